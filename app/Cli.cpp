@@ -1,0 +1,7 @@
+#include "app/Cli.h"
+
+namespace hc {
+
+int runCli(int, char**) { return 0; }
+
+}  // namespace hc

@@ -1,0 +1,49 @@
+#include "platform/ObjectPool.h"
+
+#include "platform/SceneObject.h"
+
+namespace hc {
+
+ObjectPool& ObjectPool::instance() {
+    static ObjectPool pool;
+    return pool;
+}
+
+ObjectRef ObjectPool::adopt(std::unique_ptr<SceneObject> object) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& s = slots_[index];
+    s.object = std::move(object);
+    ++live_;
+    ObjectRef ref;
+    ref.index_ = index;
+    ref.generation_ = s.generation;
+    s.object->self_ = ref;
+    return ref;
+}
+
+void ObjectPool::release(const ObjectRef& ref) {
+    if (ref.index_ == 0 || ref.index_ >= slots_.size()) return;
+    Slot& s = slots_[ref.index_];
+    if (s.generation != ref.generation_ || !s.object) return;
+    // Bump the generation first so handles read during destruction see null.
+    ++s.generation;
+    std::unique_ptr<SceneObject> dying = std::move(s.object);
+    dying.reset();
+    free_.push_back(ref.index_);
+    --live_;
+}
+
+ObjectRef::ObjectRef(const SceneObject* object) {
+    if (object) *this = object->ref();
+}
+
+SceneObject* ObjectRef::get() const { return ObjectPool::instance().resolve(index_, generation_); }
+
+}  // namespace hc

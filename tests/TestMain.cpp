@@ -1,0 +1,7 @@
+// Test program entry: GoogleTest with the class-level flags at their load values.
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
