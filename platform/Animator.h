@@ -1,0 +1,46 @@
+#pragma once
+// A state-based animator. Its controller is content/animators/NAME.json:
+//   {"default": "idle", "parameters": ["isWalking"],
+//    "states": [{"name": "idle", "tag": "", "length": 1.0, "loop": true}, ...],
+//    "transitions": [{"from": "idle", "to": "walk", "when": {"isWalking": true}},
+//                    {"from": "punch", "to": "idle", "atEnd": true},
+//                    {"from": "any", "to": "death", "when": {"dead": true}}]}
+// Layer 0 is the only layer the logic reads.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace hc {
+
+struct AnimatorController;
+
+class Animator : public Component {
+public:
+    std::string controller;  // name of the controller file under content/animators
+    float speed = 1;
+
+    // Plays state `name` from its start (an unknown name is logged, nothing changes).
+    void play(const std::string& name);
+    void setBool(const std::string& name, bool value);
+    [[nodiscard]] bool getBool(const std::string& name) const;
+    // The current state of layer 0.
+    [[nodiscard]] const std::string& currentState() const { return state_; }
+    [[nodiscard]] bool isState(const std::string& name) const { return state_ == name; }
+    [[nodiscard]] bool hasTag(const std::string& tag) const;
+    [[nodiscard]] std::string currentTag() const;
+    // Time in the current state divided by its length (1 = one full play).
+    [[nodiscard]] float normalizedTime() const;
+
+    void onCreate() override;
+    void onFrame() override;
+
+private:
+    std::shared_ptr<const AnimatorController> ctl_;
+    std::string state_;
+    float stateTime_ = 0;
+    std::vector<std::pair<std::string, bool>> bools_;
+};
+
+}  // namespace hc

@@ -1,0 +1,97 @@
+#pragma once
+// The game's persistent integer preferences ("LevelOpen", "myCash", "choice",
+// "ad_flag", ...): one SQLite file, one row per key.
+//
+// Durability: every write (setInt, deleteKey, deleteAll) is its own committed
+// transaction when the call returns. The file runs in WAL mode with
+// synchronous=FULL, so the write-ahead log is fsync'ed before the call
+// returns: a process killed at any moment (or a power cut) loses no write that
+// was reported as done, and the file stays readable. WAL rather than a
+// rollback journal: one fsync per commit instead of several, and a reader in
+// another process never blocks a writer. A busy timeout lets two copies of
+// the game share the file.
+//
+// Errors: open() never throws and always returns a usable store (see open()).
+// A write that fails (disk full, I/O error, file locked for longer than the
+// busy timeout) returns false, is written to the game log and to stderr, and
+// leaves its message in lastError() until clearError(). It is never reported
+// as done. A read that fails returns the fallback and also sets lastError().
+//
+// Not thread-safe: use one store from one thread at a time (the prepared
+// statements are shared). Several stores, in one process or several, may use
+// the same file.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace hc {
+
+class PrefStore;
+
+struct PrefStoreOpen {
+    // Never null: at worst an in-memory store (see PrefStore::persistent()).
+    std::unique_ptr<PrefStore> store;
+    // Text for the player / the log, one entry per thing that went wrong;
+    // empty when the file opened cleanly.
+    std::vector<std::string> warnings;
+};
+
+class PrefStore {
+public:
+    // Opens `file`, or creates it (and its parent directories).
+    // A file that cannot be opened, is not a SQLite database, fails the
+    // integrity check or has a layout this build does not know is moved aside
+    // to `<name>.corrupt-YYYYMMDD-HHMMSS` (local time; `-2`, `-3`, ... is
+    // appended when that name is taken; an existing file is never replaced;
+    // its `-wal` / `-journal` files go along with it), a fresh store is made
+    // in its place and a warning names both paths. When no store can be made
+    // at `file` (directory not writable, file locked by another process, ...)
+    // the store lives in memory for this session and a warning names the path
+    // and what to check. Never throws.
+    static PrefStoreOpen open(const std::filesystem::path& file);
+
+    // $XDG_DATA_HOME/herocity/prefs.sqlite when XDG_DATA_HOME is an absolute
+    // path, else $HOME/.local/share/herocity/prefs.sqlite (HOME from the
+    // password database when unset).
+    static std::filesystem::path defaultPath();
+
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+    PrefStore(PrefStore&&) = delete;
+    PrefStore& operator=(PrefStore&&) = delete;
+
+    // The stored value, or `fallback` when the key is absent (or its stored
+    // value is not an int, which only an outside edit of the file can cause).
+    [[nodiscard]] int getInt(std::string_view key, int fallback = 0) const;
+    [[nodiscard]] bool hasKey(std::string_view key) const;
+    // All keys with int values, sorted by key (byte order): stable for digests.
+    [[nodiscard]] std::vector<std::pair<std::string, int>> all() const;
+
+    // Each returns true once the change is durable (or, for an in-memory
+    // store, applied), false on failure (see lastError()). Deleting an absent
+    // key succeeds. Not [[nodiscard]]: a failure is logged and kept in
+    // lastError() even when the result is ignored.
+    bool setInt(std::string_view key, int value);
+    bool deleteKey(std::string_view key);
+    bool deleteAll();
+
+    // The file this store was opened for (also when it fell back to memory).
+    [[nodiscard]] const std::filesystem::path& path() const;
+    // False when the store fell back to memory: nothing will be saved.
+    [[nodiscard]] bool persistent() const;
+    // Message of the most recent failed operation; empty when none failed
+    // since open() or the last clearError().
+    [[nodiscard]] const std::string& lastError() const;
+    void clearError();
+
+private:
+    struct Impl;
+    explicit PrefStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hc

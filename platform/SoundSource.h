@@ -1,0 +1,31 @@
+#pragma once
+// A sound source on an object: a clip, volume, looping; play, play once, stop.
+#include "platform/Component.h"
+#include "platform/ObjectRef.h"
+
+namespace hc {
+
+class SoundSource : public Component {
+public:
+    SoundClip clip;
+    float volume = 1;
+    bool loop = false;
+    bool playOnStart = false;  // starts playing when the object becomes active
+    float clipLength = 1;      // seconds a non-looping play lasts (is-playing)
+
+    // Plays `clip` from the start.
+    void play();
+    // Plays `other` once without interrupting the current clip.
+    void playOneShot(const SoundClip& other, float volumeScale = 1);
+    void stop();
+    [[nodiscard]] bool isPlaying() const;
+
+    void onEnable() override;
+    void onFrame() override;
+
+private:
+    double playingUntil_ = -1;  // scaled clock; < 0: not playing
+    bool looping_ = false;
+};
+
+}  // namespace hc
