@@ -30,7 +30,11 @@ test: build
 play: build
 	$(BUILD)/herocity play $(if $(DISPLAY)$(WAYLAND_DISPLAY),,--headless --seconds 20)
 
+FUZZ_PACKAGES = clang libclang-rt-14-dev
+
 fuzz: deps
+	@missing=$$(for p in $(FUZZ_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	if [ -n "$$missing" ]; then $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; fi
 	cmake -S . -B build-fuzz -DHEROCITY_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DHEROCITY_WINDOW=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_content fuzz_scenario
 
