@@ -1,5 +1,9 @@
 #include "platform/Component.h"
 
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 #include "platform/ClassRegistry.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -7,6 +11,67 @@
 #include "platform/World.h"
 
 namespace hc {
+
+namespace {
+
+// Fixed-size slots carved from 64 KiB chunks, one pool per 16-byte size class.
+// Only the game thread makes components, so no locking is needed.
+class SlotPools {
+public:
+    static constexpr std::size_t kGranule = 16;
+    static constexpr std::size_t kMaxPooled = 1024;
+
+    void* allocate(std::size_t size) {
+        if (size > kMaxPooled) return ::operator new(size);
+        Pool& p = pools_[(size + kGranule - 1) / kGranule];
+        if (!p.free) refill(p, ((size + kGranule - 1) / kGranule) * kGranule);
+        FreeSlot* s = p.free;
+        p.free = s->next;
+        return s;
+    }
+    void release(void* ptr, std::size_t size) noexcept {
+        if (!ptr) return;
+        if (size > kMaxPooled) {
+            ::operator delete(ptr);
+            return;
+        }
+        Pool& p = pools_[(size + kGranule - 1) / kGranule];
+        auto* s = static_cast<FreeSlot*>(ptr);
+        s->next = p.free;
+        p.free = s;
+    }
+
+private:
+    struct FreeSlot { FreeSlot* next; };
+    struct Pool {
+        FreeSlot* free = nullptr;
+    };
+    void refill(Pool& p, std::size_t slot) {
+        constexpr std::size_t kChunk = 64 * 1024;
+        chunks_.push_back(std::make_unique<std::byte[]>(kChunk));
+        std::byte* base = chunks_.back().get();
+        const std::size_t n = kChunk / slot;
+        // Thread the free list in address order so consecutive allocations are adjacent.
+        for (std::size_t i = n; i-- > 0;) {
+            auto* s = reinterpret_cast<FreeSlot*>(base + i * slot);
+            s->next = p.free;
+            p.free = s;
+        }
+    }
+    Pool pools_[kMaxPooled / kGranule + 1];
+    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+};
+
+SlotPools& slotPools() {
+    static SlotPools* const pools = std::make_unique<SlotPools>().release();  // lives to program exit: components may outlive other statics
+    return *pools;
+}
+
+}  // namespace
+
+void* Component::operator new(std::size_t size) { return slotPools().allocate(size); }
+
+void Component::operator delete(void* p, std::size_t size) noexcept { slotPools().release(p, size); }
 
 Component::~Component() = default;
 

@@ -52,6 +52,12 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
+    // Components come from size-class pools: components made one after the
+    // other sit next to each other in memory, which keeps the per-frame walk
+    // over thousands of them in cache.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     // --- lifecycle hooks (override what the class needs) --------------------
     virtual void onCreate() {}
     virtual void onEnable() {}
@@ -115,11 +121,11 @@ private:
     SceneObject* object_ = nullptr;
     const ClassInfo* info_ = nullptr;
     std::uint64_t id_ = 0;
-    std::uint32_t hooks_ = 0;   // which per-frame hooks the class overrides
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool live_ = false;         // enabled && active in hierarchy && not removed
+    bool runnable_ = false;     // live_ && started_: what the per-frame walks test
     bool removed_ = false;
     bool pendingStart_ = false;
 };

@@ -105,6 +105,7 @@ void Scene::setLive(Component& c, bool want) {
     want = want && c.enabled_ && !c.removed_ && c.object_->activeInHierarchy_ && c.object_->entered_;
     if (c.live_ == want) return;
     c.live_ = want;
+    c.runnable_ = want && c.started_;
     if (want) {
         c.onEnable();
         if (!c.started_ && !c.pendingStart_ && c.live_) {
@@ -243,6 +244,7 @@ void Scene::runPendingStarts() {
         if (c->removed_ || c->started_) continue;
         if (!c->live_) continue;  // put back on the list when it is enabled again
         c->started_ = true;
+        c->runnable_ = c->live_;
         c->onStart();
     }
 }
@@ -250,28 +252,28 @@ void Scene::runPendingStarts() {
 void Scene::runPhysicsHooks() {
     for (std::size_t i = 0; i < physicsList_.size(); ++i) {
         Component* c = physicsList_[i];
-        if (c->live_ && c->started_) c->onPhysicsStep();
+        if (c->runnable_) c->onPhysicsStep();
     }
 }
 
 void Scene::runFrameHooks() {
     for (std::size_t i = 0; i < frameList_.size(); ++i) {
         Component* c = frameList_[i];
-        if (c->live_ && c->started_) c->onFrame();
+        if (c->runnable_) c->onFrame();
     }
 }
 
 void Scene::runAfterFrameHooks() {
     for (std::size_t i = 0; i < afterFrameList_.size(); ++i) {
         Component* c = afterFrameList_[i];
-        if (c->live_ && c->started_) c->onAfterFrame();
+        if (c->runnable_) c->onAfterFrame();
     }
 }
 
 void Scene::runGuiHooks() {
     for (std::size_t i = 0; i < guiList_.size(); ++i) {
         Component* c = guiList_[i];
-        if (c->live_ && c->started_) c->onGui();
+        if (c->runnable_) c->onGui();
     }
 }
 

@@ -152,7 +152,6 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const Class
     Component& c = *component;
     c.object_ = this;
     c.info_ = &info;
-    c.hooks_ = info.hooks;
     static std::uint64_t nextId = 1;
     c.id_ = nextId++;
     components_.push_back(std::move(component));
