@@ -1,0 +1,13 @@
+#include "city/CitizensController.h"
+
+#include "platform/ClassRegistry.h"
+
+namespace hc {
+namespace {
+
+const Registration<CitizensController> registration("CitizensController", [](ClassBuilder<CitizensController>& c) {
+    c.flag("citizenslife", &CitizensController::citizenslife);
+});
+
+}  // namespace
+}  // namespace hc

@@ -1,0 +1,13 @@
+#include "city/TrafficController.h"
+
+#include "platform/ClassRegistry.h"
+
+namespace hc {
+namespace {
+
+const Registration<TrafficController> registration("TrafficController", [](ClassBuilder<TrafficController>& c) {
+    c.flag("trafficlife", &TrafficController::trafficlife);
+});
+
+}  // namespace
+}  // namespace hc

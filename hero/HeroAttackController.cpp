@@ -1,0 +1,13 @@
+#include "hero/HeroAttackController.h"
+
+#include "platform/ClassRegistry.h"
+
+namespace hc {
+namespace {
+
+const Registration<HeroAttackController> registration("HeroAttackController", [](ClassBuilder<HeroAttackController>& c) {
+    c.flag("EnemyCounter1", &HeroAttackController::EnemyCounter1);
+});
+
+}  // namespace
+}  // namespace hc

@@ -1,0 +1,13 @@
+#include "hero/herohealth.h"
+
+#include "platform/ClassRegistry.h"
+
+namespace hc {
+namespace {
+
+const Registration<herohealth> registration("herohealth", [](ClassBuilder<herohealth>& c) {
+    c.flag("lifeEnd", &herohealth::lifeEnd);
+});
+
+}  // namespace
+}  // namespace hc

@@ -1,0 +1,13 @@
+#include "hero/supermanFlying.h"
+
+#include "platform/ClassRegistry.h"
+
+namespace hc {
+namespace {
+
+const Registration<supermanFlying> registration("supermanFlying", [](ClassBuilder<supermanFlying>& c) {
+    c.flag("herofly", &supermanFlying::herofly);
+});
+
+}  // namespace
+}  // namespace hc

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/Component.h"
+
+namespace hc {
+
+// A camera-intro director: flies the camera rig to the hero, then hands over the controls.
+// FIXME: behaviour comes with the mission director work; only the shared flags exist so far.
+class levlstart : public Component {
+public:
+    // --- shared game-state flags: one value for the whole program, kept across scene loads
+    // The camera pan toward the hero point is running.
+    static inline bool cameramove = false;
+};
+
+}  // namespace hc

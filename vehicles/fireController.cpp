@@ -1,0 +1,13 @@
+#include "vehicles/fireController.h"
+
+#include "platform/ClassRegistry.h"
+
+namespace hc {
+namespace {
+
+const Registration<fireController> registration("fireController", [](ClassBuilder<fireController>& c) {
+    c.flag("isBulletFired", &fireController::isBulletFired);
+});
+
+}  // namespace
+}  // namespace hc

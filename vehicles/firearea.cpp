@@ -1,0 +1,13 @@
+#include "vehicles/firearea.h"
+
+#include "platform/ClassRegistry.h"
+
+namespace hc {
+namespace {
+
+const Registration<firearea> registration("firearea", [](ClassBuilder<firearea>& c) {
+    c.flag("counter", &firearea::counter);
+});
+
+}  // namespace
+}  // namespace hc
