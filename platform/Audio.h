@@ -22,6 +22,7 @@ public:
 
     // Records a play of `clip` from a sound source on `source`.
     void recordPlay(const ObjectRef& source, const std::string& clip);
+    void recordPlay(const ObjectRef& source, const std::string& clip, float volume);
     // Plays `clip` once at a world point (no source object).
     void playAtPoint(const std::string& clip, const Vec3& point, float volume = 1);
     // Times `clip` was played from sources on `source` since the scene loaded.
@@ -32,7 +33,9 @@ public:
     struct Play {
         ObjectRef source;
         std::string clip;
-        Vec3 point{0};
+        Vec3 point{0};       // the source's position when played, or the world point
+        float volume = 1;    // the source's volume (times the one-shot scale)
+        const Scene* scene = nullptr;  // the scene running when it was played
     };
     // Plays since the scene loaded, oldest first (the window front-end may voice them).
     [[nodiscard]] const std::vector<Play>& plays() const { return plays_; }
@@ -40,6 +43,7 @@ public:
     void sceneLoaded(World&, Scene&) override;
 
 private:
+    World& world_;
     float volume_ = 1;
     std::vector<Play> plays_;
 };

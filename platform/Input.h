@@ -40,15 +40,21 @@ public:
     bool cursorLocked = false;
 
     // --- feeding (scenario runner, window front-end) --------------------
-    // Pointer goes down at `px` next frame and up in the frame after.
+    // Pointer goes down at `px` next frame and up in the frame after (the
+    // position stays at `px` afterwards). Several taps queue up and play one
+    // after the other. When the game believes it runs on Android a tap is also
+    // a touch (id kTapTouchId): Began in the down frame, Ended in the up frame.
     void queueTap(Vec2 px);
+    static constexpr int kTapTouchId = 0;
     // A raw touch for the next frame.
     void queueTouch(const Touch& t);
     // Back key down next frame, released the frame after.
     void queueBackKey();
     // Accelerometer reading from the next frame on.
     void setAcceleration(Vec3 g);
-    // Live pointer state from a real mouse (window front-end).
+    // Live pointer state from a real mouse (window front-end). Button edges are
+    // kept: a click that goes down and up between two frames is seen as down
+    // in one frame and up in the next. A scripted tap in progress wins.
     void setPointer(Vec2 px, bool held);
 
     void beginFrame(World&) override;
@@ -56,6 +62,7 @@ public:
 
 private:
     struct Pending;
+    World& world_;
     std::vector<Touch> touches_, queuedTouches_;
     std::vector<Vec2> queuedTaps_;
     Vec2 pointer_{0};
@@ -67,6 +74,7 @@ private:
     bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
     bool livePointer_ = false, liveHeld_ = false, liveWasHeld_ = false;
     Vec2 livePos_{0};
+    int liveDowns_ = 0, liveUps_ = 0;  // button edges fed since the last frame
 };
 
 }  // namespace hc

@@ -4,7 +4,9 @@
 // it. Two plug-ins are known: the exit-confirmation dialog and the e-mail
 // composer. Every call is recorded (the scenario `mail` query reads the last
 // feedback mail).
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Service.h"
@@ -51,6 +53,14 @@ public:
 
     // Percent-encodes every byte outside the unreserved set (RFC 3986).
     [[nodiscard]] static std::string percentEncode(const std::string& text);
+    // The inverse: "%XY" escapes become bytes (malformed ones are kept as they are).
+    [[nodiscard]] static std::string percentDecode(std::string_view text);
+    // The feedback mail's body: "Package: P\r\nVersion: V\r\n\r\n".
+    [[nodiscard]] static std::string mailBody(const std::string& package, const std::string& version);
+    // mailto:ADDRESS?subject=SUBJECT&body=BODY, every part percent-encoded, so
+    // no text can end its part ('&', '?', '#', '=' are all escaped).
+    [[nodiscard]] static std::string mailtoUrl(const std::string& subject, const std::string& package,
+                                               const std::string& version, const std::string& address);
 
 private:
     World& world_;
@@ -58,6 +68,7 @@ private:
     std::vector<std::string> lastMail_;
     bool exitDialog_ = false;
     int nextHandle_ = 1;
+    std::map<std::string, int> instances_;  // plug-in class -> its one object's handle
 };
 
 }  // namespace hc
