@@ -18,9 +18,10 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000;
 
-    // The ray from the camera through a screen pixel (origin bottom-left).
+    // The ray through a screen pixel (origin bottom-left), starting on the near plane.
     [[nodiscard]] Ray screenPointToRay(Vec2 screenPixel) const;
-    // Screen pixel (x, y) and depth (z, distance along the view) of a world point.
+    // Screen pixel (x, y, origin bottom-left) and depth (z, world units along the
+    // view; negative behind the camera) of a world point. Inverse of screenPointToRay.
     [[nodiscard]] Vec3 worldToScreenPoint(const Vec3& world) const;
     // The camera of the active object tagged "MainCamera", or null.
     [[nodiscard]] static Camera* main();
