@@ -1,7 +1,164 @@
 #include "app/Cli.h"
 
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/ContentCheck.h"
+#include "app/HeadlessPlay.h"
+#include "app/PlayOptions.h"
+#include "app/ScenarioRunner.h"
+#include "platform/FlagRegistry.h"
+#include "platform/Log.h"
+#include "platform/PrefStore.h"
+#include "platform/SceneCatalogue.h"
+#include "platform/World.h"
+
+#if !defined(HEROCITY_HAS_WINDOW)
+// The window front-end defines this when it is linked in; null otherwise.
+namespace hc {
+extern int runWindow(World& world, const PlayOptions& options) __attribute__((weak));
+}
+#endif
+
 namespace hc {
 
-int runCli(int, char**) { return 0; }
+namespace {
+
+int runScripts(const std::vector<std::string>& files, const ScenarioOptions& options) {
+    ScenarioRunner runner(options, std::cout);
+    ScenarioResult total;
+    for (const std::string& f : files) {
+        const ScenarioResult r = runner.runFile(f);
+        total.passed += r.passed;
+        total.failed += r.failed;
+        std::cout.flush();
+    }
+    std::cout << total.passed << " passed, " << total.failed << " failed\n";
+    std::cout.flush();
+    return total.failed == 0 ? 0 : 1;
+}
+
+int listScenes() {
+    for (const SceneEntry& e : SceneCatalogue::game().entries())
+        std::cout << e.index << " " << e.name << " " << e.file << "\n";
+    return 0;
+}
+
+bool haveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+int play(PlayOptions options) {
+    if (!SceneCatalogue::game().byIndex(options.scene)) {
+        std::cerr << "herocity play: --scene " << options.scene << " is not in the catalogue (0.."
+                  << SceneCatalogue::game().size() - 1 << "; see `herocity scenes`)\n";
+        return 2;
+    }
+    if (options.prefsPath.empty()) options.prefsPath = PrefStore::defaultPath();
+    WorldOptions wo;
+    wo.prefsPath = options.prefsPath;
+    wo.seed = options.seed;
+    wo.android = options.android;
+    World world(wo);
+    if (!world.loadScene(options.scene) || world.sceneIndex() != options.scene) {
+        std::cerr << "herocity play: scene " << options.scene << " could not be loaded:\n";
+        for (const std::string& e : world.loadErrors()) std::cerr << "  " << e << "\n";
+        return 1;
+    }
+    if (!options.headless) {
+#if defined(HEROCITY_HAS_WINDOW)
+        if (haveDisplay()) return runWindow(world, options);
+        std::cerr << "herocity play: no display (DISPLAY / WAYLAND_DISPLAY unset): running headless\n";
+#else
+        if (runWindow != nullptr && haveDisplay()) return runWindow(world, options);
+        std::cerr << "herocity play: "
+                  << (runWindow == nullptr ? "this build has no window front-end" : "no display (DISPLAY unset)")
+                  << ": running headless\n";
+#endif
+    }
+    return HeadlessPlay::run(world, options, std::cout);
+}
+
+}  // namespace
+
+int runCli(int argc, char** argv) {
+    CLI::App app{"Hero City: the game, its scenario runner and content checks"};
+    app.require_subcommand(1);
+
+    ScenarioOptions script;
+    std::vector<std::string> files;
+    std::string scriptPrefs;
+    double dt = 1.0 / 60.0;
+    CLI::App* scriptCmd = app.add_subcommand("script", "Run scenario scripts (headless game tests)");
+    scriptCmd->add_option("FILE", files, "Scenario files to run, each from a fresh program start")
+        ->required()
+        ->check(CLI::ExistingFile);
+    scriptCmd->add_option("--prefs", scriptPrefs, "Preference store to use (default: a temporary one per file)");
+    scriptCmd->add_option("--seed", script.seed, "Seed of every random range (default 1)");
+    scriptCmd->add_option("--dt", dt, "Fixed frame step in seconds (default 1/60)")
+        ->check(CLI::Range(1e-4, 1.0));
+    scriptCmd->add_flag("--log", script.log, "Also print the game's debug log lines");
+
+    app.add_subcommand("scenes", "List the scene catalogue: index, name, file");
+
+    std::string contentDir;
+    CLI::App* checkCmd = app.add_subcommand("check", "Load every scene, template and animator controller; list problems");
+    checkCmd->add_option("--content", contentDir, "Content directory (default: the built-in one)")
+        ->check(CLI::ExistingDirectory);
+
+    PlayOptions playOptions;
+    std::string playPrefs;
+    std::string platform = "desktop";
+    CLI::App* playCmd = app.add_subcommand("play", "Play the game (a window when there is a display)");
+    playCmd->add_option("--scene", playOptions.scene, "Build index of the first scene (default 0)");
+    playCmd->add_flag("--headless", playOptions.headless, "Run without a window and print the outcome");
+    playCmd->add_option("--seconds", playOptions.seconds, "Headless: seconds to run (default 30)")
+        ->check(CLI::Range(0.0, 86400.0));
+    playCmd->add_option("--prefs", playPrefs, "Preference store (default: the player's own)");
+    playCmd->add_option("--seed", playOptions.seed, "Seed of every random range (default 1)");
+    playCmd->add_option("--platform", platform, "The device the game believes it runs on")
+        ->check(CLI::IsMember({"android", "desktop"}));
+
+    const std::string first = argc >= 2 ? argv[1] : "";
+    if (!first.empty() && first[0] != '-' && first != "script" && first != "scenes" && first != "check" &&
+        first != "play") {
+        std::cerr << "herocity: unknown command \"" << argv[1]
+                  << "\" (commands: script, scenes, check, play; see herocity --help)\n";
+        return 2;
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+
+    if (scriptCmd->parsed()) {
+        script.prefsPath = scriptPrefs;
+        script.frameStep = static_cast<float>(dt);
+        return runScripts(files, script);
+    }
+    if (app.got_subcommand("scenes")) return listScenes();
+    if (checkCmd->parsed()) {
+        const std::filesystem::path dir = contentDir.empty() ? std::filesystem::path(HEROCITY_CONTENT_DIR)
+                                                           : std::filesystem::path(contentDir);
+        return ContentCheck(dir, contentDir.empty() ? "content" : contentDir).run(std::cout);
+    }
+    if (playCmd->parsed()) {
+        playOptions.prefsPath = playPrefs;
+        playOptions.android = platform == "android";
+        return play(playOptions);
+    }
+    return 2;
+}
 
 }  // namespace hc

@@ -17,31 +17,37 @@ enum class NavArea : unsigned char {
     Walkable,  // ground an agent may stand on, if not steeper than the max slope
 };
 
-// An oriented box, metres; `rotation` a unit quaternion.
+// An oriented box, metres, filled solid: every vertical line through it is
+// blocked from where it enters the box to where it leaves. For a walkable
+// box the face a line leaves through (its top) is ground, if not steeper than
+// the max slope; ground inside or under any box is cut away.
 struct NavBox {
     glm::vec3 centre{0.0f};
-    glm::vec3 halfExtents{0.0f};  // each >= 0
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 halfExtents{0.0f};                 // each >= 0
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // unit quaternion
+    NavArea area = NavArea::Obstacle;
 };
 
-// Input of NavMesh::build: surfaces as triangles, plus the solid volumes they
-// enclose. Triangles alone are hollow shells: ground inside a building would
-// stay walkable under its roof. A solid fills its box from bottom to top, so
-// ground inside it is cut away and only its top (if a walkable triangle lies
-// there) can be stood on.
+// Input of NavMesh::build: boxes (floors, walls, buildings) and any other
+// surfaces as triangles. Triangles are rasterised as thin surfaces, so a
+// closed triangle mesh stays hollow (ground inside it is kept if tall
+// enough); use boxes for solids. Boxes are also much cheaper to build from.
 struct NavGeometry {
+    std::vector<NavBox> boxes;
     std::vector<glm::vec3> vertices;  // world positions, metres
     std::vector<int> indices;         // three vertex indices per triangle
     // One per triangle. A walkable triangle counts as ground only when its
     // normal (counter-clockwise winding seen from above = up) is within the
     // max slope of +Y.
     std::vector<NavArea> areas;
-    std::vector<NavBox> solids;
 
-    // Appends an oriented box: its 12 triangles, wound outwards, with the top
-    // walkable or not, and its solid. `halfExtents` in metres (each >= 0).
-    void addBox(glm::vec3 centre, glm::vec3 halfExtents, glm::quat rotation, bool walkable);
+    // Appends a box; `halfExtents` in metres (each >= 0), `rotation` a unit quaternion.
+    void addBox(glm::vec3 centre, glm::vec3 halfExtents, glm::quat rotation, bool walkable) {
+        boxes.push_back({centre, halfExtents, rotation, walkable ? NavArea::Walkable : NavArea::Obstacle});
+    }
     [[nodiscard]] std::size_t triangleCount() const { return indices.size() / 3; }
+    // True when there is nothing to build from: no boxes and no triangles.
+    [[nodiscard]] bool empty() const { return boxes.empty() && indices.empty(); }
 };
 
 // Voxel and agent settings for NavMesh::build. Defaults suit a city in metres
@@ -53,9 +59,7 @@ struct NavBuildSettings {
     float agentHeight = 1.8f;      // clearance an agent needs above ground, m
     float agentRadius = 0.4f;      // ground closer than this to walls is cut away, m
     float agentMaxClimb = 0.4f;    // step height an agent walks up, m
-    // Steepest walkable ground, degrees in [0, 90). Slopes are also limited
-    // to a rise of agentMaxClimb over two cells (34 degrees with the defaults).
-    float agentMaxSlope = 45.0f;
+    float agentMaxSlope = 45.0f;   // steepest walkable ground, degrees in [0, 90)
     int tileSizeCells = 128;       // tile edge in cells; tiles are built independently
     int buildThreads = 0;          // worker threads for tiles; 0 = one per core
 };

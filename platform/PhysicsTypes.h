@@ -109,7 +109,7 @@ struct ContactEvent {
 };
 
 // One ray hit.
-struct RayHit {
+struct PhysicsRayHit {
     std::uint64_t user = 0;
     BodyId body;              // null when the hit collider is a character
     CharacterId character;    // null when the hit collider is a body
@@ -124,7 +124,7 @@ struct CharacterDef {
     glm::vec3 position{0.0f};  // capsule centre, world, m
     float radius = 0.4f;       // m (> 0)
     float height = 1.8f;       // total height including caps, m (>= 2*radius)
-    float stepOffset = 0.3f;   // tallest step walked up while grounded, m (>= 0, < height - radius)
+    float stepOffset = 0.3f;   // tallest step walked up while grounded (give or take the skin), m (>= 0, < height - radius)
     float slopeLimit = 45.0f;  // steepest walkable ground, degrees in [0, 90)
     float skinWidth = 0.02f;   // gap kept to colliders, m (> 0, < radius)
     bool enabled = true;

@@ -16,7 +16,7 @@ namespace {
 
 // --- rectangles ---------------------------------------------------------------
 
-struct RectSpec {
+struct RectDef {
     Vec2 anchor{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 position{0, 0};
@@ -26,12 +26,12 @@ struct RectSpec {
 
 struct RectCase {
     const char* name;
-    std::optional<RectSpec> parent;
-    RectSpec rect;
+    std::optional<RectDef> parent;
+    RectDef rect;
     std::array<Vec2, 4> corners;  // bottom-left, top-left, top-right, bottom-right
 };
 
-void apply(ScreenRect& r, const RectSpec& s) {
+void apply(ScreenRect& r, const RectDef& s) {
     r.anchor = {s.anchor, 0};
     r.pivot = {s.pivot, 0};
     r.anchoredPosition = {s.position, 0};
@@ -42,7 +42,7 @@ void apply(ScreenRect& r, const RectSpec& s) {
 class ScreenRects : public WorldFixture {
 protected:
     // Builds the rect (under its parent rect when given) on a 1280x720 screen.
-    ScreenRect& build(const std::optional<RectSpec>& parent, const RectSpec& spec) {
+    ScreenRect& build(const std::optional<RectDef>& parent, const RectDef& def) {
         SceneObject* p = nullptr;
         if (parent) {
             p = &scene().createObject("Panel");
@@ -50,7 +50,7 @@ protected:
         }
         SceneObject& o = scene().createObject("Element", p);
         ScreenRect& r = o.add<ScreenRect>();
-        apply(r, spec);
+        apply(r, def);
         scene().enter(p ? *p : o);
         return r;
     }
@@ -72,10 +72,10 @@ TEST_F(ScreenRects, CornersFollowAnchorPivotRotationAndParent) {
         {"turned about a corner pivot", std::nullopt,
          {{0, 0}, {0, 0}, {100, 100}, {40, 20}, 180},
          {Vec2(100, 100), Vec2(100, 80), Vec2(60, 80), Vec2(60, 100)}},
-        {"inside a parent rect, at its top-right", RectSpec{{0, 0}, {0, 0}, {100, 100}, {200, 100}, 0},
+        {"inside a parent rect, at its top-right", RectDef{{0, 0}, {0, 0}, {100, 100}, {200, 100}, 0},
          {{1, 1}, {1, 1}, {0, 0}, {50, 20}, 0},
          {Vec2(250, 180), Vec2(250, 200), Vec2(300, 200), Vec2(300, 180)}},
-        {"inside a turned parent: turns with it", RectSpec{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, 90},
+        {"inside a turned parent: turns with it", RectDef{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, 90},
          {{1, 0.5f}, {0, 0.5f}, {0, 0}, {20, 10}, 0},
          {Vec2(645, 460), Vec2(635, 460), Vec2(635, 480), Vec2(645, 480)}},
     };
