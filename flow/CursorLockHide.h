@@ -1,0 +1,13 @@
+#pragma once
+// Hides the pointer when it starts and keeps it locked to the window.
+#include "platform/Component.h"
+
+namespace hc {
+
+class CursorLockHide : public Component {
+public:
+    void onStart() override;
+    void onFrame() override;
+};
+
+}  // namespace hc

@@ -1,0 +1,135 @@
+#include "flow/GameDialogs.h"
+
+#include <string>
+
+#include "flow/AdManager.h"
+#include "flow/TimeController.h"
+#include "hero/HeroController.h"
+#include "platform/Audio.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Log.h"
+#include "platform/PrefStore.h"
+#include "platform/Scene.h"
+#include "platform/World.h"
+
+namespace hc {
+
+namespace {
+
+void setShown(const ObjectRef& ref, bool shown) {
+    if (SceneObject* o = ref.get()) o->setActive(shown);
+}
+
+void setVolume(float v) { world().service<Audio>().setListenerVolume(v); }
+
+constexpr int kCarCountScene = 11;  // the scene whose car exit uses the alternative dummy-car place
+
+}  // namespace
+
+void GameDialogs::onStart() {
+    world().setTimeScale(1);
+    AdManager::RequestInterstitial();
+    if (world().sceneIndex() == kCarCountScene) HeroController::carcount = 4;
+    btn_Paused = scene().findByPath("GUI/Heart/PauseLiL");
+}
+
+void GameDialogs::ShowAdd() {
+    AdManager::ShowInterstitial();
+    setShown(btn_Paused, false);
+}
+
+void GameDialogs::openOutcome(const ObjectRef& panel) {
+    ShowAdd();
+    setVolume(0);
+    TimeController::isGamePaused = true;
+    setShown(panel, true);
+    setShown(allBG, true);
+    DisableVehControls(false);
+}
+
+void GameDialogs::Dia_Success() {
+    openOutcome(success);
+    // Progress: level n sits at scene index n + 2; succeeding there opens level n + 1.
+    PrefStore& prefs = world().prefs();
+    const int next = world().sceneIndex() - 1;
+    if (prefs.getInt("LevelOpen", 0) < next) prefs.setInt("LevelOpen", next);
+}
+
+void GameDialogs::Dia_Failed() { openOutcome(failed); }
+
+void GameDialogs::Dia_TimesUp() { openOutcome(timesup); }
+
+void GameDialogs::Dia_Paused(bool show) {
+    setVolume(0);
+    TimeController::isGamePaused = true;
+    setShown(paused, show);
+    setShown(allBG, show);
+    DisableVehControls(!show);
+    world().setTimeScale(0);
+}
+
+void GameDialogs::DisableVehControls(bool on) {
+    setShown(kickbtn, on);
+    setShown(punchbtn, on);
+    setShown(gearpad, on);
+    setShown(siren, on);
+}
+
+void GameDialogs::Btn_Main() {
+    setVolume(1);
+    world().loadScene(0);
+}
+
+void GameDialogs::Btn_Restart() {
+    setVolume(1);
+    // Panels first: outside a frame the load below replaces the scene at once.
+    setShown(loading, true);
+    setShown(joystickcontrols, false);
+    world().loadScene(world().sceneIndex());
+}
+
+void GameDialogs::Btn_Next() {
+    setVolume(1);
+    const int next = world().sceneIndex() + 1;
+    if (!world().catalogue().byIndex(next)) {
+        debugLog("GameDialogs: there is no scene after index " + std::to_string(world().sceneIndex()) +
+                 ": loading the main menu");
+        world().loadScene(0);
+        return;
+    }
+    world().loadScene(next);
+}
+
+void GameDialogs::Btn_Resume() {
+    Dia_Paused(false);
+    setVolume(1);
+    TimeController::isGamePaused = false;
+    world().setTimeScale(1);
+}
+
+static const Registration<GameDialogs> registration("GameDialogs", [](ClassBuilder<GameDialogs>& c) {
+    c.field("success", &GameDialogs::success);
+    c.field("failed", &GameDialogs::failed);
+    c.field("timesup", &GameDialogs::timesup);
+    c.field("paused", &GameDialogs::paused);
+    c.field("allBG", &GameDialogs::allBG);
+    c.field("kickbtn", &GameDialogs::kickbtn);
+    c.field("punchbtn", &GameDialogs::punchbtn);
+    c.field("gearpad", &GameDialogs::gearpad);
+    c.field("siren", &GameDialogs::siren);
+    c.field("joystickcontrols", &GameDialogs::joystickcontrols);
+    c.field("loading", &GameDialogs::loading);
+    c.field("btn_Paused", &GameDialogs::btn_Paused);
+    c.op("ShowAdd", &GameDialogs::ShowAdd);
+    c.op("Dia_Success", &GameDialogs::Dia_Success);
+    c.op("Dia_Failed", &GameDialogs::Dia_Failed);
+    c.op("Dia_TimesUp", &GameDialogs::Dia_TimesUp);
+    c.op("Dia_Paused", &GameDialogs::Dia_Paused);
+    c.op("DisableVehControls", &GameDialogs::DisableVehControls);
+    c.op("Btn_Main", &GameDialogs::Btn_Main);
+    c.op("Btn_Restart", &GameDialogs::Btn_Restart);
+    c.op("Btn_Next", &GameDialogs::Btn_Next);
+    c.op("Btn_Resume", &GameDialogs::Btn_Resume);
+});
+
+}  // namespace hc

@@ -1,0 +1,24 @@
+#include "flow/lvlslct0.h"
+
+#include "flow/PointerRay.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace hc {
+
+void lvlslct0::onFrame() {
+    if (!pointerWentDown()) return;
+    const auto hit = pointerRayHit();
+    if (!hit) return;
+    SceneObject* o = hit->object.get();
+    if (!o) return;
+    debugLog(o->name());
+    if (o->name() == "story1") world().loadScene(2);
+    else if (o->name() == "story2") world().loadScene(18);
+    else if (o->name() == "story3") world().loadScene(19);
+}
+
+static const Registration<lvlslct0> registration("lvlslct0", nullptr);
+
+}  // namespace hc
