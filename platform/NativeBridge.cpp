@@ -53,7 +53,8 @@ void NativeBridge::call(const NativeObject& target, const std::string& method, c
     }
     if (target.className == kExitDialogClass && method == "CreateExitDialog") {
         if (!args.empty()) debugLog("NativeBridge: CreateExitDialog takes no arguments; extra ones ignored");
-        exitDialog_ = true;
+        // Creating the dialog prepares it; it is shown only when asked to (showExitDialog).
+        exitDialogCreated_ = true;
         return;
     }
     if (target.className == kMailClass && method == "sendEmail") {

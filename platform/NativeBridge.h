@@ -46,8 +46,14 @@ public:
     // The last mail's four texts joined with " | " ("" when none).
     [[nodiscard]] std::string lastMail() const;
 
-    // The exit confirmation: shown by "CreateExitDialog"; answered on screen.
+    // The exit confirmation: prepared by "CreateExitDialog", shown by showExitDialog(), answered on screen.
+    [[nodiscard]] bool exitDialogCreated() const { return exitDialogCreated_; }
     [[nodiscard]] bool exitDialogShown() const { return exitDialog_; }
+    // Shows the prepared exit confirmation (false when none was created).
+    bool showExitDialog() {
+        if (exitDialogCreated_) exitDialog_ = true;
+        return exitDialog_;
+    }
     // The player's answer: yes quits the application, no closes the dialog.
     void answerExitDialog(bool yes);
 
@@ -67,6 +73,7 @@ private:
     std::vector<Call> calls_;
     std::vector<std::string> lastMail_;
     bool exitDialog_ = false;
+    bool exitDialogCreated_ = false;
     int nextHandle_ = 1;
     std::map<std::string, int> instances_;  // plug-in class -> its one object's handle
 };

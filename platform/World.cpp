@@ -136,10 +136,17 @@ bool World::loadScene(int index) {
                  std::to_string(catalogue().size() - 1) + "): staying in scene " + std::to_string(sceneIndex()));
         return false;
     }
-    if (inFrame_) {
+    if (inFrame_ || deferLoads_) {
         pendingLoad_ = index;
         return true;
     }
+    performLoad(index);
+    return loadErrors_.empty();
+}
+
+bool World::loadSceneNow(int index) {
+    if (!catalogue().byIndex(index)) return loadScene(index);  // logs and keeps the scene
+    pendingLoad_ = -1;
     performLoad(index);
     return loadErrors_.empty();
 }

@@ -82,6 +82,11 @@ public:
     // one). An index outside the build list is logged and the scene kept.
     bool loadScene(int index);
     bool loadScene(std::string_view name);
+    // Replaces the scene now, whatever the deferral setting (start-up, scenario `load`).
+    bool loadSceneNow(int index);
+    // When set, loads requested between frames (a scenario's `press` or `call`)
+    // wait for the end of the next frame, as they would in the running game.
+    void setDeferLoads(bool on) { deferLoads_ = on; }
     // Starts an asynchronous load by name; null (logged) when the name is unknown.
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
     [[nodiscard]] const SceneCatalogue& catalogue() const { return SceneCatalogue::game(); }
@@ -138,6 +143,7 @@ private:
     std::vector<Cue> cues_;
     float physicsAccumulator_ = 0;
     bool inFrame_ = false;
+    bool deferLoads_ = false;
     bool quitRequested_ = false;
 };
 

@@ -176,12 +176,16 @@ TEST_F(DeviceTest, ExitDialogYesQuitsNoCloses) {
     const NativeObject dlg = bridge().callStatic(NativeBridge::kExitDialogClass, "instance");
     ASSERT_TRUE(dlg.valid());
     EXPECT_EQ(bridge().callStatic(NativeBridge::kExitDialogClass, "instance").handle, dlg.handle);
+    EXPECT_FALSE(bridge().showExitDialog()) << "nothing to show before it is created";
     bridge().call(dlg, "CreateExitDialog");
+    EXPECT_TRUE(bridge().exitDialogCreated());
+    EXPECT_FALSE(bridge().exitDialogShown()) << "creating prepares the dialog, it does not pop up";
+    EXPECT_TRUE(bridge().showExitDialog());
     EXPECT_TRUE(bridge().exitDialogShown());
     bridge().answerExitDialog(false);
     EXPECT_FALSE(bridge().exitDialogShown());
     EXPECT_FALSE(world->quitRequested());
-    bridge().call(dlg, "CreateExitDialog");
+    bridge().showExitDialog();
     bridge().answerExitDialog(true);
     EXPECT_FALSE(bridge().exitDialogShown());
     EXPECT_TRUE(world->quitRequested());
