@@ -1,0 +1,62 @@
+#include "app/ContentCheck.h"
+
+#include <algorithm>
+
+#include "platform/Animator.h"
+#include "platform/ContentLoader.h"
+#include "platform/Scene.h"
+#include "platform/SceneCatalogue.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/World.h"
+
+namespace hc {
+
+std::vector<std::string> ContentCheck::problems() {
+    std::vector<std::string> out;
+    scenes_ = templates_ = controllers_ = 0;
+    WorldOptions options;
+    options.contentDir = dir_;
+    World world(options);  // never enters a scene: the objects are only built
+    for (const SceneEntry& e : SceneCatalogue::game().entries()) {
+        ++scenes_;
+        const std::filesystem::path file = dir_ / e.file;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            out.push_back("no content file for scene " + std::to_string(e.index) + " (" + e.name + "): create " +
+                          shown_ + "/" + e.file);
+            continue;
+        }
+        Scene scene(&world, e.name, e.index, false);
+        ContentLoader loader(&world.templates());
+        for (const ContentError& err : loader.loadFile(scene, file, e.file)) out.push_back(err.toString());
+        scene.tearDown();
+    }
+    for (const std::string& name : world.templates().names()) {
+        ++templates_;
+        if (!world.templates().roots(name) && world.templates().errors(name).empty())
+            out.push_back("templates/" + name + ".json: could not be loaded (check the file name and the JSON)");
+        for (const ContentError& err : world.templates().errors(name)) out.push_back(err.toString());
+    }
+    std::error_code ec;
+    std::vector<std::filesystem::path> controllers;
+    for (const auto& f : std::filesystem::directory_iterator(dir_ / "animators", ec))
+        if (f.path().extension() == ".json") controllers.push_back(f.path());
+    std::sort(controllers.begin(), controllers.end());
+    for (const auto& path : controllers) {
+        ++controllers_;
+        for (const ContentError& err : Animator::validateController(path)) out.push_back(err.toString());
+    }
+    return out;
+}
+
+int ContentCheck::run(std::ostream& out) {
+    const std::vector<std::string> found = problems();
+    for (const std::string& p : found) out << p << "\n";
+    out << "checked " << scenes_ << " scene(s), " << templates_ << " template(s), " << controllers_
+        << " animator controller(s) in " << shown_ << ": ";
+    if (found.empty()) out << "all clean\n";
+    else out << found.size() << " problem(s)\n";
+    return found.empty() ? 0 : 1;
+}
+
+}  // namespace hc

@@ -1,0 +1,23 @@
+#pragma once
+// What `herocity play` was asked for; shared by headless play and the window front-end.
+#include <cstdint>
+#include <filesystem>
+
+namespace hc {
+
+class World;
+
+struct PlayOptions {
+    int scene = 0;                    // build index to load first
+    bool headless = false;            // no window even when a display is there
+    double seconds = 30;              // headless: how long to run, unscaled seconds
+    std::filesystem::path prefsPath;  // the preference store (persists between runs)
+    std::uint32_t seed = 1;
+    bool android = false;             // the device the game believes it runs on
+};
+
+// The window front-end: runs `world` (scene already loaded) until the player
+// quits; returns the exit status. Defined only when the window is compiled in.
+int runWindow(World& world, const PlayOptions& options);
+
+}  // namespace hc

@@ -1,0 +1,586 @@
+#include "app/ScenarioRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "app/ScenarioError.h"
+#include "app/ScenarioParser.h"
+#include "app/ServiceAccess.h"
+#include "app/TargetResolver.h"
+#include "app/WorldDigest.h"
+#include "platform/AdService.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/ClassRegistry.h"
+#include "platform/FlagRegistry.h"
+#include "platform/Input.h"
+#include "platform/JoystickKit.h"
+#include "platform/Log.h"
+#include "platform/PhysicsScene.h"
+#include "platform/PrefStore.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Screen.h"
+#include "platform/ScreenRect.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/World.h"
+
+namespace hc {
+
+namespace {
+
+double number(const ScenarioToken& t, const char* what) {
+    double d = 0;
+    const std::string& s = t.text;
+    const char* first = s.data() + (!s.empty() && s.front() == '+' ? 1 : 0);
+    const auto [end, ec] = std::from_chars(first, s.data() + s.size(), d);
+    if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(d))
+        throw ScenarioError(std::string(what) + " must be a number, got \"" + s + "\"");
+    return d;
+}
+
+long long integer(const ScenarioToken& t, const char* what, long long min, long long max) {
+    long long i = 0;
+    const std::string& s = t.text;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), i);
+    if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || i < min || i > max)
+        throw ScenarioError(std::string(what) + " must be a whole number from " + std::to_string(min) + " to " +
+                            std::to_string(max) + ", got \"" + s + "\"");
+    return i;
+}
+
+bool boolean(const ScenarioToken& t, const char* what) {
+    if (t.text == "true") return true;
+    if (t.text == "false") return false;
+    throw ScenarioError(std::string(what) + " must be true or false, got \"" + t.text + "\"");
+}
+
+TargetSpec targetOf(std::span<const ScenarioToken> tokens) {
+    std::string error;
+    auto spec = ScenarioParser::parseTarget(tokens, error);
+    if (!spec) throw ScenarioError(error);
+    return *spec;
+}
+
+std::vector<std::string> texts(std::span<const ScenarioToken> tokens) {
+    std::vector<std::string> out;
+    for (const ScenarioToken& t : tokens) out.push_back(t.text);
+    return out;
+}
+
+Vec3 vector3(std::span<const ScenarioToken> t, const char* what) {
+    if (t.size() != 3) throw ScenarioError(std::string(what) + " needs three numbers X Y Z");
+    return Vec3(static_cast<float>(number(t[0], what)), static_cast<float>(number(t[1], what)),
+                static_cast<float>(number(t[2], what)));
+}
+
+// Numbers from one token "x y z" / "x,y,z" or from several tokens.
+std::vector<float> numbers(std::span<const ScenarioToken> tokens) {
+    std::string joined;
+    for (const ScenarioToken& t : tokens) joined += t.text + " ";
+    for (char& c : joined)
+        if (c == ',' || c == '(' || c == ')') c = ' ';
+    std::istringstream in(joined);
+    std::vector<float> out;
+    std::string w;
+    while (in >> w) out.push_back(static_cast<float>(number(ScenarioToken{w}, "each component")));
+    return out;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(ScenarioOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
+
+ScenarioRunner::~ScenarioRunner() = default;
+
+void ScenarioRunner::freshStart(const std::filesystem::path& contentDir) {
+    world_.reset();
+    FlagRegistry::instance().restoreAll();
+    gameLog().clear();
+    gameLog().setEcho(options_.log);
+    makeWorld(contentDir);
+}
+
+void ScenarioRunner::makeWorld(const std::filesystem::path& contentDir) {
+    world_.reset();
+    WorldOptions o;
+    o.contentDir = contentDir;
+    o.prefsPath = options_.prefsPath;
+    o.frameStep = options_.frameStep;
+    o.seed = options_.seed;
+    world_ = std::make_unique<World>(o);
+    world_->setDeferLoads(true);  // presses and calls between frames load as the game would
+    contentDir_ = contentDir;
+}
+
+Queries ScenarioRunner::queries() const { return Queries(*world_, frames_); }
+
+void ScenarioRunner::step() {
+    world_->frame();
+    ++frames_;
+}
+
+void ScenarioRunner::runFrames(std::uint64_t n) {
+    for (std::uint64_t i = 0; i < n; ++i) step();
+}
+
+std::uint64_t ScenarioRunner::framesFor(double seconds) const {
+    if (seconds < 0) throw ScenarioError("seconds must not be negative");
+    const double n = std::ceil(seconds / static_cast<double>(options_.frameStep) - 1e-9);
+    if (n > static_cast<double>(options_.maxFrames))
+        throw ScenarioError("too many frames (at most " + std::to_string(options_.maxFrames) + " per command)");
+    return n <= 0 ? 0 : static_cast<std::uint64_t>(n);
+}
+
+ScenarioResult ScenarioRunner::runFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        out_ << file.string() << ":1: error: cannot read the scenario file (check the path and permissions)\n";
+        return {0, 1};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return runText(text.str(), file.string(), file.parent_path());
+}
+
+ScenarioResult ScenarioRunner::runText(const std::string& text, const std::string& label,
+                                       const std::filesystem::path& baseDir) {
+    result_ = {};
+    vars_.clear();
+    frames_ = 0;
+    loaded_ = false;
+    baseDir_ = baseDir;
+    freshStart({});
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string where = label + ":" + std::to_string(number) + ": ";
+        try {
+            std::string error;
+            auto tokens = ScenarioLexer::tokenize(line, error);
+            if (!tokens) throw ScenarioError(error);
+            if (tokens->empty()) continue;
+            runLine(std::move(*tokens), where);
+        } catch (const ScenarioError& e) {
+            out_ << where << "error: " << e.what() << "\n";
+            ++result_.failed;
+            break;
+        } catch (const std::exception& e) {
+            out_ << where << "error: the game failed while running this line: " << e.what() << "\n";
+            ++result_.failed;
+            break;
+        }
+    }
+    world_.reset();
+    gameLog().setEcho(false);
+    return result_;
+}
+
+void ScenarioRunner::substitute(std::vector<ScenarioToken>& tokens) const {
+    const std::size_t from = (!tokens.empty() && tokens[0].text == "let") ? 2 : 1;
+    for (std::size_t i = from; i < tokens.size(); ++i) {
+        ScenarioToken& t = tokens[i];
+        if (t.quoted || t.text.size() < 2 || t.text[0] != '$') continue;
+        std::string name = t.text.substr(1);
+        double delta = 0;
+        const auto sign = name.find_first_of("+-");
+        if (sign != std::string::npos) {
+            delta = number(ScenarioToken{name.substr(sign + 1)}, "the offset after $NAME");
+            if (name[sign] == '-') delta = -delta;
+            name = name.substr(0, sign);
+        }
+        const auto it = vars_.find(name);
+        if (it == vars_.end()) throw ScenarioError("$" + name + " is not set (set it first: let " + name + " QUERY)");
+        const Answer& a = it->second;
+        if (sign != std::string::npos) {
+            if (a.kind != Answer::Kind::Number) throw ScenarioError("$" + name + " is not a number: no offset possible");
+            t.text = Answer::ofNumber(a.number + delta, a.single).raw();
+            t.quoted = false;
+            continue;
+        }
+        t.text = a.raw();
+        t.quoted = a.kind == Answer::Kind::String || a.kind == Answer::Kind::Vector ||
+                   (a.kind == Answer::Kind::Reference && a.ref.get());
+    }
+}
+
+void ScenarioRunner::runLine(std::vector<ScenarioToken> tokens, const std::string& where) {
+    const std::string problem = ScenarioParser::checkCommand(tokens);
+    if (!problem.empty()) throw ScenarioError(problem);
+    // FAIL lines show the expectation as written, before $NAME substitution.
+    const std::string asWritten = ScenarioParser::written(std::span<const ScenarioToken>(tokens).subspan(1));
+    substitute(tokens);
+    const std::string cmd = tokens[0].text;
+    const std::span<const ScenarioToken> args(tokens.data() + 1, tokens.size() - 1);
+    World& w = *world_;
+
+    if (cmd == "expect" || cmd == "print") {
+        std::string error;
+        auto e = ScenarioParser::parseExpression(args, error);
+        if (!e) throw ScenarioError(error);
+        const std::string& text = asWritten;
+        if (cmd == "print" && e->op == CompareOp::None) {
+            out_ << where << text << " = " << queries().evaluate(e->query).shown() << "\n";
+            return;
+        }
+        std::string actual;
+        const bool ok = queries().holds(*e, actual);
+        if (cmd == "print") out_ << where << text << " is " << (ok ? "true" : "false") << " (actual: " << actual << ")\n";
+        else if (ok) ++result_.passed;
+        else {
+            ++result_.failed;
+            out_ << where << "FAIL: " << text << " (actual: " << actual << ")\n";
+        }
+    } else if (cmd == "until") {
+        commandUntil(args, where, asWritten);
+    } else if (cmd == "frames") {
+        runFrames(static_cast<std::uint64_t>(
+            integer(args[0], "the frame count", 0, static_cast<long long>(options_.maxFrames))));
+    } else if (cmd == "seconds") {
+        runFrames(framesFor(number(args[0], "the seconds")));
+    } else if (cmd == "load") {
+        const int index = static_cast<int>(integer(args[0], "the scene index", 0, 1000000));
+        if (!w.catalogue().byIndex(index))
+            throw ScenarioError("scene index " + std::to_string(index) + " is not in the catalogue (0.." +
+                                std::to_string(w.catalogue().size() - 1) + ")");
+        w.loadSceneNow(index);
+        if (!w.loadErrors().empty()) {
+            std::string all;
+            for (const std::string& e : w.loadErrors()) all += "\n  " + e;
+            throw ScenarioError("scene " + std::to_string(index) + " has content errors:" + all);
+        }
+        loaded_ = true;
+    } else if (cmd == "press") {
+        const std::vector<std::string> callArgs = texts(args.subspan(1));
+        Button* b = Queries::pressableButton(w.scene(), args[0].text, callArgs);
+        if (!b)
+            throw ScenarioError("no active, interactable button bound to \"" + ScenarioParser::written(args) +
+                                "\" (pressable now: " + Queries::pressableList(w.scene()) + ")");
+        std::string error;
+        if (!b->press(&error)) throw ScenarioError(error);
+    } else if (cmd == "call" || cmd == "start") {
+        commandCall(args, cmd == "start");
+    } else if (cmd == "set") {
+        commandSet(args);
+    } else if (cmd == "let") {
+        vars_[args[0].text] = queries().evaluate(args.subspan(1));
+    } else if (cmd == "joystick") {
+        requireService<JoystickKit>(w, "joystick").hold(
+            args[0].text, Vec2(static_cast<float>(number(args[1], "X")), static_cast<float>(number(args[2], "Y"))));
+    } else if (cmd == "release") {
+        requireService<JoystickKit>(w, "release").release(args[0].text);
+    } else if (cmd == "key") {
+        requireService<Input>(w, "key").queueBackKey();
+    } else if (cmd == "tap") {
+        commandTap(args);
+    } else if (cmd == "touch") {
+        Touch t;
+        t.id = static_cast<int>(integer(args[0], "the touch id", 0, 1000));
+        const std::string& p = args[1].text;
+        if (p == "began") t.phase = TouchPhase::Began;
+        else if (p == "moved") t.phase = TouchPhase::Moved;
+        else if (p == "stationary") t.phase = TouchPhase::Stationary;
+        else if (p == "ended") t.phase = TouchPhase::Ended;
+        else throw ScenarioError("unknown touch phase \"" + p + "\" (began, moved, stationary or ended)");
+        t.position = Vec2(static_cast<float>(number(args[2], "X")), static_cast<float>(number(args[3], "Y")));
+        requireService<Input>(w, "touch").queueTouch(t);
+    } else if (cmd == "tilt") {
+        requireService<Input>(w, "tilt").setAcceleration(vector3(args, "tilt"));
+    } else if (cmd == "screen") {
+        requireService<Screen>(w, "screen").setSize(static_cast<int>(integer(args[0], "the width", 1, 100000)),
+                                                    static_cast<int>(integer(args[1], "the height", 1, 100000)));
+    } else if (cmd == "platform") {
+        w.setAndroid(args[0].text == "android");
+    } else if (cmd == "prefs") {
+        PrefStore& prefs = w.prefs();
+        const bool ok = args[0].text == "set"
+                            ? prefs.setInt(args[1].text, static_cast<int>(integer(args[2], "the preference value",
+                                                                                  INT32_MIN, INT32_MAX)))
+                            : prefs.deleteKey(args[1].text);
+        if (!ok) throw ScenarioError("the preference store refused the write: " + prefs.lastError());
+    } else if (cmd == "ads") {
+        requireService<AdService>(w, "ads").setFill(args[1].text == "yes");
+    } else if (cmd == "spawn") {
+        commandSpawn(args);
+    } else if (cmd == "contact" || cmd == "uncontact" || cmd == "trigger" || cmd == "hit") {
+        commandContact(cmd, args);
+    } else if (cmd == "hash") {
+        out_ << where << "hash " << WorldDigest::hex(WorldDigest::compute(w, frames_)) << "\n";
+    } else if (cmd == "content") {
+        commandContent(args[0].text);
+    } else {
+        throw ScenarioError("command \"" + cmd + "\" is not implemented");
+    }
+}
+
+void ScenarioRunner::commandUntil(std::span<const ScenarioToken> args, const std::string& where,
+                                  const std::string& asWritten) {
+    double limit = 600;
+    std::span<const ScenarioToken> expr = args;
+    if (args.size() >= 3 && !args[args.size() - 2].quoted && args[args.size() - 2].text == "within") {
+        limit = number(args.back(), "the time after within");
+        expr = args.first(args.size() - 2);
+    }
+    std::string error;
+    auto e = ScenarioParser::parseExpression(expr, error);
+    if (!e) throw ScenarioError(error);
+    const std::uint64_t maxFrames = framesFor(limit);
+    std::string actual = "not checked";
+    std::string lastError;
+    for (std::uint64_t i = 0; i < maxFrames; ++i) {
+        step();
+        try {
+            if (queries().holds(*e, actual)) {
+                ++result_.passed;
+                return;
+            }
+            lastError.clear();
+        } catch (const ScenarioError& err) {
+            lastError = err.what();  // the target may appear later: keep running
+        }
+    }
+    if (!lastError.empty()) throw ScenarioError("until " + asWritten + ": " + lastError);
+    ++result_.failed;
+    out_ << where << "FAIL: until " << asWritten << " (actual: " << actual << ")\n";
+}
+
+SceneObject& ScenarioRunner::objectAt(std::span<const ScenarioToken> tokens) const {
+    return TargetResolver(world_->scene()).object(targetOf(tokens));
+}
+
+void ScenarioRunner::commandCall(std::span<const ScenarioToken> args, bool sequence) {
+    const char* what = sequence ? "sequence" : "operation";
+    // The Class.member word: at most two target words come before it.
+    std::size_t at = args.size();
+    const ClassInfo* info = nullptr;
+    std::string member;
+    for (std::size_t i = 0; i < args.size() && i < 3 && !info; ++i) {
+        if (args[i].quoted) continue;
+        const std::string& t = args[i].text;
+        const auto dot = t.find('.');
+        if (dot == std::string::npos || t[0] == '@' || t[0] == '=' || t[0] == '/') continue;
+        const ClassInfo* c = ClassRegistry::instance().find(t.substr(0, dot));
+        if (!c) continue;
+        member = t.substr(dot + 1);
+        const bool has = sequence ? c->sequence(member) != nullptr : c->operation(member) != nullptr;
+        if (!has) {
+            std::string names;
+            if (sequence)
+                for (const SequenceInfo& s : c->sequences) names += (names.empty() ? "" : ", ") + s.name;
+            else
+                for (const OperationInfo& o : c->operations) names += (names.empty() ? "" : ", ") + o.name;
+            // A Class.field target word for the object comes first: keep looking after it.
+            if (c->field(member) && i + 1 < args.size()) continue;
+            throw ScenarioError("class " + c->name + " has no " + what + " \"" + member + "\" (" + what +
+                                "s: " + (names.empty() ? "none" : names) + ")");
+        }
+        info = c;
+        at = i;
+    }
+    if (!info)
+        throw ScenarioError(std::string("no Class.") + what + " word in \"" + ScenarioParser::written(args) +
+                            "\" (like " + (sequence ? "GameDialogs.ShowLater" : "SoundSource.play") +
+                            "; the class must be registered)");
+    const std::span<const ScenarioToken> target = args.first(at);
+    const std::span<const ScenarioToken> rest = args.subspan(at + 1);
+    const OperationInfo* op = sequence ? nullptr : info->operation(member);
+    Component* self = nullptr;
+    if (!op || !op->isStatic) {
+        if (!target.empty()) {
+            SceneObject& o = objectAt(target);
+            for (const auto& c : o.components())
+                if (&c->classInfo() == info) self = c.get();
+            if (!self) throw ScenarioError("object \"" + o.path() + "\" has no " + info->name + " component");
+        } else {
+            TargetSpec spec;
+            spec.main.kind = TargetAtom::Kind::Class;
+            spec.main.text = info->name;
+            spec.written = info->name;
+            self = &TargetResolver(world_->scene()).component(spec);
+        }
+    }
+    if (sequence) {
+        if (!rest.empty()) throw ScenarioError("a sequence takes no arguments");
+        if (!self->startSequence(member)) throw ScenarioError(info->name + "." + member + " did not start");
+        return;
+    }
+    ValueList values;
+    std::string error;
+    if (!convertArguments(texts(rest), op->params, values, error, info->name + "." + member))
+        throw ScenarioError(error);
+    if (!op->call(self, values, error)) throw ScenarioError(info->name + "." + member + ": " + error);
+}
+
+Value ScenarioRunner::fieldValue(const FieldInfo& f, std::span<const ScenarioToken> value) const {
+    const std::string label = "the value of " + f.name;
+    const auto one = [&]() -> const ScenarioToken& {
+        if (value.size() != 1) throw ScenarioError(label + " is one word (quote it if it has spaces)");
+        return value[0];
+    };
+    switch (f.kind) {
+        case FieldKind::Bool: return Value(boolean(one(), label.c_str()));
+        case FieldKind::Int:
+            return Value(static_cast<int>(integer(one(), label.c_str(), INT32_MIN, INT32_MAX)));
+        case FieldKind::Float: return Value(static_cast<float>(number(one(), label.c_str())));
+        case FieldKind::String: return Value(one().text);
+        case FieldKind::Template: return Value(TemplateRef{one().text});
+        case FieldKind::Sound: return Value(SoundClip{one().text});
+        case FieldKind::Material: return Value(MaterialName{one().text});
+        case FieldKind::Vec3: {
+            const std::vector<float> n = numbers(value);
+            if (n.size() != 3) throw ScenarioError(label + " is a vector: write \"X Y Z\"");
+            return Value(Vec3(n[0], n[1], n[2]));
+        }
+        case FieldKind::Color: {
+            const std::vector<float> n = numbers(value);
+            if (n.size() != 4) throw ScenarioError(label + " is a colour: write \"R G B A\"");
+            return Value(Color{n[0], n[1], n[2], n[3]});
+        }
+        case FieldKind::Object:
+        case FieldKind::ComponentRef: {
+            if (value.size() == 1 && !value[0].quoted && value[0].text == "none") return Value(ObjectRef{});
+            SceneObject& o = objectAt(value);
+            if (f.kind == FieldKind::ComponentRef && f.accepts && !f.accepts(o))
+                throw ScenarioError("object \"" + o.path() + "\" has no " + (f.refClass ? f.refClass() : "") +
+                                    " component for " + f.name);
+            return Value(ObjectRef(&o));
+        }
+        case FieldKind::IntArray:
+        case FieldKind::List: break;
+    }
+    throw ScenarioError(f.name + " is a " + kindName(f.kind) + ": lists cannot be set from a scenario");
+}
+
+void ScenarioRunner::commandSet(std::span<const ScenarioToken> args) {
+    World& w = *world_;
+    const std::size_t n = args.size();
+    const auto word = [&](std::size_t i) -> std::string { return args[i].quoted ? "" : args[i].text; };
+    if (word(0) == "timescale" && n == 2) {
+        w.setTimeScale(static_cast<float>(number(args[1], "the time scale")));
+        return;
+    }
+    if (word(0) == "flag") {
+        if (n != 3) throw ScenarioError("usage: set flag Owner.field VALUE");
+        const FlagInfo* f = FlagRegistry::instance().find(args[1].text);
+        if (!f) throw ScenarioError("unknown flag \"" + args[1].text + "\"");
+        FieldInfo shape;
+        shape.name = f->name;
+        shape.kind = f->kind;
+        if (!f->set(fieldValue(shape, args.subspan(2))))
+            throw ScenarioError("flag " + f->name + " takes a " + kindName(f->kind));
+        return;
+    }
+    if (n >= 5 && (word(n - 4) == "position" || word(n - 4) == "rotation")) {
+        SceneObject& o = objectAt(args.first(n - 4));
+        const Vec3 v = vector3(args.subspan(n - 3), word(n - 4).c_str());
+        if (word(n - 4) == "position") o.setPosition(v);
+        else o.setEulerAngles(v);
+        return;
+    }
+    if (n >= 3 && word(n - 2) == "active") {
+        objectAt(args.first(n - 2)).setActive(boolean(args[n - 1], "active"));
+        return;
+    }
+    if (n >= 2 && word(n - 2) == "enabled") {
+        const bool on = boolean(args[n - 1], "enabled");
+        TargetResolver(w.scene()).component(targetOf(args.first(n - 2))).setEnabled(on);
+        return;
+    }
+    // [TARGET] Class.field VALUE...: the first Class.field word naming a registered field.
+    for (std::size_t i = 0; i + 1 < n && i < 3; ++i) {
+        std::string error;
+        const auto atom = ScenarioParser::parseAtom(args[i], error);
+        if (!atom || atom->kind != TargetAtom::Kind::Class || atom->field.empty()) continue;
+        const ClassInfo* info = ClassRegistry::instance().find(atom->text);
+        if (!info || !info->field(atom->field)) continue;
+        const TargetResolver::Field f = TargetResolver(w.scene()).field(targetOf(args.first(i + 1)));
+        if (!f.info->set(*f.component, fieldValue(*f.info, args.subspan(i + 1))))
+            throw ScenarioError(f.component->className() + "." + f.info->name + " does not take that value (it is a " +
+                                kindName(f.info->kind) + ")");
+        return;
+    }
+    throw ScenarioError("cannot tell what to set in \"set " + ScenarioParser::written(args) +
+                        "\" (usage: set [TARGET] Class.field VALUE, set TARGET position|rotation X Y Z, "
+                        "set TARGET active true|false, set [TARGET] Class enabled true|false, set flag Owner.field "
+                        "VALUE, set timescale V)");
+}
+
+void ScenarioRunner::commandTap(std::span<const ScenarioToken> args) {
+    Input& input = requireService<Input>(*world_, "tap");
+    double x = 0, y = 0;
+    if (args.size() == 2 && !args[0].quoted && !args[1].quoted) {
+        bool numeric = true;
+        try {
+            x = number(args[0], "X");
+            y = number(args[1], "Y");
+        } catch (const ScenarioError&) {
+            numeric = false;
+        }
+        if (numeric) {
+            input.queueTap(Vec2(static_cast<float>(x), static_cast<float>(y)));
+            return;
+        }
+    }
+    SceneObject& o = objectAt(args);
+    // An on-screen element is tapped at the centre of its rectangle.
+    if (const ScreenRect* rect = o.get<ScreenRect>()) {
+        Vec2 centre(0);
+        for (const Vec2& c : rect->screenCorners()) centre += c * 0.25f;
+        input.queueTap(centre);
+        return;
+    }
+    Camera* cam = Camera::main();
+    if (!cam) throw ScenarioError("tap " + ScenarioParser::written(args) +
+                                  ": no main camera (an active object tagged MainCamera with a Camera)");
+    const Vec3 p = cam->worldToScreenPoint(o.position());
+    if (p.z <= 0) throw ScenarioError("object \"" + o.path() + "\" is behind the main camera: it cannot be tapped");
+    input.queueTap(Vec2(p.x, p.y));
+}
+
+void ScenarioRunner::commandSpawn(std::span<const ScenarioToken> args) {
+    const std::string& name = args[0].text;
+    // Template names become file names: letters, digits, '_', '-' and spaces only.
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' '))
+            throw ScenarioError("\"" + name + "\" is not a template name (letters, digits, '_', '-' and spaces)");
+    const Vec3 at = vector3(args.subspan(1, 3), "the spawn point");
+    SceneObject* o = world_->instantiate(TemplateRef{name}, at, Quat(1, 0, 0, 0));
+    if (!o) {
+        std::string why;
+        for (const ContentError& e : world_->templates().errors(name)) why += "\n  " + e.toString();
+        throw ScenarioError("no template \"" + name + "\" in " + world_->templates().directory().string() +
+                            (why.empty() ? " (add " + name + ".json there)" : ":" + why));
+    }
+    if (args.size() == 6) o->setName(args[5].text);
+}
+
+void ScenarioRunner::commandContact(const std::string& kind, std::span<const ScenarioToken> args) {
+    SceneObject& a = objectAt(args.first(1));
+    SceneObject& b = objectAt(args.subspan(1, 1));
+    PhysicsScene& physics = world_->scene().physics();
+    if (kind == "contact") physics.simulateContact(a, b, true);
+    else if (kind == "uncontact") physics.simulateContact(a, b, false);
+    else if (kind == "trigger") physics.simulateTrigger(a, b);
+    else physics.simulateControllerHit(a, b);
+}
+
+void ScenarioRunner::commandContent(const std::string& dir) {
+    if (loaded_) throw ScenarioError("content must come before the first load (the content directory is fixed then)");
+    const std::filesystem::path path = (baseDir_ / dir).lexically_normal();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(path, ec))
+        throw ScenarioError("content directory \"" + path.string() + "\" does not exist (it is relative to the script)");
+    // Keep what the script already wrote to a temporary store.
+    const auto prefs = world_->prefs().all();
+    const bool android = world_->android();
+    makeWorld(path);
+    world_->setAndroid(android);
+    if (options_.prefsPath.empty())
+        for (const auto& [k, v] : prefs) world_->prefs().setInt(k, v);
+}
+
+}  // namespace hc

@@ -1,0 +1,20 @@
+#pragma once
+// Reaching an engine service from the scenario runner without aborting when
+// it is not registered in this build: the line fails with "not available yet".
+#include <string>
+
+#include "app/ScenarioError.h"
+#include "platform/Service.h"
+#include "platform/World.h"
+
+namespace hc {
+
+// The World's service S; throws ScenarioError naming `what` when no service S is registered.
+template <class S>
+S& requireService(World& world, const char* what) {
+    for (const ServiceEntry& e : ServiceRegistry::instance().entries())
+        if (e.key == serviceKey<S>()) return world.service<S>();
+    throw ScenarioError(std::string("not available yet: ") + what + " (the service is not part of this build)");
+}
+
+}  // namespace hc

@@ -1,0 +1,242 @@
+// The `herocity` program as a user runs it: exit statuses, the FAIL, error
+// and summary lines of `script`, argument errors, and the scene list.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+    // The last non-empty line of the output.
+    [[nodiscard]] std::string lastLine() const {
+        std::string s = output;
+        while (!s.empty() && s.back() == '\n') s.pop_back();
+        const auto nl = s.rfind('\n');
+        return nl == std::string::npos ? s : s.substr(nl + 1);
+    }
+    [[nodiscard]] bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
+};
+
+// Runs the program with exactly these arguments (no shell in between).
+ProgramRun herocity(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{HEROCITY_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (std::string& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    int pipefd[2];
+    if (::pipe(pipefd) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipefd[1]);
+    ProgramRun r;
+    if (rc != 0) {
+        ::close(pipefd[0]);
+        return r;
+    }
+    char buf[4096];
+    ssize_t n = 0;
+    while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0) r.output.append(buf, static_cast<std::size_t>(n));
+    ::close(pipefd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        std::string t = (fs::temp_directory_path() / "herocity-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(t.data()), nullptr);
+        dir = t;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // Writes a scenario that first switches to the engine test scenes.
+    std::string script(const std::string& name, const std::string& body) {
+        const fs::path p = dir / name;
+        std::ofstream(p) << "content " << HEROCITY_TEST_DIR "/content\n" << body;
+        return p.string();
+    }
+};
+
+TEST_F(CliTest, PassingScriptExitsZero) {
+    const std::string f = script("ok.hcs", "load 0\nframes 1\nexpect scene == 0\nexpect text =Title == \"Hero City\"\n");
+    const ProgramRun r = herocity({"script", f});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.lastLine(), "2 passed, 0 failed");
+}
+
+TEST_F(CliTest, FailedExpectationPrintsItAsWrittenWithTheActualValue) {
+    const std::string f = script("fail.hcs",
+                                 "load 0\n"
+                                 "let n frame\n"
+                                 "expect   text   =Title ==  \"Hero Town\"  # comment\n"
+                                 "expect frame == $n+5\n"
+                                 "until time > 5 within 0.1\n"
+                                 "expect scene == 0\n");
+    const ProgramRun r = herocity({"script", f});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.has(f + ":4: FAIL: text =Title == \"Hero Town\" (actual: \"Hero City\")\n")) << r.output;
+    EXPECT_TRUE(r.has(f + ":5: FAIL: frame == $n+5 (actual: 0)\n")) << r.output;
+    EXPECT_TRUE(r.has(f + ":6: FAIL: until time > 5 within 0.1 (actual: 0.1")) << r.output;
+    EXPECT_EQ(r.lastLine(), "1 passed, 3 failed");
+}
+
+TEST_F(CliTest, ErrorEndsTheFileAndCountsAsFailed) {
+    struct Case {
+        const char* body;
+        const char* error;  // expected after "FILE:4: error: " (line 1 is the content line)
+    };
+    const Case cases[] = {
+        {"load 0\njump 3\nexpect scene == 0\n", "unknown command \"jump\""},
+        {"load 0\nprint \"open\nexpect scene == 0\n", "column 7: unterminated quote"},
+        {"load 0\nexpect name Button.target == Speaker\n", "3 Button components in the scene"},
+        {"load 0\nexpect text =Nobody == x\n", "no object named \"Nobody\""},
+        {"load 0\nexpect Nonesuch.field == 1\n", "unknown class \"Nonesuch\""},
+        {"load 0\npress Sparks.explode\n", "no active, interactable button bound to \"Sparks.explode\" (pressable now: "
+                                          "SoundSource.play, crossFade run 0.5)"},
+        {"load 0\nload 42\n", "scene index 42 is not in the catalogue (0..19)"},
+        {"load 0\ncontent ../elsewhere\n", "content must come before the first load"},
+        {"load 0\nspawn ../../etc 0 0 0\n", "\"../../etc\" is not a template name"},
+        {"load 0\nexpect scene\n", "\"scene\" is a number, not true or false"},
+        {"load 0\nset =Title Label.text\n", "cannot tell what to set"},
+        {"load 0\ncall =Runner ClipPlayer.jump\n", "class ClipPlayer has no operation \"jump\""},
+    };
+    for (const Case& c : cases) {
+        const std::string f = script("err.hcs", std::string("expect frame == 0\n") + c.body + "expect scene == 0\n");
+        const ProgramRun r = herocity({"script", f});
+        EXPECT_EQ(r.status, 1) << c.body;
+        EXPECT_TRUE(r.has(f + ":4: error: " + c.error)) << c.body << "\n" << r.output;
+        EXPECT_EQ(r.lastLine(), "1 passed, 1 failed") << c.body << "\n" << r.output;
+    }
+}
+
+TEST_F(CliTest, EachFileStartsFresh) {
+    const std::string a = script("a.hcs", "prefs set Cash 5\nset flag TimeController.isGamePaused true\n"
+                                          "load 0\nset timescale 0\nexpect prefs Cash == 5\n");
+    const std::string b = script("b.hcs", "expect prefs Cash == 0\nexpect timescale == 1\nexpect frame == 0\n"
+                                          "expect flag TimeController.isGamePaused == false\n");
+    const ProgramRun r = herocity({"script", a, b});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.lastLine(), "5 passed, 0 failed");
+}
+
+TEST_F(CliTest, GivenPreferenceStoreIsKept) {
+    const std::string prefs = (dir / "prefs.sqlite").string();
+    const std::string a = script("a.hcs", "prefs set LevelOpen 4\n");
+    const std::string b = script("b.hcs", "expect prefs LevelOpen == 4\n");
+    EXPECT_EQ(herocity({"script", a, "--prefs", prefs}).status, 0);
+    const ProgramRun r = herocity({"script", b, "--prefs", prefs});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.lastLine(), "1 passed, 0 failed");
+}
+
+TEST_F(CliTest, ContentErrorsOfALoadAreShown) {
+    fs::create_directories(dir / "broken" / "scenes");
+    std::ofstream(dir / "broken" / "scenes" / "mainmenu.json") << R"({"objects": [{"name": 3}]})";
+    const fs::path f = dir / "broken.hcs";
+    std::ofstream(f) << "content broken\nload 0\n";
+    const ProgramRun r = herocity({"script", f.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.has(f.string() + ":2: error: scene 0 has content errors:")) << r.output;
+    EXPECT_TRUE(r.has("scenes/mainmenu.json")) << r.output;
+}
+
+TEST_F(CliTest, HashIsTheSameForTheSameRunAndChangesWithTheWorld) {
+    const std::string f = script("h.hcs", "load 0\nframes 5\nhash\nset =Speaker position 0 0 1\nhash\n");
+    const ProgramRun first = herocity({"script", f, "--seed", "7"});
+    const ProgramRun second = herocity({"script", f, "--seed", "7"});
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(first.output, second.output);
+    const auto hashes = [&](const std::string& out) {
+        std::vector<std::string> h;
+        for (std::size_t at = out.find(" hash "); at != std::string::npos; at = out.find(" hash ", at + 1))
+            h.push_back(out.substr(at + 6, 16));
+        return h;
+    };
+    const auto h = hashes(first.output);
+    ASSERT_EQ(h.size(), 2u) << first.output;
+    EXPECT_NE(h[0], h[1]);
+    EXPECT_EQ(h[0].find_first_not_of("0123456789abcdef"), std::string::npos);
+}
+
+TEST_F(CliTest, BadArgumentsExitTwoNamingTheArgument) {
+    const std::string f = script("ok.hcs", "expect frame == 0\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "subcommand"},
+        {{"fly"}, "unknown command \"fly\""},
+        {{"script"}, "FILE"},
+        {{"script", (dir / "missing.hcs").string()}, "missing.hcs"},
+        {{"script", f, "--dt", "abc"}, "--dt"},
+        {{"script", f, "--dt", "0"}, "--dt"},
+        {{"script", f, "--seed", "-1"}, "--seed"},
+        {{"play", "--headless", "--scene", "99"}, "--scene 99 is not in the catalogue"},
+        {{"play", "--platform", "ios"}, "--platform"},
+        {{"check", "--content", (dir / "nowhere").string()}, "--content"},
+        {{"scenes", "--bogus"}, "--bogus"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = herocity(c.args);
+        EXPECT_EQ(r.status, 2) << testing::PrintToString(c.args) << "\n" << r.output;
+        EXPECT_TRUE(r.has(c.message)) << testing::PrintToString(c.args) << "\n" << r.output;
+    }
+    EXPECT_EQ(herocity({"--help"}).status, 0);
+    EXPECT_EQ(herocity({"script", "--help"}).status, 0);
+}
+
+TEST_F(CliTest, ScenesListsTheCatalogue) {
+    const ProgramRun r = herocity({"scenes"});
+    EXPECT_EQ(r.status, 0);
+    int lines = 0;
+    for (char c : r.output) lines += c == '\n';
+    EXPECT_EQ(lines, 20);
+    EXPECT_TRUE(r.has("\n3 level1 scenes/level1.json\n")) << r.output;
+    EXPECT_TRUE(r.has("0 mainmenu scenes/mainmenu.json\n")) << r.output;
+}
+
+TEST_F(CliTest, CheckReportsMissingSceneFiles) {
+    const ProgramRun r = herocity({"check", "--content", HEROCITY_TEST_DIR "/content"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.has("no content file for scene 5 (level3): create " HEROCITY_TEST_DIR
+                      "/content/scenes/level3.json\n"))
+        << r.output;
+    EXPECT_FALSE(r.has("scene 0 (mainmenu)")) << r.output;
+}
+
+TEST_F(CliTest, HeadlessPlayEndsWithTheOutcome) {
+    const ProgramRun r = herocity({"play", "--headless", "--seconds", "0.5", "--prefs", (dir / "p.sqlite").string()});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.lastLine().rfind("outcome: ", 0), 0u) << r.output;
+}
+
+}  // namespace
