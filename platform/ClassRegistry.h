@@ -109,8 +109,12 @@ public:
         f.name = std::move(name);
         f.kind = Tr::kind;
         f.element = Tr::element;
-        f.refClass = Tr::refClass;
-        f.accepts = Tr::accepts;
+        // Functions, not copies of static data: registration runs during static
+        // initialisation, when other translation units' statics may not be set yet.
+        if constexpr (Tr::isComponentRef) {
+            f.refClass = [] { return Tr::refClassName(); };
+            f.accepts = [](const SceneObject& o) { return Tr::acceptsObject(o); };
+        }
         f.get = [member](const Component& c) { return Tr::toValue(static_cast<const T&>(c).*member); };
         f.set = [member](Component& c, const Value& v) { return Tr::fromValue(v, static_cast<T&>(c).*member); };
         info_.fields.push_back(std::move(f));

@@ -33,8 +33,9 @@ template <class T, FieldKind K>
 struct PlainTraits {
     static constexpr FieldKind kind = K;
     static constexpr FieldKind element = K;
-    static inline const std::function<std::string()> refClass{};
-    static inline const std::function<bool(const SceneObject&)> accepts{};
+    static constexpr bool isComponentRef = false;
+    static std::string refClassName() { return {}; }
+    static bool acceptsObject(const SceneObject&) { return true; }
     static Value toValue(const T& x) { return Value(x); }
     static bool fromValue(const Value& v, T& out) {
         if (!v.is<T>()) return false;
@@ -90,11 +91,11 @@ template <class T>
 struct FieldTraits<Ref<T>> {
     static constexpr FieldKind kind = FieldKind::ComponentRef;
     static constexpr FieldKind element = FieldKind::ComponentRef;
-    static inline const std::function<std::string()> refClass = [] { return registeredClassName(typeKey<T>()); };
+    static constexpr bool isComponentRef = true;
+    // The registered class this reference points at.
+    static std::string refClassName() { return registeredClassName(typeKey<T>()); }
     // Whether an object carries a component this reference can point at.
-    static inline const std::function<bool(const SceneObject&)> accepts = [](const SceneObject& o) {
-        return objectHasComponent<T>(o);
-    };
+    static bool acceptsObject(const SceneObject& o) { return objectHasComponent<T>(o); }
     static Value toValue(const Ref<T>& r) { return Value(r.objectRef()); }
     static bool fromValue(const Value& v, Ref<T>& out) {
         if (v.isNone()) { out = Ref<T>(); return true; }
@@ -108,8 +109,9 @@ template <class E>
 struct FieldTraits<std::vector<E>> {
     static constexpr FieldKind kind = FieldKind::List;
     static constexpr FieldKind element = FieldTraits<E>::kind;
-    static inline const std::function<std::string()> refClass = FieldTraits<E>::refClass;
-    static inline const std::function<bool(const SceneObject&)> accepts = FieldTraits<E>::accepts;
+    static constexpr bool isComponentRef = FieldTraits<E>::isComponentRef;
+    static std::string refClassName() { return FieldTraits<E>::refClassName(); }
+    static bool acceptsObject(const SceneObject& o) { return FieldTraits<E>::acceptsObject(o); }
     static Value toValue(const std::vector<E>& xs) {
         ValueList l;
         l.reserve(xs.size());
@@ -133,8 +135,9 @@ template <std::size_t N>
 struct FieldTraits<std::array<int, N>> {
     static constexpr FieldKind kind = FieldKind::IntArray;
     static constexpr FieldKind element = FieldKind::Int;
-    static inline const std::function<std::string()> refClass{};
-    static inline const std::function<bool(const SceneObject&)> accepts{};
+    static constexpr bool isComponentRef = false;
+    static std::string refClassName() { return {}; }
+    static bool acceptsObject(const SceneObject&) { return true; }
     static Value toValue(const std::array<int, N>& xs) {
         ValueList l;
         for (int x : xs) l.emplace_back(x);
