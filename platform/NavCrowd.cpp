@@ -34,7 +34,7 @@ constexpr float kSeparationWeight = 2.0f;
 
 constexpr float kArriveEpsilon = 0.05f;     // arrival threshold for a stopping distance of 0, m
 constexpr float kResumeMargin = 0.3f;       // an arrived agent pushed this far past its stop resumes, m
-constexpr float kContactGap = 0.2f;         // agents this close (between their rims) touch, m
+constexpr float kContactGap = 0.5f;         // agents this close (between their rims) touch, m
 constexpr float kSharedGoal = 1.0f;         // goals this close count as one, m
 constexpr float kReplanDistance = 3.0f;     // target drift (m) after which a fresh path is planned...
 constexpr float kReplanFraction = 0.3f;     // ...or this fraction of the agent's distance to it, if larger
@@ -245,6 +245,7 @@ bool NavCrowd::Impl::adjustPath(Slot& s, dtCrowdAgent& ag, glm::vec3 destination
     // Keep the crowd's own record of the request in step with the edited path.
     std::copy(reached, reached + 3, ag.targetPos);
     ag.targetRef = ag.corridor.getLastPoly();
+    ag.partial = false;  // it ends at the destination now
     s.destination = destination;
     s.goalPoint = toVec(reached);
     s.goalRef = ag.targetRef;

@@ -75,13 +75,17 @@ public:
     // True when the agent has a destination and a path to it (full or partial)
     // has been found, including after arriving. False for a stale id.
     [[nodiscard]] bool hasPath(AgentId id) const;
-    // True once the agent stands within its stopping distance of where its path ends.
+    // True once the agent stands within its stopping distance of where its
+    // path ends, or has stopped at the edge of a crowd already standing there.
     [[nodiscard]] bool hasArrived(AgentId id) const;
+    // False for a disabled agent or a stale id.
     [[nodiscard]] bool isEnabled(AgentId id) const;
 
+    // Live agents, enabled or not.
     [[nodiscard]] std::size_t agentCount() const;
     // Agents the crowd holds before it next grows.
     [[nodiscard]] int capacity() const;
+    // The mesh the agents walk on (kept alive by the crowd).
     [[nodiscard]] const NavMesh& mesh() const;
 
 private:

@@ -58,7 +58,7 @@ void NavigationScene::build() {
             geo.addBox(o->transformPoint(b->center), half, o->rotation(), b->navigation == "walkable");
         }
     }
-    if (geo.triangleCount() == 0) return;
+    if (geo.empty()) return;
     NavBuildResult r = NavMesh::build(geo);
     if (!r.ok()) {
         debugLog("navigation mesh of scene " + scene_.name() + " not built: " + r.error);

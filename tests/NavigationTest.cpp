@@ -1,5 +1,6 @@
 // Navigation on real meshes built from boxes: path queries, agents walking
 // around walls and stopping, unreachable goals, disabling, pausing, handles.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -229,6 +230,29 @@ TEST_F(WalledFloorTest, ChasesATargetMovedEveryFrameIncludingBehindTheWall) {
         [&] { return leg + 1 == route.size() && crowd_->hasArrived(id); });
     ASSERT_TRUE(crowd_->hasArrived(id));
     EXPECT_NEAR(distance2D(*crowd_->position(id), route.back()), params.stoppingDistance, 0.15f);
+}
+
+TEST_F(WalledFloorTest, CrowdSentToOnePointRingsItAndStandsStill) {
+    const glm::vec3 target{-9, 0, -8};
+    std::vector<AgentId> ids;
+    for (int i = 0; i < 8; ++i) ids.push_back(addAgent({-16.0f + 2.0f * i, 0, -16}));
+    for (AgentId id : ids) ASSERT_TRUE(crowd_->setDestination(id, target));
+    auto allArrived = [&] {
+        return std::all_of(ids.begin(), ids.end(), [&](AgentId id) { return crowd_->hasArrived(id); });
+    };
+    simulate(20.0f, {}, allArrived);
+    ASSERT_TRUE(allArrived()) << "some agents still push towards the goal";
+    std::vector<glm::vec3> stoppedAt;
+    for (AgentId id : ids) stoppedAt.push_back(*crowd_->position(id));
+    const float radius = AgentParams{}.radius;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_LT(distance2D(stoppedAt[i], target), 4.0f) << i;
+        for (std::size_t j = i + 1; j < ids.size(); ++j)
+            EXPECT_GT(distance2D(stoppedAt[i], stoppedAt[j]), 2 * radius - 0.15f) << i << " overlaps " << j;
+    }
+    simulate(2.0f);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_LT(glm::distance(*crowd_->position(ids[i]), stoppedAt[i]), 0.05f) << i;
 }
 
 TEST_F(WalledFloorTest, DisabledAgentStandsStillAndResumesWhenEnabled) {
