@@ -26,9 +26,16 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# The game: a window when a display is there, otherwise a headless demo.
+# The game: a window when a display is there, otherwise a headless demo (a
+# scripted walk through the menus and two levels, then the main menu headless).
 play: build
-	$(BUILD)/herocity play $(if $(DISPLAY)$(WAYLAND_DISPLAY),,--headless --seconds 20)
+ifneq ($(DISPLAY)$(WAYLAND_DISPLAY),)
+	$(BUILD)/herocity play
+else
+	@echo "no display: running the headless demo"
+	$(BUILD)/herocity script content/demo/tour.hcs
+	$(BUILD)/herocity play --headless --seconds 10
+endif
 
 FUZZ_PACKAGES = clang libclang-rt-14-dev
 
