@@ -65,24 +65,7 @@ void Scene::enter(SceneObject& root) {
         o->entered_ = true;
         for (const auto& c : o->components_) addHookLists(*c, frameList_, afterFrameList_, physicsList_, guiList_);
     }
-    std::vector<SceneObject*> changed;
-    const SceneObject* p = root.parent();
-    refreshActive(root, p ? p->activeInHierarchy_ : true, changed);
-    // refreshActive gathered the objects whose state changed; run their hooks.
-    for (SceneObject* o : changed) {
-        if (!o->activeInHierarchy_) continue;
-        if (!o->created_) {
-            o->created_ = true;
-            for (std::size_t i = 0; i < o->components_.size(); ++i) {
-                Component& c = *o->components_[i];
-                if (!c.created_ && !c.removed_) {
-                    c.created_ = true;
-                    c.onCreate();
-                }
-            }
-        }
-        for (std::size_t i = 0; i < o->components_.size(); ++i) setLive(*o->components_[i], true);
-    }
+    applyActivation(root);
 }
 
 void Scene::enterAll() {
@@ -135,13 +118,19 @@ void Scene::onEnabledChanged(Component& c) {
 
 void Scene::onActiveChanged(SceneObject& o) {
     if (!o.entered_) return;
+    applyActivation(o);
+}
+
+void Scene::applyActivation(SceneObject& o) {
     std::vector<SceneObject*> changed;
     const SceneObject* p = o.parent();
     refreshActive(o, p ? p->activeInHierarchy_ : true, changed);
+    // refreshActive gathered the objects whose state changed; run their hooks in scene order.
     for (SceneObject* x : changed) {
         if (x->activeInHierarchy_) {
             if (!x->created_) {
                 x->created_ = true;
+                // Index loop: a creation hook may add components to its own object.
                 for (std::size_t i = 0; i < x->components_.size(); ++i) {
                     Component& c = *x->components_[i];
                     if (!c.created_ && !c.removed_) {

@@ -93,6 +93,8 @@ public:
 
 private:
     void refreshActive(SceneObject& o, bool parentActive, std::vector<SceneObject*>& changed);
+    // Recomputes activation below `o` and runs creation, enable and disable hooks.
+    void applyActivation(SceneObject& o);
     void setLive(Component& c, bool live);
     void indexTag(SceneObject& o);
     void unindexTag(SceneObject& o, const std::string& tag);
