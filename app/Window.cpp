@@ -1,0 +1,198 @@
+// The window front-end of `herocity play`: an SDL2 window with an OpenGL 2.1
+// context, the 3D view (WindowRenderer), the Dear ImGui interface layer
+// (WindowOverlay) and the window's input fed to the game (WindowInput).
+#include <SDL.h>
+#include <backends/imgui_impl_opengl2.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "app/PlayOptions.h"
+#include "app/WindowInput.h"
+#include "app/WindowOverlay.h"
+#include "app/WindowRenderer.h"
+#include "platform/AdService.h"
+#include "platform/Button.h"
+#include "platform/Device.h"
+#include "platform/Input.h"
+#include "platform/NativeBridge.h"
+#include "platform/Screen.h"
+#include "platform/World.h"
+
+namespace hc {
+
+namespace {
+
+constexpr float kMaxFrameSeconds = 0.1f;     // longer stalls are fed as this (no huge physics catch-up)
+constexpr double kMinFrameSeconds = 1.0 / 120;  // frame pacing when the driver has no vertical sync
+
+// SDL could not give us a window or a context.
+struct WindowError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+[[noreturn]] void fail(const std::string& what) { throw WindowError(what + ": " + SDL_GetError()); }
+
+// SDL's video subsystem for the life of the window.
+class SdlVideo {
+public:
+    SdlVideo() {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) fail("SDL_Init");
+    }
+    ~SdlVideo() { SDL_Quit(); }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+using WindowHandle = std::unique_ptr<SDL_Window, WindowDeleter>;
+
+// The OpenGL context of a window; current while it exists.
+class GlContext {
+public:
+    explicit GlContext(SDL_Window* window) : context_(SDL_GL_CreateContext(window)) {
+        if (!context_) fail("SDL_GL_CreateContext");
+        SDL_GL_SetSwapInterval(1);  // best effort: pacing falls back to kMinFrameSeconds
+    }
+    ~GlContext() { SDL_GL_DeleteContext(context_); }
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+    [[nodiscard]] SDL_GLContext get() const { return context_; }
+
+private:
+    SDL_GLContext context_;
+};
+
+// Dear ImGui with its SDL2 and OpenGL 2 back-ends.
+class ImGuiSession {
+public:
+    ImGuiSession(SDL_Window* window, SDL_GLContext context) {
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // nothing of the layout is worth keeping between runs
+        loadFont(io);
+        ImGui::StyleColorsDark();
+        ImGui_ImplSDL2_InitForOpenGL(window, context);
+        ImGui_ImplOpenGL2_Init();
+    }
+    ~ImGuiSession() {
+        ImGui_ImplOpenGL2_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    ImGuiSession(const ImGuiSession&) = delete;
+    ImGuiSession& operator=(const ImGuiSession&) = delete;
+
+private:
+    // Labels come in many sizes: a large smooth font is baked once and drawn
+    // scaled; widgets use it at about 18 px. Without it ImGui's own font serves.
+    static void loadFont(ImGuiIO& io) {
+        static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x20AC, 0x20AC, 0};
+        constexpr float baked = 40;
+        const std::filesystem::path file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) return;
+        if (io.Fonts->AddFontFromFileTTF(file.c_str(), baked, nullptr, ranges)) io.FontGlobalScale = 18 / baked;
+    }
+};
+
+// Honours the game's cursor wishes (Input::cursorVisible / cursorLocked).
+void applyCursor(SDL_Window* window, const Input& input) {
+    SDL_ShowCursor(input.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    SDL_SetWindowGrab(window, input.cursorLocked ? SDL_TRUE : SDL_FALSE);
+}
+
+// What the player did in the interface, applied between frames.
+void apply(World& world, const OverlayActions& actions) {
+    if (actions.closeAdvert) world.service<AdService>().closeShowing();
+    if (actions.exitAnswer) world.service<NativeBridge>().answerExitDialog(*actions.exitAnswer);
+    if (actions.pressed) {
+        std::string error;
+        if (!actions.pressed->press(&error)) std::cerr << "herocity: button press failed: " << error << "\n";
+    }
+}
+
+int run(World& world) {
+    SdlVideo video;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Screen& screen = world.service<Screen>();
+    const WindowHandle window(SDL_CreateWindow("Hero City", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                               screen.width(), screen.height(),
+                                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) fail("SDL_CreateWindow");
+    const GlContext gl(window.get());
+    const ImGuiSession gui(window.get(), gl.get());
+
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.get(), &w, &h);
+    screen.setSize(w, h);
+    world.service<Device>().launchForReal = true;
+    world.service<AdService>().autoClose = false;
+
+    const WindowRenderer renderer;
+    const WindowOverlay overlay;
+    WindowInput input;
+    PointerZones uiZones;  // as drawn last frame
+    const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!world.quitRequested()) {
+        SDL_Event event;
+        bool closed = false;
+        while (SDL_PollEvent(&event)) {
+            ImGui_ImplSDL2_ProcessEvent(&event);
+            if (event.type == SDL_QUIT) closed = true;
+            input.handle(world, event, uiZones);
+        }
+        if (closed) break;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = static_cast<double>(now - last) * tick;
+        last = now;
+        world.frame(std::min(static_cast<float>(dt), kMaxFrameSeconds));
+        if (world.quitRequested()) break;
+        applyCursor(window.get(), world.service<Input>());
+
+        int drawW = 0, drawH = 0;
+        SDL_GL_GetDrawableSize(window.get(), &drawW, &drawH);
+        renderer.draw(world, drawW, drawH);
+        ImGui_ImplOpenGL2_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        OverlayActions actions = overlay.build(world);
+        ImGui::Render();
+        ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+        SDL_GL_SwapWindow(window.get());
+        uiZones = std::move(actions.zones);
+        apply(world, actions);
+
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
+        if (spent < kMinFrameSeconds) SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - spent) * 1000));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runWindow(World& world, const PlayOptions& options) {
+    (void)options;  // scene, seed, device and preferences were applied when the world was made
+    try {
+        return run(world);
+    } catch (const WindowError& e) {
+        std::cerr << "herocity play: the window could not be opened: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace hc

@@ -1,0 +1,254 @@
+#include "app/WindowOverlay.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/AdService.h"
+#include "platform/Button.h"
+#include "platform/Gui.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/NativeBridge.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Screen.h"
+#include "platform/ScreenRect.h"
+#include "platform/World.h"
+
+namespace hc {
+
+namespace {
+
+constexpr const char* kExitPopup = "Exit the game?";
+
+ImU32 colour(const Color& c, float alphaScale = 1) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alphaScale));
+}
+
+// The window has no sprite art: each sprite stands in as a flat base colour
+// that the image's colour tints (an image without a sprite is its colour).
+Color spriteBase(std::string_view sprite) {
+    struct Entry { std::string_view name; Color base; };
+    static constexpr Entry kBases[] = {
+        {"", {1, 1, 1, 1}},
+        {"bar", {1, 1, 1, 1}},
+        {"panel", {0.12f, 0.14f, 0.2f, 0.92f}},
+        {"menu", {0.12f, 0.14f, 0.2f, 0.92f}},
+        {"loading", {0.12f, 0.14f, 0.2f, 1}},
+        {"button", {0.2f, 0.4f, 0.75f, 1}},
+        {"lock", {0.3f, 0.3f, 0.3f, 0.85f}},
+        {"dim", {0, 0, 0, 0.6f}},
+        {"joystick", {1, 1, 1, 0.25f}},
+        {"gearpad", {1, 1, 1, 0.25f}},
+    };
+    for (const Entry& e : kBases)
+        if (e.name == sprite) return e.base;
+    return {0.75f, 0.3f, 0.2f, 0.9f};  // action buttons (punch, kick, siren, ...)
+}
+
+Color tinted(const Image& image) {
+    const Color b = spriteBase(image.sprite), c = image.color;
+    return {b.r * c.r, b.g * c.g, b.b * c.b, b.a * c.a};
+}
+
+// Where a text block sits inside its rectangle: 0 left/top, 0.5 centre, 1 right/bottom.
+struct Align {
+    float x = 0.5f, y = 0.5f;
+};
+
+// "upper-left", "middle-center", "lower-right", ... (as GUI skins write them).
+Align skinAlign(std::string_view a) {
+    Align r;
+    r.y = a.starts_with("upper") ? 0.f : a.starts_with("lower") ? 1.f : 0.5f;
+    r.x = a.ends_with("left") ? 0.f : a.ends_with("right") ? 1.f : 0.5f;
+    return r;
+}
+
+// Draws `text` at `size` pixels, wrapped to and aligned within [min, max].
+void drawText(ImDrawList& list, ImVec2 min, ImVec2 max, const std::string& text, float size, ImU32 col,
+              Align align) {
+    if (text.empty()) return;
+    ImFont* font = ImGui::GetFont();
+    const float wrap = std::max(1.f, max.x - min.x);
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
+    const ImVec2 at(min.x + (wrap - extent.x) * align.x, min.y + (max.y - min.y - extent.y) * align.y);
+    list.AddText(font, size, at, col, text.c_str(), nullptr, wrap);
+}
+
+// Screen-space elements: corners in ImGui pixels (origin top-left), in the
+// order bottom-left, top-left, top-right, bottom-right of the element.
+class ElementPainter {
+public:
+    ElementPainter(ImDrawList& list, float screenHeight) : list_(list), height_(screenHeight) {}
+
+    void begin(const ScreenRect& rect) {
+        const std::array<Vec2, 4> c = rect.screenCorners();
+        for (std::size_t i = 0; i < c.size(); ++i) corners_[i] = ImVec2(c[i].x, height_ - c[i].y);
+        min_ = max_ = corners_[0];
+        for (const ImVec2& p : corners_) {
+            min_ = ImVec2(std::min(min_.x, p.x), std::min(min_.y, p.y));
+            max_ = ImVec2(std::max(max_.x, p.x), std::max(max_.y, p.y));
+        }
+    }
+
+    // The image's colour, filled from its left edge to `fillAmount` of its width.
+    void image(const Image& image) const {
+        const float f = std::clamp(image.fillAmount, 0.f, 1.f);
+        if (f <= 0) return;
+        auto lerp = [f](ImVec2 a, ImVec2 b) { return ImVec2(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f); };
+        list_.AddQuadFilled(corners_[0], corners_[1], lerp(corners_[1], corners_[2]), lerp(corners_[0], corners_[3]),
+                            colour(tinted(image)));
+    }
+
+    // A clickable area over the element; true when it was clicked this frame.
+    // Its bounds join `zones`, so the game does not see presses on it.
+    bool button(const Button& button, bool hasImage, PointerZones& zones) const {
+        zones.rects.push_back({min_.x, min_.y, max_.x, max_.y});
+        const bool enabled = button.pressable();
+        ImGui::SetCursorScreenPos(min_);
+        ImGui::PushID(&button);
+        ImGui::BeginDisabled(!enabled);
+        const bool clicked = ImGui::InvisibleButton("##press", ImVec2(std::max(1.f, max_.x - min_.x),
+                                                                      std::max(1.f, max_.y - min_.y)));
+        ImGui::EndDisabled();
+        ImGui::PopID();
+        if (!hasImage) quad(ImGui::GetColorU32(ImGuiCol_Button));
+        if (!enabled) {
+            quad(IM_COL32(40, 40, 40, 140));
+        } else if (ImGui::IsItemActive()) {
+            quad(IM_COL32(0, 0, 0, 70));
+        } else if (ImGui::IsItemHovered()) {
+            quad(IM_COL32(255, 255, 255, 60));
+        }
+        list_.AddPolyline(corners_.data(), 4, enabled ? IM_COL32(255, 255, 255, 120) : IM_COL32(90, 90, 90, 120),
+                          ImDrawFlags_Closed, 1.f);
+        return clicked && enabled;
+    }
+
+    void label(const Label& label, bool dimmed) const {
+        const Align a{label.alignment == "left" ? 0.f : label.alignment == "right" ? 1.f : 0.5f, 0.5f};
+        drawText(list_, min_, max_, label.text, label.fontSize, colour(label.color, dimmed ? 0.5f : 1.f), a);
+    }
+
+private:
+    void quad(ImU32 col) const { list_.AddQuadFilled(corners_[0], corners_[1], corners_[2], corners_[3], col); }
+
+    ImDrawList& list_;
+    float height_;
+    std::array<ImVec2, 4> corners_{};
+    ImVec2 min_{}, max_{};
+};
+
+template <class T>
+const T* live(const SceneObject& o) {
+    const T* c = o.get<T>();
+    return c && c->enabled() ? c : nullptr;
+}
+
+// Every active screen-space element in scene order; returns the button clicked, if any.
+Button* drawElements(World& world, ImDrawList& list, PointerZones& zones) {
+    Button* pressed = nullptr;
+    ElementPainter painter(list, static_cast<float>(world.service<Screen>().height()));
+    for (SceneObject* object : world.scene().allObjects()) {
+        if (!object->activeInHierarchy() || object->destroyed()) continue;
+        const ScreenRect* rect = live<ScreenRect>(*object);
+        if (!rect) continue;
+        painter.begin(*rect);
+        const Image* image = live<Image>(*object);
+        if (image) painter.image(*image);
+        Button* button = object->get<Button>();
+        const bool hasButton = button && button->enabled();
+        if (hasButton && painter.button(*button, image != nullptr, zones) && !pressed) pressed = button;
+        if (const Label* label = live<Label>(*object)) painter.label(*label, hasButton && !button->pressable());
+    }
+    return pressed;
+}
+
+// The immediate-mode GUI items the game drew last frame (its own pointer
+// handling answers their clicks, so these are pictures only).
+void drawGuiItems(World& world, ImDrawList& list) {
+    for (const Gui::Item& item : world.service<Gui>().drawn()) {
+        const ImVec2 min(item.rect.x, item.rect.y);
+        const ImVec2 max(item.rect.x + item.rect.width, item.rect.y + item.rect.height);
+        Align align = skinAlign(item.skin.alignment);
+        if (item.isButton) {
+            list.AddRectFilled(min, max, ImGui::GetColorU32(ImGuiCol_Button), 4.f);
+            list.AddRect(min, max, IM_COL32(255, 255, 255, 140), 4.f);
+            align = {0.5f, 0.5f};
+        }
+        drawText(list, min, max, item.text, static_cast<float>(item.skin.fontSize), colour(item.skin.color), align);
+    }
+}
+
+constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav;
+
+void fillDisplay() {
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+}
+
+// A full-window panel standing for the advert; true when clicked away.
+bool drawAdvert() {
+    fillDisplay();
+    ImGui::SetNextWindowFocus();
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(20, 20, 28, 245));
+    ImGui::Begin("##advert", nullptr, kPanelFlags);
+    const bool clicked = ImGui::Button("Advert \u2014 click to close", ImGui::GetContentRegionAvail());
+    ImGui::End();
+    ImGui::PopStyleColor();
+    return clicked;
+}
+
+// The exit confirmation as a modal; the answer once one of its buttons is clicked.
+std::optional<bool> drawExitDialog() {
+    if (!ImGui::IsPopupOpen(kExitPopup)) ImGui::OpenPopup(kExitPopup);
+    const ImVec2 centre(ImGui::GetIO().DisplaySize.x * 0.5f, ImGui::GetIO().DisplaySize.y * 0.5f);
+    ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    std::optional<bool> answer;
+    if (ImGui::BeginPopupModal(kExitPopup, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove)) {
+        ImGui::TextUnformatted("Do you really want to quit?");
+        if (ImGui::Button("Yes", ImVec2(90, 0))) answer = true;
+        ImGui::SameLine();
+        if (ImGui::Button("No", ImVec2(90, 0))) answer = false;
+        if (answer) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
+    return answer;
+}
+
+}  // namespace
+
+OverlayActions WindowOverlay::build(World& world) const {
+    OverlayActions actions;
+    // One transparent full-window canvas behind everything; its draw list
+    // keeps the elements in scene order and its items take the button clicks.
+    fillDisplay();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::Begin("##hud", nullptr,
+                 kPanelFlags | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                     ImGuiWindowFlags_NoScrollWithMouse);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    actions.pressed = drawElements(world, list, actions.zones);
+    drawGuiItems(world, list);
+    ImGui::End();
+    ImGui::PopStyleVar();
+
+    if (world.service<AdService>().showing() != 0) {
+        actions.zones.everywhere = true;
+        actions.closeAdvert = drawAdvert();
+        actions.pressed = nullptr;  // the advert covers the game
+    }
+    if (world.service<NativeBridge>().exitDialogShown()) {
+        actions.zones.everywhere = true;
+        actions.exitAnswer = drawExitDialog();
+        actions.pressed = nullptr;
+    }
+    return actions;
+}
+
+}  // namespace hc

@@ -1,0 +1,42 @@
+#pragma once
+// The 2D layer of the window front-end, built with Dear ImGui each frame: the
+// scene's screen-space elements (images, labels, buttons) in scene order, the
+// immediate-mode GUI items of the last frame, the full-screen advert and the
+// exit-confirmation dialog. It only records what the player did; the caller
+// acts on it after the frame is drawn, when no scene walk is in progress.
+#include <optional>
+#include <vector>
+
+namespace hc {
+
+class Button;
+class World;
+
+// Where the interface takes the mouse: window pixels, origin top-left.
+struct PointerZones {
+    struct Rect { float x0, y0, x1, y1; };
+    bool everywhere = false;  // a panel or dialog covers the game
+    std::vector<Rect> rects;  // the on-screen buttons
+    // Whether a press at window pixel (x, y) belongs to the interface.
+    [[nodiscard]] bool contains(float x, float y) const {
+        if (everywhere) return true;
+        for (const Rect& r : rects)
+            if (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1) return true;
+        return false;
+    }
+};
+
+struct OverlayActions {
+    Button* pressed = nullptr;       // a screen-space button clicked this frame
+    bool closeAdvert = false;        // the full-screen advert was clicked away
+    std::optional<bool> exitAnswer;  // the exit dialog was answered (yes: quit)
+    PointerZones zones;              // presses there are the interface's, not the game's
+};
+
+class WindowOverlay {
+public:
+    // Builds this frame's ImGui windows for `world` (between ImGui::NewFrame and ImGui::Render).
+    [[nodiscard]] OverlayActions build(World& world) const;
+};
+
+}  // namespace hc
