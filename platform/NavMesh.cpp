@@ -90,6 +90,12 @@ void boxBounds(const NavBox& b, glm::vec3& lo, glm::vec3& hi) {
     hi = b.centre + e;
 }
 
+// Cell boundaries at or below / at or above height `h` over the field's
+// base. A height on a boundary, up to rounding, stays on it: floors at
+// whole multiples of the cell height come out exactly at their height.
+int cellBelow(float h, float ch) { return static_cast<int>(std::floor(h / ch + 1e-3f)); }
+int cellAbove(float h, float ch) { return static_cast<int>(std::ceil(h / ch - 1e-3f)); }
+
 // Fills each heightfield column that `box` touches with a span from where
 // the box starts to where it ends along the column's centre line. A column
 // touched only at its side counts too (the box is grown by half a cell
@@ -122,8 +128,8 @@ void fillBox(rcContext& ctx, rcHeightfield& hf, const NavBox& box, int mergeClim
         // Every column meets the box over the same heights: a footprint test is enough.
         const float minY = box.centre.y - box.halfExtents.y, maxY = box.centre.y + box.halfExtents.y;
         if (maxY < hf.bmin[1]) return;
-        const int smin = std::clamp(static_cast<int>(std::floor((minY - hf.bmin[1]) / ch)), 0, top);
-        const int smax = std::clamp(static_cast<int>(std::ceil((maxY - hf.bmin[1]) / ch)), smin + 1, top + 1);
+        const int smin = std::clamp(cellBelow(minY - hf.bmin[1], ch), 0, top);
+        const int smax = std::clamp(cellAbove(maxY - hf.bmin[1], ch), smin + 1, top + 1);
         const unsigned char area = walkable ? RC_WALKABLE_AREA : RC_NULL_AREA;
         for (int z = z0; z <= z1; ++z) {
             const glm::vec3 rowStart{hf.bmin[0] + (static_cast<float>(x0) + 0.5f) * cs, 0.0f,
@@ -159,8 +165,8 @@ void fillBox(rcContext& ctx, rcHeightfield& hf, const NavBox& box, int mergeClim
                 inside = enter <= leave;
             }
             if (!inside || leave < hf.bmin[1]) continue;
-            const int smin = std::clamp(static_cast<int>(std::floor((enter - hf.bmin[1]) / ch)), 0, top);
-            const int smax = std::clamp(static_cast<int>(std::ceil((leave - hf.bmin[1]) / ch)), smin + 1, top + 1);
+            const int smin = std::clamp(cellBelow(enter - hf.bmin[1], ch), 0, top);
+            const int smax = std::clamp(cellAbove(leave - hf.bmin[1], ch), smin + 1, top + 1);
             const bool ground = walkable && std::abs(up[exitAxis]) > minUp;
             rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
                       ground ? RC_WALKABLE_AREA : RC_NULL_AREA, mergeClimb);
@@ -448,6 +454,9 @@ NavBuildResult NavMesh::build(const NavGeometry& geometry, const NavBuildSetting
             in.bmax = glm::max(in.bmax, hi);
         }
         in.bmax.y += settings.agentHeight;  // room above the highest floor
+        // Heights are stored in whole cells from the base: on a multiple of
+        // the cell height, floors at y = 0 (and every cellHeight) are exact.
+        in.bmin.y = std::floor(in.bmin.y / settings.cellHeight) * settings.cellHeight;
         if ((in.bmax.y - in.bmin.y) / settings.cellHeight >= static_cast<float>(RC_SPAN_MAX_HEIGHT))
             return failure("NavMesh::build: the geometry is " + std::to_string(in.bmax.y - in.bmin.y) +
                            " m tall, too many cells of cellHeight; raise cellHeight");

@@ -11,7 +11,7 @@
 
 namespace hc {
 
-// What a triangle of navigation geometry is to agents.
+// What a box or triangle of navigation geometry is to agents.
 enum class NavArea : unsigned char {
     Obstacle,  // blocks: rasterised as solid, never walkable (walls, buildings)
     Walkable,  // ground an agent may stand on, if not steeper than the max slope
@@ -45,6 +45,7 @@ struct NavGeometry {
     void addBox(glm::vec3 centre, glm::vec3 halfExtents, glm::quat rotation, bool walkable) {
         boxes.push_back({centre, halfExtents, rotation, walkable ? NavArea::Walkable : NavArea::Obstacle});
     }
+    // Triangles given by vertices/indices; boxes are not made of triangles.
     [[nodiscard]] std::size_t triangleCount() const { return indices.size() / 3; }
     // True when there is nothing to build from: no boxes and no triangles.
     [[nodiscard]] bool empty() const { return boxes.empty() && indices.empty(); }

@@ -115,7 +115,7 @@ TEST_F(WalledFloorTest, PointQueries) {
 
     const std::optional<glm::vec3> onFloor = mesh_->nearestPoint({-10, 1.5f, -10});
     ASSERT_TRUE(onFloor);
-    EXPECT_NEAR(onFloor->y, 0.0f, 0.25f);
+    EXPECT_NEAR(onFloor->y, 0.0f, 0.02f);  // on the floor, not a cell above it
     EXPECT_NEAR(distance2D(*onFloor, {-10, 0, -10}), 0.0f, 0.01f);
     // The nearest ground to a point on the wall lies beside it, not under it.
     const std::optional<glm::vec3> byWall = mesh_->nearestPoint({0, 0, 0.1f});
