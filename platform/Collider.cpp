@@ -25,6 +25,7 @@ void colliderFields(ClassBuilder<T>& c) {
     c.field("center", &T::center);
     c.field("isTrigger", &T::isTrigger);
     c.field("navigation", &T::navigation);
+    c.field("friction", &T::friction);
     c.op("rebuild", &T::rebuild);
 }
 

@@ -14,6 +14,7 @@ public:
     Vec3 center{0, 0, 0};          // offset in the object's own axes, before scale
     bool isTrigger = false;        // reports entries, no collision response
     std::string navigation;        // "", "walkable" or "obstacle"
+    float friction = 0.5f;         // surface friction coefficient (>= 0); low for rolling vehicles
 
     void onEnable() override;
     void onDisable() override;

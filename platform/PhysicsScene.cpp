@@ -86,6 +86,7 @@ void PhysicsScene::addCollider(Collider& c) {
     def.position = o.position();
     def.rotation = o.rotation();
     def.trigger = c.isTrigger;
+    def.friction = c.friction >= 0 ? c.friction : 0;
     def.user = c.id();
     Motion motion = Motion::Static;
     if (PhysicsBody* pb = o.get<PhysicsBody>(); pb && pb->enabled()) {

@@ -12,7 +12,8 @@
 //      the physics world steps, then buffered contact, trigger and controller
 //      callbacks are handed out
 //   5. onFrame of every live component (the per-frame step)
-//   6. services: afterFrameStep (navigation agents move, joystick kit drives)
+//   6. navigation agents move; services: afterFrameStep
+//      (the joystick drivers read the sticks in their own onFrame / onPhysicsStep)
 //   7. timed sequences resume, in the order they were started
 //   8. onAfterFrame of every live component
 //   9. onGui (the immediate-mode GUI pass)
