@@ -73,11 +73,11 @@ Vec3 vectorValue(std::span<const ScenarioToken> value) {
     return Vec3(static_cast<float>(xs[0]), static_cast<float>(xs[1]), static_cast<float>(xs[2]));
 }
 
-TargetSpec targetOf(std::span<const ScenarioToken> tokens) {
+TargetForm targetOf(std::span<const ScenarioToken> tokens) {
     std::string error;
-    auto spec = ScenarioParser::parseTarget(tokens, error);
-    if (!spec) throw ScenarioError(error);
-    return *spec;
+    auto form = ScenarioParser::parseTarget(tokens, error);
+    if (!form) throw ScenarioError(error);
+    return *form;
 }
 
 const char* kindText(Answer::Kind k) {
@@ -200,12 +200,12 @@ Answer Queries::evaluate(std::span<const ScenarioToken> query) const {
         if (handled) return a;
     }
     // [TARGET] Class.field
-    const TargetSpec spec = targetOf(query);
-    if (spec.main.kind != TargetAtom::Kind::Class || spec.main.field.empty())
-        throw ScenarioError("\"" + spec.written + "\" is not a query (a query is a keyword such as scene, active, "
+    const TargetForm form = targetOf(query);
+    if (form.main.kind != TargetAtom::Kind::Class || form.main.field.empty())
+        throw ScenarioError("\"" + form.written + "\" is not a query (a query is a keyword such as scene, active, "
                             "text, or a component field written [TARGET] Class.field)");
     const TargetResolver resolver(world_.scene());
-    const TargetResolver::Field f = resolver.field(spec);
+    const TargetResolver::Field f = resolver.field(form);
     return Answer::fromValue(f.info->get(*f.component));
 }
 
@@ -268,10 +268,10 @@ Answer Queries::keyword(const std::string& word, std::span<const ScenarioToken> 
         return Answer::ofString(out);
     }
     if (word == "active") {
-        const TargetSpec spec = targetOf(rest);
+        const TargetForm form = targetOf(rest);
         std::string why;
-        SceneObject* o = resolver.findObject(spec, why);
-        if (!o && spec.main.kind != TargetAtom::Kind::Tag && spec.main.field.empty()) throw ScenarioError(why);
+        SceneObject* o = resolver.findObject(form, why);
+        if (!o && form.main.kind != TargetAtom::Kind::Tag && form.main.field.empty()) throw ScenarioError(why);
         return Answer::ofBool(o && o->activeInHierarchy());
     }
     if (word == "exists") {

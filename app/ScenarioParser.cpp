@@ -129,7 +129,7 @@ std::optional<TargetAtom> ScenarioParser::parseAtom(const ScenarioToken& token, 
     return a;
 }
 
-std::optional<TargetSpec> ScenarioParser::parseTarget(std::span<const ScenarioToken> tokens, std::string& error) {
+std::optional<TargetForm> ScenarioParser::parseTarget(std::span<const ScenarioToken> tokens, std::string& error) {
     if (tokens.empty()) {
         error = "a target is missing (write @Tag, \"a/b/c\", =NAME, Class or Class.field)";
         return std::nullopt;
@@ -138,23 +138,23 @@ std::optional<TargetSpec> ScenarioParser::parseTarget(std::span<const ScenarioTo
         error = "\"" + written(tokens) + "\" is not one target (a target is one word, or an object and a class)";
         return std::nullopt;
     }
-    TargetSpec spec;
-    spec.written = written(tokens);
+    TargetForm form;
+    form.written = written(tokens);
     auto first = parseAtom(tokens[0], error);
     if (!first) return std::nullopt;
     if (tokens.size() == 1) {
-        spec.main = *first;
-        return spec;
+        form.main = *first;
+        return form;
     }
     auto second = parseAtom(tokens[1], error);
     if (!second) return std::nullopt;
     if (second->kind != TargetAtom::Kind::Class || second->index >= 0) {
-        error = "\"" + spec.written + "\": after the object comes a class name (like @Player HeroController)";
+        error = "\"" + form.written + "\": after the object comes a class name (like @Player HeroController)";
         return std::nullopt;
     }
-    spec.on = *first;
-    spec.main = *second;
-    return spec;
+    form.on = *first;
+    form.main = *second;
+    return form;
 }
 
 CompareOp ScenarioParser::operatorOf(const ScenarioToken& token) {

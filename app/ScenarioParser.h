@@ -22,7 +22,7 @@ struct TargetAtom {
 };
 
 // A whole target: a single atom, or "TARGET Class[.field]" (`on` is the object part).
-struct TargetSpec {
+struct TargetForm {
     std::optional<TargetAtom> on;
     TargetAtom main;
     std::string written;  // as written in the script
@@ -42,7 +42,7 @@ public:
     // One atom from a token; nullopt with `error` when it is not a target.
     [[nodiscard]] static std::optional<TargetAtom> parseAtom(const ScenarioToken& token, std::string& error);
     // A target from one or two tokens; nullopt with `error` when malformed.
-    [[nodiscard]] static std::optional<TargetSpec> parseTarget(std::span<const ScenarioToken> tokens,
+    [[nodiscard]] static std::optional<TargetForm> parseTarget(std::span<const ScenarioToken> tokens,
                                                                std::string& error);
     // QUERY [OP VALUE]; nullopt with `error` when the query or the value is missing.
     [[nodiscard]] static std::optional<Expression> parseExpression(std::span<const ScenarioToken> tokens,

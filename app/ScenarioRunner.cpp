@@ -57,11 +57,11 @@ bool boolean(const ScenarioToken& t, const char* what) {
     throw ScenarioError(std::string(what) + " must be true or false, got \"" + t.text + "\"");
 }
 
-TargetSpec targetOf(std::span<const ScenarioToken> tokens) {
+TargetForm targetOf(std::span<const ScenarioToken> tokens) {
     std::string error;
-    auto spec = ScenarioParser::parseTarget(tokens, error);
-    if (!spec) throw ScenarioError(error);
-    return *spec;
+    auto form = ScenarioParser::parseTarget(tokens, error);
+    if (!form) throw ScenarioError(error);
+    return *form;
 }
 
 std::vector<std::string> texts(std::span<const ScenarioToken> tokens) {
@@ -396,11 +396,11 @@ void ScenarioRunner::commandCall(std::span<const ScenarioToken> args, bool seque
                 if (&c->classInfo() == info) self = c.get();
             if (!self) throw ScenarioError("object \"" + o.path() + "\" has no " + info->name + " component");
         } else {
-            TargetSpec spec;
-            spec.main.kind = TargetAtom::Kind::Class;
-            spec.main.text = info->name;
-            spec.written = info->name;
-            self = &TargetResolver(world_->scene()).component(spec);
+            TargetForm form;
+            form.main.kind = TargetAtom::Kind::Class;
+            form.main.text = info->name;
+            form.written = info->name;
+            self = &TargetResolver(world_->scene()).component(form);
         }
     }
     if (sequence) {

@@ -38,15 +38,15 @@ SceneObject* TargetResolver::followField(Component& c, const std::string& field,
     return o;
 }
 
-Component* TargetResolver::findComponent(const TargetSpec& spec, std::string& why) const {
-    const TargetAtom& a = spec.main;
+Component* TargetResolver::findComponent(const TargetForm& form, std::string& why) const {
+    const TargetAtom& a = form.main;
     if (a.kind != TargetAtom::Kind::Class)
-        throw ScenarioError("\"" + spec.written + "\" names an object, not a component (write Class or TARGET Class)");
+        throw ScenarioError("\"" + form.written + "\" names an object, not a component (write Class or TARGET Class)");
     const ClassInfo& info = classNamed(a.text);
-    if (spec.on) {
-        TargetSpec base;
-        base.main = *spec.on;
-        base.written = spec.written;
+    if (form.on) {
+        TargetForm base;
+        base.main = *form.on;
+        base.written = form.written;
         SceneObject* o = findObject(base, why);
         if (!o) return nullptr;
         for (const auto& c : o->components())
@@ -76,10 +76,10 @@ Component* TargetResolver::findComponent(const TargetSpec& spec, std::string& wh
     return all.front();
 }
 
-SceneObject* TargetResolver::findObject(const TargetSpec& spec, std::string& why) const {
-    const TargetAtom& a = spec.main;
-    if (spec.on || a.kind == TargetAtom::Kind::Class) {
-        TargetSpec comp = spec;
+SceneObject* TargetResolver::findObject(const TargetForm& form, std::string& why) const {
+    const TargetAtom& a = form.main;
+    if (form.on || a.kind == TargetAtom::Kind::Class) {
+        TargetForm comp = form;
         comp.main.field.clear();
         Component* c = findComponent(comp, why);
         if (!c) return nullptr;
@@ -113,33 +113,33 @@ SceneObject* TargetResolver::findObject(const TargetSpec& spec, std::string& why
     return o;
 }
 
-SceneObject& TargetResolver::object(const TargetSpec& spec) const {
+SceneObject& TargetResolver::object(const TargetForm& form) const {
     std::string why;
-    SceneObject* o = findObject(spec, why);
-    if (!o) throw ScenarioError(why.empty() ? "\"" + spec.written + "\" names no object" : why);
+    SceneObject* o = findObject(form, why);
+    if (!o) throw ScenarioError(why.empty() ? "\"" + form.written + "\" names no object" : why);
     return *o;
 }
 
-Component& TargetResolver::component(const TargetSpec& spec) const {
-    if (!spec.main.field.empty())
-        throw ScenarioError("\"" + spec.written + "\" names a field, not a component (write the class alone)");
+Component& TargetResolver::component(const TargetForm& form) const {
+    if (!form.main.field.empty())
+        throw ScenarioError("\"" + form.written + "\" names a field, not a component (write the class alone)");
     std::string why;
-    Component* c = findComponent(spec, why);
+    Component* c = findComponent(form, why);
     if (!c) throw ScenarioError(why);
     return *c;
 }
 
-TargetResolver::Field TargetResolver::field(const TargetSpec& spec) const {
-    if (spec.main.kind != TargetAtom::Kind::Class || spec.main.field.empty())
-        throw ScenarioError("\"" + spec.written + "\" is not a component field (write [TARGET] Class.field)");
-    TargetSpec comp = spec;
+TargetResolver::Field TargetResolver::field(const TargetForm& form) const {
+    if (form.main.kind != TargetAtom::Kind::Class || form.main.field.empty())
+        throw ScenarioError("\"" + form.written + "\" is not a component field (write [TARGET] Class.field)");
+    TargetForm comp = form;
     comp.main.field.clear();
     Component& c = component(comp);
-    const FieldInfo* f = c.classInfo().field(spec.main.field);
+    const FieldInfo* f = c.classInfo().field(form.main.field);
     if (!f) {
         std::string names;
         for (const FieldInfo& fi : c.classInfo().fields) names += (names.empty() ? "" : ", ") + fi.name;
-        throw ScenarioError("class " + c.className() + " has no field \"" + spec.main.field + "\"" +
+        throw ScenarioError("class " + c.className() + " has no field \"" + form.main.field + "\"" +
                             (names.empty() ? " (it has no fields)" : " (fields: " + names + ")"));
     }
     return {&c, f};

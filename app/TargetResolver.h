@@ -20,20 +20,20 @@ public:
     // Resolves against `scene`, which must outlive the resolver.
     explicit TargetResolver(const Scene& scene) : scene_(scene) {}
 
-    // The object named by `spec`; throws ScenarioError saying why when there is none.
-    [[nodiscard]] SceneObject& object(const TargetSpec& spec) const;
+    // The object named by `form`; throws ScenarioError saying why when there is none.
+    [[nodiscard]] SceneObject& object(const TargetForm& form) const;
     // The same, but null (with `why`) when the object simply is not there; still
     // throws for unknown classes and ambiguous class targets.
-    [[nodiscard]] SceneObject* findObject(const TargetSpec& spec, std::string& why) const;
-    // The component named by `spec` (Class, Class#k or TARGET Class); throws when none.
-    [[nodiscard]] Component& component(const TargetSpec& spec) const;
+    [[nodiscard]] SceneObject* findObject(const TargetForm& form, std::string& why) const;
+    // The component named by `form` (Class, Class#k or TARGET Class); throws when none.
+    [[nodiscard]] Component& component(const TargetForm& form) const;
 
     struct Field {
         Component* component = nullptr;
         const FieldInfo* info = nullptr;
     };
-    // The component field named by `spec` ([TARGET] Class.field); throws when none.
-    [[nodiscard]] Field field(const TargetSpec& spec) const;
+    // The component field named by `form` ([TARGET] Class.field); throws when none.
+    [[nodiscard]] Field field(const TargetForm& form) const;
 
     // The registered class `name`; throws with a "did you mean" hint when unknown.
     [[nodiscard]] static const ClassInfo& classNamed(const std::string& name);
@@ -41,7 +41,7 @@ public:
     [[nodiscard]] std::vector<Component*> componentsOf(const ClassInfo& info) const;
 
 private:
-    Component* findComponent(const TargetSpec& spec, std::string& why) const;
+    Component* findComponent(const TargetForm& form, std::string& why) const;
     SceneObject* followField(Component& c, const std::string& field, std::string& why) const;
     const Scene& scene_;
 };

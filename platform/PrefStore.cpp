@@ -410,14 +410,14 @@ struct PrefStore::Impl {
     }
 };
 
-PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PrefStore::PrefStore(Key, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PrefStore::~PrefStore() = default;
 
 PrefStoreOpen PrefStore::open(const fs::path& file) {
     PrefStoreOpen out;
     auto inMemory = [&](std::string warning) {
         out.warnings.push_back(std::move(warning));
-        out.store.reset(new PrefStore(Impl::inMemory(file)));
+        out.store = std::make_unique<PrefStore>(Key{}, Impl::inMemory(file));
     };
     try {
         const fs::path dir = file.parent_path();
@@ -443,7 +443,7 @@ PrefStoreOpen PrefStore::open(const fs::path& file) {
                 return;
             }
             if (!warning.empty()) out.warnings.push_back(std::move(warning));
-            out.store.reset(new PrefStore(std::move(impl)));
+            out.store = std::make_unique<PrefStore>(Key{}, std::move(impl));
         };
 
         Attempt first = attemptOpen(file.string(), false);

@@ -88,9 +88,15 @@ public:
     [[nodiscard]] const std::string& lastError() const;
     void clearError();
 
-private:
     struct Impl;
-    explicit PrefStore(std::unique_ptr<Impl> impl);
+    // Only open() can make the key, so only open() makes stores.
+    class Key {
+        friend class PrefStore;
+        Key() = default;
+    };
+    PrefStore(Key, std::unique_ptr<Impl> impl);
+
+private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -329,7 +329,7 @@ TEST_F(PrefStoreTest, DefaultPathUsesXdgDataHomeThenHome) {
     EXPECT_EQ(PrefStore::defaultPath(), fs::path("/data/xdg/herocity/prefs.sqlite"));
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(PrefStore::defaultPath(), fs::path("/home/player/.local/share/herocity/prefs.sqlite"));
-    setenv("XDG_DATA_HOME", "", 1);  // empty or relative values are to be ignored (XDG spec)
+    setenv("XDG_DATA_HOME", "", 1);  // empty or relative values are to be ignored (XDG base-directory rules)
     EXPECT_EQ(PrefStore::defaultPath(), fs::path("/home/player/.local/share/herocity/prefs.sqlite"));
     setenv("XDG_DATA_HOME", "relative/dir", 1);
     EXPECT_EQ(PrefStore::defaultPath(), fs::path("/home/player/.local/share/herocity/prefs.sqlite"));

@@ -107,12 +107,12 @@ TEST(ScenarioParserTest, ParsesEveryTargetForm) {
     for (const Case& c : cases) {
         const auto tokens = lex(c.line);
         std::string error;
-        const auto spec = ScenarioParser::parseTarget(tokens, error);
-        ASSERT_TRUE(spec) << c.line << ": " << error;
-        EXPECT_EQ(spec->main, c.main) << c.line;
-        EXPECT_EQ(spec->on.has_value(), c.hasOn) << c.line;
-        if (c.hasOn && spec->on) EXPECT_EQ(*spec->on, c.on) << c.line;
-        EXPECT_EQ(spec->written, ScenarioParser::written(tokens));
+        const auto form = ScenarioParser::parseTarget(tokens, error);
+        ASSERT_TRUE(form) << c.line << ": " << error;
+        EXPECT_EQ(form->main, c.main) << c.line;
+        EXPECT_EQ(form->on.has_value(), c.hasOn) << c.line;
+        if (c.hasOn && form->on) EXPECT_EQ(*form->on, c.on) << c.line;
+        EXPECT_EQ(form->written, ScenarioParser::written(tokens));
     }
 }
 
