@@ -110,6 +110,26 @@ bool Component::startSequence(std::string_view name) {
     return true;
 }
 
+// Records `name` as started once; false when it already was.
+static bool markOnce(std::unique_ptr<std::vector<std::string>>& names, std::string_view name) {
+    if (!names) names = std::make_unique<std::vector<std::string>>();
+    for (const std::string& n : *names)
+        if (n == name) return false;
+    names->emplace_back(name);
+    return true;
+}
+
+bool Component::startOnce(std::string_view name) {
+    if (!info_->sequence(name) || !markOnce(startedOnce_, name)) return false;
+    return startSequence(name);
+}
+
+bool Component::startOnce(Sequence sequence, std::string_view name) {
+    if (!markOnce(startedOnce_, name)) return false;
+    startSequence(std::move(sequence), name);
+    return true;
+}
+
 void Component::stopSequence(std::string_view name) {
     if (name.empty() || !object_->scene()) return;
     object_->scene()->sequences().stop(this, name);

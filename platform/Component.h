@@ -12,8 +12,10 @@
 // A class opts in to each per-frame hook simply by overriding it; the scene
 // only walks components that override a hook.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/ObjectRef.h"
@@ -100,6 +102,12 @@ public:
     void startSequence(Sequence sequence, std::string_view name = {});
     // Starts a sequence registered for this class by name; false if unknown.
     bool startSequence(std::string_view name);
+    // Starts the registered sequence `name` only the first time it is asked for
+    // on this component (outcome routines: success, failure, wreck, crash);
+    // false when it was started before or is unknown.
+    bool startOnce(std::string_view name);
+    // The same for a sequence made by the caller; `sequence` is dropped when already started.
+    bool startOnce(Sequence sequence, std::string_view name);
     // Stops every running copy of the named sequence on this component.
     void stopSequence(std::string_view name);
     void stopAllSequences();
@@ -119,6 +127,7 @@ private:
     friend class SceneObject;
     friend class Scene;
     SceneObject* object_ = nullptr;
+    std::unique_ptr<std::vector<std::string>> startedOnce_;  // names started through startOnce (rarely used)
     const ClassInfo* info_ = nullptr;
     std::uint64_t id_ = 0;
     bool enabled_ = true;

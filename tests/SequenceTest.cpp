@@ -128,18 +128,17 @@ TEST_F(Sequences, InvokeCallsAnOperationLater) {
 }
 
 TEST_F(Sequences, AnOutcomeStartedOnceStaysSingleEvenWhenItsConditionHoldsAgain) {
-    // The guard: isSequenceRunning plus a latch, the pattern outcome routines use.
     Recorder& r = *recorded("a").get<Recorder>();
-    bool latched = false;
     for (int i = 0; i < 5; ++i) {
-        if (!latched) {
-            latched = true;
-            r.startSequence("Countdown");
-        }
+        // The condition holds on every frame; the routine must run once.
+        const bool started = r.startOnce("Countdown");
+        EXPECT_EQ(started, i == 0);
         frames(1);
     }
-    frames(60);
+    frames(120);
+    EXPECT_FALSE(r.startOnce("Countdown")) << "not even after it has finished";
     EXPECT_EQ(count("a:done"), 1);
+    EXPECT_FALSE(r.startOnce("NoSuchSequence"));
 }
 
 }  // namespace
