@@ -2,26 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+
+#include "platform/PhysicsChecks.h"
 
 namespace hc {
 
 namespace {
 
-bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool finite(glm::quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
-
-std::string text(glm::vec3 v) {
-    std::ostringstream out;
-    out << '(' << v.x << ", " << v.y << ", " << v.z << ')';
-    return out.str();
-}
-
-std::string text(float f) {
-    std::ostringstream out;
-    out << f;
-    return out.str();
-}
+using physics_detail::finite;
+using physics_detail::text;
 
 std::string validateShape(const Shape& s) {
     if (!finite(s.centre)) return "shape.centre " + text(s.centre) + " is not finite; give a finite offset";
