@@ -469,9 +469,18 @@ std::vector<ContentError> ContentLoader::loadText(Scene& scene, std::string_view
         }
         return {{label, "line " + std::to_string(line) + " column " + std::to_string(col), "", "", "",
                  "not valid JSON: " + std::string(e.what()), "correct the JSON syntax at that place"}};
+    } catch (const json::exception& e) {
+        // Valid syntax the reader cannot hold, such as a number too large for any type.
+        return {{label, "", "", "", "", "unreadable JSON: " + std::string(e.what()),
+                 "keep numbers within the range of 64-bit values"}};
     }
     Builder b(scene, label, templates_);
-    b.build(doc);
+    try {
+        b.build(doc);
+    } catch (const json::exception& e) {
+        b.errors.push_back({label, "", "", "", "", "unreadable value: " + std::string(e.what()),
+                            "correct the value named in the message"});
+    }
     if (roots) *roots = b.roots;
     return std::move(b.errors);
 }

@@ -148,3 +148,17 @@ TEST_F(ContentLoading, IncludeMakesAFreshCopyOfTheTemplateEachTime) {
 
 }  // namespace
 }  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+TEST_F(ContentLoading, NumbersBeyondAnyRangeAreAnErrorNotACrash) {
+    // Found by the content fuzzer: the JSON reader refuses such numbers with a range error.
+    const auto errors = load("77777e77777777*");
+    ASSERT_FALSE(errors.empty());
+    const auto more = load(R"({"objects": [{"name": "a", "position": [1e999, 0, 0]}]})");
+    EXPECT_FALSE(more.empty());
+}
+
+}  // namespace
+}  // namespace hc::test
