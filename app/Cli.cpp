@@ -123,6 +123,8 @@ int runCli(int argc, char** argv) {
     playCmd->add_option("--seed", playOptions.seed, "Seed of every random range (default 1)");
     playCmd->add_option("--platform", platform, "The device the game believes it runs on")
         ->check(CLI::IsMember({"android", "desktop"}));
+    bool playLog = false;
+    playCmd->add_flag("--log", playLog, "Also print the game's debug log lines to stderr");
 
     const std::string first = argc >= 2 ? argv[1] : "";
     if (!first.empty() && first[0] != '-' && first != "script" && first != "scenes" && first != "check" &&
@@ -156,6 +158,7 @@ int runCli(int argc, char** argv) {
     if (playCmd->parsed()) {
         playOptions.prefsPath = playPrefs;
         playOptions.android = platform == "android";
+        gameLog().setEcho(playLog);
         return play(playOptions);
     }
     return 2;
