@@ -616,12 +616,22 @@ TEST_F(PrefStoreTest, SigkillAtRandomMomentsLosesNoAcknowledgedWrite) {
             _exit(0);
         }
         close(fds[1]);
+        std::vector<std::int32_t> acks;
+        if (round % 2 == 1) {
+            // Every other round lets the writer get going first, so that even on a
+            // busy machine writers die in the middle of their writes, not only while opening.
+            std::int32_t v = 0;
+            ssize_t n;
+            do {
+                n = read(fds[0], &v, sizeof v);
+            } while (n < 0 && errno == EINTR);
+            if (n == static_cast<ssize_t>(sizeof v)) acks.push_back(v);
+        }
         const std::uint32_t delayUs = rng() % kMaxDelayUs;
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        std::vector<std::int32_t> acks;
         readAll(fds[0], acks);
         close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
