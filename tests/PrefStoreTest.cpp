@@ -83,7 +83,10 @@ void execSql(const fs::path& file, const char* sql) {
 // An integrity check that does not go through PrefStore.
 std::string independentIntegrityCheck(const fs::path& file) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // Read-write (never create): after a writer was killed, a reader must be able
+    // to replay the write-ahead log, which a read-only connection refuses to do
+    // ("attempt to write a readonly database") when the shared-memory index is gone.
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : "open failed";
         sqlite3_close(db);
         return msg;
