@@ -12,8 +12,7 @@ namespace hc {
 // The World's service S; throws ScenarioError naming `what` when no service S is registered.
 template <class S>
 S& requireService(World& world, const char* what) {
-    for (const ServiceEntry& e : ServiceRegistry::instance().entries())
-        if (e.key == serviceKey<S>()) return world.service<S>();
+    if (S* s = world.tryService<S>()) return *s;
     throw ScenarioError(std::string("not available yet: ") + what + " (the service is not part of this build)");
 }
 

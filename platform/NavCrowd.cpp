@@ -1,5 +1,7 @@
 #include "platform/NavCrowd.h"
 
+#include "platform/SlotAllocation.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -457,14 +459,7 @@ NavAgentResult NavCrowd::add(glm::vec3 position, const AgentParams& params) {
         result.error = "NavCrowd::add: the crowd is full (" + std::to_string(kMaxCapacity) + " agents); remove some";
         return result;
     }
-    std::uint32_t index = 0;
-    if (!m.freeSlots.empty()) {
-        index = m.freeSlots.back();
-        m.freeSlots.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(m.slots.size());
-        m.slots.emplace_back();
-    }
+    const std::uint32_t index = takeSlot(m.slots, m.freeSlots);
     Slot& s = m.slots[index];
     const std::uint32_t generation = s.generation;
     s = Slot{};
@@ -487,7 +482,7 @@ bool NavCrowd::remove(AgentId id) {
     if (!s) return false;
     impl_->unplace(*s);
     s->used = false;
-    if (++s->generation == 0) s->generation = 1;
+    s->generation = nextGeneration(s->generation);
     impl_->freeSlots.push_back(id.slot);
     --impl_->live;
     return true;

@@ -1,6 +1,7 @@
 #include "platform/ObjectPool.h"
 
 #include "platform/SceneObject.h"
+#include "platform/SlotAllocation.h"
 
 namespace hc {
 
@@ -10,14 +11,7 @@ ObjectPool& ObjectPool::instance() {
 }
 
 ObjectRef ObjectPool::adopt(std::unique_ptr<SceneObject> object) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const std::uint32_t index = takeSlot(slots_, free_);
     Slot& s = slots_[index];
     s.object = std::move(object);
     ++live_;
@@ -33,7 +27,7 @@ void ObjectPool::release(const ObjectRef& ref) {
     Slot& s = slots_[ref.index_];
     if (s.generation != ref.generation_ || !s.object) return;
     // Bump the generation first so handles read during destruction see null.
-    ++s.generation;
+    s.generation = nextGeneration(s.generation);
     std::unique_ptr<SceneObject> dying = std::move(s.object);
     dying.reset();
     free_.push_back(ref.index_);

@@ -205,17 +205,26 @@ void PhysicsScene::dispatchContact(std::uint64_t a, std::uint64_t b, bool begin,
     if (SceneObject* ob = rb.get(); ob && ra.get()) deliver(*ob, *ra.get(), ca, begin, trigger, point, -normal, speed);
 }
 
+// A direction and length the physics world accepts (it refuses zero directions).
+static bool usableRay(const Vec3& direction, float maxDistance) {
+    return glm::dot(direction, direction) >= 1e-12f && maxDistance >= 0;
+}
+
+static float rayLength(float maxDistance) { return std::isfinite(maxDistance) ? maxDistance : 1.0e6f; }
+
 std::optional<RayHit> PhysicsScene::raycast(const Vec3& origin, const Vec3& direction, float maxDistance) const {
-    std::vector<RayHit> all = raycastAll(origin, direction, maxDistance);
-    if (all.empty()) return std::nullopt;
-    return all.front();
+    if (!usableRay(direction, maxDistance)) return std::nullopt;
+    const auto h = world_->raycast(origin, glm::normalize(direction), rayLength(maxDistance));
+    if (!h) return std::nullopt;
+    Component* c = componentOfKey(h->user);  // every body and character is one of ours
+    if (!c) return std::nullopt;
+    return RayHit{c->objectRef(), c, h->point, h->normal, h->distance};
 }
 
 std::vector<RayHit> PhysicsScene::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance) const {
     std::vector<RayHit> out;
-    if (glm::dot(direction, direction) < 1e-12f || !(maxDistance >= 0)) return out;
-    const float len = std::isfinite(maxDistance) ? maxDistance : 1.0e6f;
-    for (const PhysicsRayHit& h : world_->raycastAll(origin, glm::normalize(direction), len)) {
+    if (!usableRay(direction, maxDistance)) return out;
+    for (const PhysicsRayHit& h : world_->raycastAll(origin, glm::normalize(direction), rayLength(maxDistance))) {
         Component* c = componentOfKey(h.user);
         if (!c) continue;
         out.push_back({c->objectRef(), c, h.point, h.normal, h.distance});

@@ -16,6 +16,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/PhysicsChecks.h"
+#include "platform/SlotAllocation.h"
 #include "platform/PhysicsWorld.h"
 
 namespace hc::physics_detail {
@@ -75,20 +76,12 @@ template <class Slot>
 class SlotTable {
 public:
     std::uint32_t allocate() {
-        std::uint32_t index;
-        if (!free_.empty()) {
-            index = free_.back();
-            free_.pop_back();
-        } else {
-            index = static_cast<std::uint32_t>(slots_.size());
-            slots_.emplace_back();
-        }
+        const std::uint32_t index = takeSlot(slots_, free_);
         slots_[index].live = true;
         return index;
     }
     void release(std::uint32_t index) {
-        std::uint32_t generation = slots_[index].generation + 1;
-        if (generation == 0) generation = 1;
+        const std::uint32_t generation = nextGeneration(slots_[index].generation);
         slots_[index] = Slot{};
         slots_[index].generation = generation;
         free_.push_back(index);

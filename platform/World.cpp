@@ -68,9 +68,14 @@ World::~World() {
     if (g_current == this) g_current = nullptr;
 }
 
-Service* World::findService(const void* key) {
+Service* World::serviceOrNull(const void* key) {
     for (auto& [k, s] : services_)
         if (k == key) return s.get();
+    return nullptr;
+}
+
+Service* World::findService(const void* key) {
+    if (Service* s = serviceOrNull(key)) return s;
     std::fprintf(stderr, "service not registered: add a ServiceRegistration for it\n");
     std::abort();
 }

@@ -39,6 +39,13 @@ namespace hc {
 
 class PrefStore;
 class TemplateLibrary;
+
+// A unique address per service class, its key among the World's services.
+template <class T>
+const void* serviceKey() {
+    static const char key = 0;
+    return &key;
+}
 struct ContentError;
 
 struct WorldOptions {
@@ -124,10 +131,16 @@ public:
     // The service of class S (registered with ServiceRegistration<S>).
     template <class S>
     [[nodiscard]] S& service();
+    // The service of class S, or null when this program registers none.
+    template <class S>
+    [[nodiscard]] S* tryService() {
+        return static_cast<S*>(serviceOrNull(serviceKey<S>()));
+    }
 
 private:
     void performLoad(int index);
     Service* findService(const void* key);
+    Service* serviceOrNull(const void* key);
 
     WorldOptions options_;
     std::filesystem::path contentDir_;
@@ -147,12 +160,6 @@ private:
     bool deferLoads_ = false;
     bool quitRequested_ = false;
 };
-
-template <class T>
-const void* serviceKey() {
-    static const char key = 0;
-    return &key;
-}
 
 template <class S>
 S& World::service() {
