@@ -155,7 +155,12 @@ int run(World& world) {
             if (event.type == SDL_QUIT) closed = true;
             input.handle(world, event, uiZones);
         }
-        if (closed) break;
+        if (closed) {
+            // Once the game has created its exit confirmation (the level selection
+            // does), closing the window asks it first; a second close still quits.
+            NativeBridge& bridge = world.service<NativeBridge>();
+            if (!bridge.exitDialogCreated() || bridge.exitDialogShown() || !bridge.showExitDialog()) break;
+        }
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const double dt = static_cast<double>(now - last) * tick;
