@@ -10,11 +10,11 @@
 #include "app/HeadlessPlay.h"
 #include "app/PlayOptions.h"
 #include "app/ScenarioRunner.h"
-#include "platform/FlagRegistry.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
-#include "platform/SceneCatalogue.h"
-#include "platform/World.h"
+#include "platform/core/FlagRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/services/PrefStore.h"
+#include "platform/core/SceneCatalogue.h"
+#include "platform/core/World.h"
 
 #if !defined(HEROCITY_HAS_WINDOW)
 // The window front-end defines this when it is linked in; null otherwise.

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/Animator.h"
-#include "platform/ContentLoader.h"
-#include "platform/Scene.h"
-#include "platform/SceneCatalogue.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/ContentLoader.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneCatalogue.h"
+#include "platform/core/TemplateLibrary.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/ScenarioParser.h"
-#include "platform/Math.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Math.h"
+#include "platform/core/ObjectRef.h"
 
 namespace hc {
 

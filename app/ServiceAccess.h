@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/ScenarioError.h"
-#include "platform/Service.h"
-#include "platform/World.h"
+#include "platform/core/Service.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

@@ -1,9 +1,9 @@
 #include "app/TargetResolver.h"
 
 #include "app/ScenarioError.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace hc {
 

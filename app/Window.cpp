@@ -18,13 +18,13 @@
 #include "app/WindowInput.h"
 #include "app/WindowOverlay.h"
 #include "app/WindowRenderer.h"
-#include "platform/AdService.h"
-#include "platform/Button.h"
-#include "platform/Device.h"
-#include "platform/Input.h"
-#include "platform/NativeBridge.h"
-#include "platform/Screen.h"
-#include "platform/World.h"
+#include "platform/services/AdService.h"
+#include "platform/ui/Button.h"
+#include "platform/services/Device.h"
+#include "platform/services/Input.h"
+#include "platform/services/NativeBridge.h"
+#include "platform/ui/Screen.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

@@ -1,9 +1,9 @@
 #include "app/WindowInput.h"
 
-#include "platform/Input.h"
-#include "platform/JoystickKit.h"
-#include "platform/Screen.h"
-#include "platform/World.h"
+#include "platform/services/Input.h"
+#include "platform/kits/JoystickKit.h"
+#include "platform/ui/Screen.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

@@ -7,17 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "platform/AdService.h"
-#include "platform/Button.h"
-#include "platform/Gui.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/NativeBridge.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Screen.h"
-#include "platform/ScreenRect.h"
-#include "platform/World.h"
+#include "platform/services/AdService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/services/NativeBridge.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenRect.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/Camera.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/ScreenRect.h"
-#include "platform/World.h"
+#include "platform/ui/Camera.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/ScreenRect.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

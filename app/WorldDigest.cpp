@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/ClassRegistry.h"
-#include "platform/FlagRegistry.h"
-#include "platform/PrefStore.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/FlagRegistry.h"
+#include "platform/services/PrefStore.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "platform/ClassRegistry.h"
-#include "platform/World.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/World.h"
 
 namespace hc::bench {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "flow/AdNetworkID_Android.h"
-#include "platform/AdService.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/services/AdService.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

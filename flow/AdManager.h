@@ -2,7 +2,7 @@
 // The advert manager: at most one banner and one full-screen advert at a
 // time, over the advertising service. Results arrive as logged events; a
 // failure never blocks the game.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hc {
 

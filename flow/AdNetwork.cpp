@@ -1,11 +1,11 @@
 #include "flow/AdNetwork.h"
 
 #include "flow/AdNetworkID_Android.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/NativeBridge.h"
-#include "platform/World.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/services/Device.h"
+#include "platform/core/Log.h"
+#include "platform/services/NativeBridge.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

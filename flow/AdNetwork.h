@@ -2,7 +2,7 @@
 // Feedback mail and store links (main menu buttons).
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hc {
 

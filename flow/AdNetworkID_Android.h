@@ -3,7 +3,7 @@
 // program load. Every value here is an example placeholder, not a live id.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hc {
 

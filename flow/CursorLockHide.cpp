@@ -1,8 +1,8 @@
 #include "flow/CursorLockHide.h"
 
-#include "platform/ClassRegistry.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/services/Input.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Hides the pointer when it starts and keeps it locked to the window.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hc {
 

@@ -5,12 +5,12 @@
 #include "flow/AdManager.h"
 #include "flow/TimeController.h"
 #include "hero/HeroController.h"
-#include "platform/Audio.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
-#include "platform/Scene.h"
-#include "platform/World.h"
+#include "platform/services/Audio.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/services/PrefStore.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

@@ -2,7 +2,7 @@
 // The outcome dialogs of a playable scene (success, failure, time up) and the
 // pause dialog, with the buttons that leave them. Lives on the object tagged
 // "MainCamera"; the components that end a level call its Dia_ operations.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hc {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "flow/PointerRay.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
-#include "platform/World.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/services/Device.h"
+#include "platform/core/Log.h"
+#include "platform/services/PrefStore.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

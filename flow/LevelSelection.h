@@ -4,10 +4,10 @@
 // the loading panel.
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/NativeBridge.h"
-#include "platform/SoundSource.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Component.h"
+#include "platform/services/NativeBridge.h"
+#include "platform/services/SoundSource.h"
 
 namespace hc {
 

@@ -1,7 +1,7 @@
 #include "flow/Mybutton.h"
 
 #include "flow/PointerRay.h"
-#include "platform/ClassRegistry.h"
+#include "platform/core/ClassRegistry.h"
 
 namespace hc {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Pointer hit test on a named scene object, shared through Mybutton.mybutton.
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 namespace hc {
 

@@ -1,9 +1,9 @@
 #include "flow/PlaceholderLevel.h"
 
 #include "flow/TimeController.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 
 namespace hc {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for a mission's director in the placeholder mission scenes: play
 // begins as soon as the scene starts, so it switches the level timer on.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hc {
 

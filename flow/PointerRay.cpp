@@ -1,10 +1,10 @@
 #include "flow/PointerRay.h"
 
-#include "platform/Camera.h"
-#include "platform/Device.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
-#include "platform/World.h"
+#include "platform/ui/Camera.h"
+#include "platform/services/Device.h"
+#include "platform/services/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

@@ -3,7 +3,7 @@
 // primary pointer position into the current scene's colliders.
 #include <optional>
 
-#include "platform/PhysicsScene.h"
+#include "platform/physics/PhysicsScene.h"
 
 namespace hc {
 

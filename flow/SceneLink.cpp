@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/ClassRegistry.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A content helper: a menu button bound to SceneLink.Open(index) loads that
 // scene. The main menu uses it to reach the selection screen (index 1).
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hc {
 

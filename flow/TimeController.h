@@ -3,8 +3,8 @@
 // screen, and the time-up dialog when it runs out.
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Label.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Label.h"
 
 namespace hc {
 

@@ -1,7 +1,7 @@
 #include "flow/cashrotate.h"
 
-#include "platform/ClassRegistry.h"
-#include "platform/SceneObject.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/SceneObject.h"
 
 namespace hc {
 

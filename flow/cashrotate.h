@@ -1,7 +1,7 @@
 #pragma once
 // A spinning cash pickup: turns its object 2 degrees about the vertical axis
 // every frame (a fixed step per frame, not per second).
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hc {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "flow/PointerRay.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
-#include "platform/World.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/services/PrefStore.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

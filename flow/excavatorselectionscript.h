@@ -2,8 +2,8 @@
 // The selection screen (scene index 1): shows the saved cash, browses two
 // display models with the arrow objects, locks the second model until the
 // cash reaches its price, and opens the next scene when "select" is tapped.
-#include "platform/Component.h"
-#include "platform/WorldText.h"
+#include "platform/core/Component.h"
+#include "platform/ui/WorldText.h"
 
 namespace hc {
 

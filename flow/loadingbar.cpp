@@ -4,9 +4,9 @@
 #include <string>
 
 #include "flow/LevelSelection.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
 
 namespace hc {
 

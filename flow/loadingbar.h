@@ -3,8 +3,8 @@
 // level ("level" followed by LevelSelection.lnumber) and shows its progress.
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/World.h"
+#include "platform/core/Component.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

@@ -1,9 +1,9 @@
 #include "flow/lvlslct0.h"
 
 #include "flow/PointerRay.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Story selection: tapping the object named "story1", "story2" or "story3"
 // opens that story (level selection, story 2 scene, story 3 scene).
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hc {
 

@@ -4,11 +4,11 @@
 #include "flow/AdNetwork.h"
 #include "flow/AdNetworkID_Android.h"
 #include "flow/PointerRay.h"
-#include "platform/AdService.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/services/AdService.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/services/Device.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

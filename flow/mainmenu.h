@@ -1,7 +1,7 @@
 #pragma once
 // The main menu (scene index 0): starts the adverts, the play, feedback and
 // more-apps buttons, and the exit confirmation opened by the back key.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hc {
 

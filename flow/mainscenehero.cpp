@@ -1,7 +1,7 @@
 #include "flow/mainscenehero.h"
 
-#include "platform/ClassRegistry.h"
-#include "platform/PhysicsBody.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/physics/PhysicsBody.h"
 
 namespace hc {
 

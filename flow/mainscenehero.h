@@ -1,7 +1,7 @@
 #pragma once
 // The menu-scene hero: whatever small prop (tagged "things") he walks into
 // is pushed away along his facing.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hc {
 

@@ -1,8 +1,8 @@
 #include "flow/rotationexcavator.h"
 
-#include "platform/ClassRegistry.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace hc {
 

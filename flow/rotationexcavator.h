@@ -1,7 +1,7 @@
 #pragma once
 // The model turntable: turns its object about the vertical axis at 18 degrees
 // per second of scaled time.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hc {
 

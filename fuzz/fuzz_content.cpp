@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/ContentLoader.h"
-#include "platform/Scene.h"
-#include "platform/World.h"
+#include "platform/core/ContentLoader.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // One world for the whole run (services and templates some fields look up).

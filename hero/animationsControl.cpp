@@ -1,6 +1,6 @@
 #include "hero/animationsControl.h"
 
-#include "platform/ClassRegistry.h"
+#include "platform/core/ClassRegistry.h"
 
 namespace hc {
 namespace {

@@ -1,6 +1,6 @@
 #include "missions/lvlStartlvl2.h"
 
-#include "platform/ClassRegistry.h"
+#include "platform/core/ClassRegistry.h"
 
 namespace hc {
 namespace {

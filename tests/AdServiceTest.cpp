@@ -3,7 +3,7 @@
 #include <functional>
 #include <set>
 
-#include "platform/AdService.h"
+#include "platform/services/AdService.h"
 #include "tests/EngineTestSupport.h"
 
 namespace hc::test {

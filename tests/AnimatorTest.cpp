@@ -5,8 +5,8 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "platform/Animator.h"
-#include "platform/Log.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
 #include "tests/EngineTestSupport.h"
 
 namespace hc::test {

@@ -1,7 +1,7 @@
 // The perspective camera: projection and its inverse, the view centre, points
 // behind the camera, the screen's aspect, and the main camera lookup.
-#include "platform/Camera.h"
-#include "platform/Screen.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Screen.h"
 #include "tests/EngineTestSupport.h"
 
 namespace hc::test {

@@ -1,7 +1,7 @@
 // The clip player: play, cross-fade, stop, the clip last played, clip lengths
 // and unknown clips.
-#include "platform/ClipPlayer.h"
-#include "platform/Log.h"
+#include "platform/animation/ClipPlayer.h"
+#include "platform/core/Log.h"
 #include "tests/EngineTestSupport.h"
 
 namespace hc::test {

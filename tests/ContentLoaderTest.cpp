@@ -1,7 +1,7 @@
 // The content loader: a good file builds objects with values and references;
 // every kind of bad content is reported with its place and a fix, all at once.
-#include "platform/ContentLoader.h"
-#include "platform/TemplateLibrary.h"
+#include "platform/core/ContentLoader.h"
+#include "platform/core/TemplateLibrary.h"
 #include "tests/EngineTestSupport.h"
 
 namespace hc::test {

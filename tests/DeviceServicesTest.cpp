@@ -8,12 +8,12 @@
 #include <limits>
 #include <map>
 
-#include "platform/Audio.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/NativeBridge.h"
-#include "platform/Random.h"
-#include "platform/SoundSource.h"
+#include "platform/services/Audio.h"
+#include "platform/services/Device.h"
+#include "platform/core/Log.h"
+#include "platform/services/NativeBridge.h"
+#include "platform/core/Random.h"
+#include "platform/services/SoundSource.h"
 #include "tests/EngineTestSupport.h"
 
 namespace hc::test {

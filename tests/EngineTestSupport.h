@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ClassRegistry.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace hc::test {
 

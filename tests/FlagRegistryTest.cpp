@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "platform/ClassRegistry.h"
-#include "platform/FlagRegistry.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/FlagRegistry.h"
 
 namespace hc::test {
 namespace {

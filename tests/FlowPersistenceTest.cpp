@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/FlagRegistry.h"
-#include "platform/PrefStore.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/core/FlagRegistry.h"
+#include "platform/services/PrefStore.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 extern char** environ;
 

@@ -29,7 +29,7 @@
 #include "minimap/MapCanvasController.h"
 #include "missions/levlstart.h"
 #include "missions/lvlStartlvl2.h"
-#include "platform/FlagRegistry.h"
+#include "platform/core/FlagRegistry.h"
 #include "tests/EngineTestSupport.h"
 #include "vehicles/CarController.h"
 #include "vehicles/chunks.h"

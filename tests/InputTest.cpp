@@ -7,8 +7,8 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/Input.h"
-#include "platform/JoystickKit.h"
+#include "platform/services/Input.h"
+#include "platform/kits/JoystickKit.h"
 #include "tests/EngineTestSupport.h"
 
 namespace hc::test {

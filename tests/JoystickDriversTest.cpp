@@ -4,15 +4,15 @@
 #include <optional>
 #include <ostream>
 
-#include "platform/Camera.h"
-#include "platform/CharacterController.h"
-#include "platform/Collider.h"
-#include "platform/JoystickCarDriver.h"
-#include "platform/JoystickCharacterDriver.h"
-#include "platform/JoystickHelicopterDriver.h"
-#include "platform/JoystickKit.h"
-#include "platform/JoystickTankDriver.h"
-#include "platform/PhysicsBody.h"
+#include "platform/ui/Camera.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/kits/JoystickCarDriver.h"
+#include "platform/kits/JoystickCharacterDriver.h"
+#include "platform/kits/JoystickHelicopterDriver.h"
+#include "platform/kits/JoystickKit.h"
+#include "platform/kits/JoystickTankDriver.h"
+#include "platform/physics/PhysicsBody.h"
 #include "tests/EngineTestSupport.h"
 
 namespace hc::test {

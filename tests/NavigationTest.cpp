@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/NavCrowd.h"
-#include "platform/NavMesh.h"
+#include "platform/navigation/NavCrowd.h"
+#include "platform/navigation/NavMesh.h"
 
 namespace hc {
 namespace {

@@ -1,13 +1,13 @@
 // Colliders, bodies, character controllers and agents on real scene objects.
 #include <algorithm>
 
-#include "platform/CharacterController.h"
-#include "platform/Log.h"
-#include "platform/Collider.h"
-#include "platform/NavAgent.h"
-#include "platform/NavigationScene.h"
-#include "platform/PhysicsBody.h"
-#include "platform/PhysicsScene.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavigationScene.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsScene.h"
 #include "tests/EngineTestSupport.h"
 
 namespace hc::test {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace hc {
 namespace {

@@ -2,7 +2,7 @@
 // writer killed with SIGKILL at random moments. Real SQLite files in a fresh
 // temp directory per test. (SQLite is used directly here only to build
 // damaged / foreign databases and to run an independent integrity check.)
-#include "platform/PrefStore.h"
+#include "platform/services/PrefStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -3,12 +3,12 @@
 #include <array>
 #include <optional>
 
-#include "platform/Button.h"
-#include "platform/Gui.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/ScreenRect.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Gui.h"
+#include "platform/services/Input.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenRect.h"
 #include "tests/EngineTestSupport.h"
 
 namespace hc::test {

@@ -1,0 +1,91 @@
+#include "platform/core/ClassRegistry.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace hc {
+
+const FieldInfo* ClassInfo::field(std::string_view n) const {
+    for (const auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+const OperationInfo* ClassInfo::operation(std::string_view n) const {
+    for (const auto& o : operations)
+        if (o.name == n) return &o;
+    return nullptr;
+}
+const SequenceInfo* ClassInfo::sequence(std::string_view n) const {
+    for (const auto& s : sequences)
+        if (s.name == n) return &s;
+    return nullptr;
+}
+
+ClassRegistry& ClassRegistry::instance() {
+    static ClassRegistry registry;
+    return registry;
+}
+
+void ClassRegistry::add(std::unique_ptr<ClassInfo> info) {
+    if (byName_.count(info->name)) {
+        std::fprintf(stderr, "component class %s registered twice: keep one registration\n", info->name.c_str());
+        std::abort();
+    }
+    byType_[info->typeKey] = info.get();
+    std::string key = info->name;
+    byName_.emplace(std::move(key), std::move(info));
+}
+
+const ClassInfo* ClassRegistry::find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ClassInfo* ClassRegistry::findByType(const void* key) const {
+    auto it = byType_.find(key);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const ClassInfo*> ClassRegistry::all() const {
+    std::vector<const ClassInfo*> out;
+    for (const auto& [_, c] : byName_) out.push_back(c.get());
+    return out;
+}
+
+static std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> prev(b.size() + 1), cur(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        cur[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (same ? 0 : 1)});
+        }
+        std::swap(prev, cur);
+    }
+    return prev[b.size()];
+}
+
+std::string ClassRegistry::suggest(std::string_view name) const {
+    std::string best;
+    std::size_t bestD = 4;
+    for (const auto& [n, _] : byName_) {
+        const std::size_t d = editDistance(name, n);
+        if (d < bestD) { bestD = d; best = n; }
+    }
+    return best;
+}
+
+std::string registeredClassName(const void* key) {
+    const ClassInfo* c = ClassRegistry::instance().findByType(key);
+    return c ? c->name : std::string();
+}
+
+void classNotRegistered(const char* typeName) {
+    std::fprintf(stderr, "component type %s is not registered: add a hc::Registration for it\n", typeName);
+    std::abort();
+}
+
+}  // namespace hc

@@ -1,0 +1,78 @@
+#pragma once
+// Template members of SceneObject, Component and Scene (needs the complete types).
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+
+namespace hc {
+
+template <class T>
+T* SceneObject::get() const {
+    for (const auto& c : components_)
+        if (!c->removed_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getAll() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (!c->removed_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::getInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = get<T>()) return t;
+    for (const ObjectRef& r : children_)
+        if (SceneObject* ch = r.get())
+            if (T* t = ch->getInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getAllInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
+    for (T* t : getAll<T>()) out.push_back(t);
+    for (const ObjectRef& r : children_)
+        if (SceneObject* ch = r.get())
+            for (T* t : ch->getAllInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::getInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent())
+        if (T* t = o->get<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+bool objectHasComponent(const SceneObject& o) {
+    return o.get<T>() != nullptr;
+}
+
+template <class T>
+T* Component::get() const {
+    return object_->get<T>();
+}
+
+template <class T>
+std::vector<T*> Scene::findAll() const {
+    std::vector<T*> out;
+    for (SceneObject* o : allObjects())
+        for (T* t : o->getAll<T>()) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* Scene::findFirst() const {
+    for (SceneObject* o : allObjects())
+        if (T* t = o->get<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace hc

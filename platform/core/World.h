@@ -1,0 +1,181 @@
+#pragma once
+// The running game: time, the current scene, the template library, the
+// preference store, the engine services, and the frame loop.
+//
+// ORDER OF ONE FRAME (World::frame) — the single place this is defined:
+//   1. time advances (scaled by the time scale); asynchronous loads progress
+//   2. services: beginFrame (input latches this frame's touches and keys,
+//      the advertising service delivers its queued events)
+//   3. pending starts: onStart of every component enabled and active that
+//      has not started (components added last frame start now)
+//   4. physics, zero or more fixed 0.02 s steps of scaled time: onPhysicsStep,
+//      the physics world steps, then buffered contact, trigger and controller
+//      callbacks are handed out
+//   5. onFrame of every live component (the per-frame step)
+//   6. navigation agents move; services: afterFrameStep
+//      (the joystick drivers read the sticks in their own onFrame / onPhysicsStep)
+//   7. timed sequences resume, in the order they were started
+//   8. onAfterFrame of every live component
+//   9. onGui (the immediate-mode GUI pass)
+//  10. services: endFrame (per-frame input state cleared)
+//  11. end of frame: delayed and deferred removals; a requested scene load
+//      replaces the scene (its objects are created and enabled at once and
+//      start on the next frame)
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneCatalogue.h"
+#include "platform/core/Service.h"
+#include "platform/core/Time.h"
+
+namespace hc {
+
+class PrefStore;
+class TemplateLibrary;
+
+// A unique address per service class, its key among the World's services.
+template <class T>
+const void* serviceKey() {
+    static const char key = 0;
+    return &key;
+}
+struct ContentError;
+
+struct WorldOptions {
+    std::filesystem::path contentDir;  // empty: the built-in content directory
+    std::filesystem::path prefsPath;   // empty: a temporary store removed at exit
+    float frameStep = 1.0f / 60.0f;    // headless frame step, seconds
+    std::uint32_t seed = 1;
+    bool android = false;              // the device the game believes it runs on
+};
+
+// One in-progress asynchronous scene load (progress 0..1 over several frames).
+struct AsyncLoad {
+    int index = -1;
+    float progress = 0;
+    bool done = false;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world now running (one at a time); valid while it exists.
+    static World& current();
+    static bool exists();
+
+    // --- frame --------------------------------------------------------------
+    // Runs one frame of `unscaledDt` real seconds (the fixed step when < 0).
+    void frame(float unscaledDt = -1);
+    [[nodiscard]] Time& time() { return time_; }
+    [[nodiscard]] const Time& time() const { return time_; }
+    void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+    [[nodiscard]] float frameStep() const { return options_.frameStep; }
+    [[nodiscard]] bool inFrame() const { return inFrame_; }
+
+    // --- scenes -------------------------------------------------------------
+    [[nodiscard]] Scene& scene() { return *scene_; }
+    [[nodiscard]] int sceneIndex() const { return scene_->buildIndex(); }
+    // Loads the scene at `index` (at the end of the frame when called during
+    // one). An index outside the build list is logged and the scene kept.
+    bool loadScene(int index);
+    bool loadScene(std::string_view name);
+    // Replaces the scene now, whatever the deferral setting (start-up, scenario `load`).
+    bool loadSceneNow(int index);
+    // When set, loads requested between frames (a scenario's `press` or `call`)
+    // wait for the end of the next frame, as they would in the running game.
+    void setDeferLoads(bool on) { deferLoads_ = on; }
+    // Starts an asynchronous load by name; null (logged) when the name is unknown.
+    std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+    [[nodiscard]] const SceneCatalogue& catalogue() const { return SceneCatalogue::game(); }
+    // Errors of the last scene load attempt (empty when it succeeded).
+    [[nodiscard]] const std::vector<std::string>& loadErrors() const { return loadErrors_; }
+    // Frames an asynchronous load takes to reach progress 1.
+    static inline int asyncLoadFrames = 12;
+
+    // --- objects ------------------------------------------------------------
+    [[nodiscard]] TemplateLibrary& templates() { return *templates_; }
+    // Copies `original` (and its subtree) into the current scene; null parent = root.
+    SceneObject* instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                             SceneObject* parent = nullptr);
+    // Copies a named template; null (logged) when there is no such template.
+    SceneObject* instantiate(const TemplateRef& name, const Vec3& position, const Quat& rotation,
+                             SceneObject* parent = nullptr);
+    // Removes an object at the end of the frame or after `delay` scaled seconds.
+    void destroy(SceneObject* object, float delay = 0);
+
+    // --- program ------------------------------------------------------------
+    [[nodiscard]] PrefStore& prefs() { return *prefs_; }
+    [[nodiscard]] const std::filesystem::path& contentDir() const { return contentDir_; }
+    [[nodiscard]] const WorldOptions& options() const { return options_; }
+    [[nodiscard]] bool android() const { return options_.android; }
+    void setAndroid(bool on) { options_.android = on; }
+    void quit() { quitRequested_ = true; }
+    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+
+    // Named messages sent since the scene loaded (the `cues` query).
+    struct Cue { ObjectRef target; std::string targetPath; std::string message; };
+    void recordCue(const SceneObject& target, std::string_view message);
+    [[nodiscard]] const std::vector<Cue>& cues() const { return cues_; }
+
+    // The service of class S (registered with ServiceRegistration<S>).
+    template <class S>
+    [[nodiscard]] S& service();
+    // The service of class S, or null when this program registers none.
+    template <class S>
+    [[nodiscard]] S* tryService() {
+        return static_cast<S*>(serviceOrNull(serviceKey<S>()));
+    }
+
+private:
+    void performLoad(int index);
+    Service* findService(const void* key);
+    Service* serviceOrNull(const void* key);
+
+    WorldOptions options_;
+    std::filesystem::path contentDir_;
+    std::filesystem::path tempPrefs_;
+    Time time_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<TemplateLibrary> templates_;
+    std::vector<std::pair<const void*, std::unique_ptr<Service>>> services_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<std::unique_ptr<Scene>> retired_;  // unloaded during a frame, freed after it
+    int pendingLoad_ = -1;
+    std::shared_ptr<AsyncLoad> async_;
+    std::vector<std::string> loadErrors_;
+    std::vector<Cue> cues_;
+    float physicsAccumulator_ = 0;
+    bool inFrame_ = false;
+    bool deferLoads_ = false;
+    bool quitRequested_ = false;
+};
+
+template <class S>
+S& World::service() {
+    return *static_cast<S*>(findService(serviceKey<S>()));
+}
+
+// Registers service class S (constructible from World&) at program load.
+template <class S>
+struct ServiceRegistration {
+    explicit ServiceRegistration(int order) {
+        ServiceRegistry::instance().add(
+            {serviceKey<S>(), order, [](World& w) { return std::unique_ptr<Service>(std::make_unique<S>(w)); }});
+    }
+};
+
+// The running world (shorthand for World::current()).
+inline World& world() { return World::current(); }
+
+}  // namespace hc

@@ -1,0 +1,89 @@
+#pragma once
+// The physics of one scene: the colliders, bodies and character controllers
+// of its objects on a PhysicsWorld, stepped at a fixed 0.02 s. Contacts and
+// trigger entries are buffered during the step and handed to the components
+// of both objects after it.
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/ObjectRef.h"
+
+namespace hc {
+
+class Scene;
+class SceneObject;
+class Component;
+class Collider;
+class PhysicsBody;
+class CharacterController;
+class PhysicsWorld;
+template <class Tag>
+struct PhysicsHandle;
+using BodyId = PhysicsHandle<struct BodyTag>;
+struct ControllerHit;
+
+struct RayHit {
+    ObjectRef object;              // object of the collider hit
+    Component* collider = nullptr; // the collider component hit (valid this frame)
+    Vec3 point{0};
+    Vec3 normal{0};
+    float distance = 0;
+};
+
+class PhysicsScene {
+public:
+    explicit PhysicsScene(Scene& scene);
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    // One fixed step of `dt` seconds, then the buffered callbacks.
+    void step(float dt);
+    // Nearest collider hit along a ray (`direction` need not be unit length).
+    [[nodiscard]] std::optional<RayHit> raycast(const Vec3& origin, const Vec3& direction,
+                                                float maxDistance = std::numeric_limits<float>::infinity()) const;
+    // Every collider hit along a ray, nearest first.
+    [[nodiscard]] std::vector<RayHit> raycastAll(const Vec3& origin, const Vec3& direction,
+                                                 float maxDistance = std::numeric_limits<float>::infinity()) const;
+    // Reports a contact between the colliders of `a` and `b` to both, as a step would.
+    void simulateContact(SceneObject& a, SceneObject& b, bool begin);
+    // `a` enters the trigger collider of `b` (both are told).
+    void simulateTrigger(SceneObject& a, SceneObject& b);
+    // The character controller of `a` touches the collider of `b`.
+    void simulateControllerHit(SceneObject& a, SceneObject& b);
+
+    // --- used by the physics components ------------------------------------
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    // Re-reads motion (static, kinematic, dynamic) and mass from the object's PhysicsBody.
+    void refreshBody(Collider& c);
+    // The body of `object`'s collider (0 when none); for PhysicsBody calls.
+    [[nodiscard]] Collider* colliderOf(const SceneObject& object) const;
+    [[nodiscard]] PhysicsWorld& world() { return *world_; }
+    [[nodiscard]] BodyId bodyIdOf(const Collider& c) const;
+    void addCharacter(CharacterController& c);
+    void removeCharacter(CharacterController& c);
+    // Moves the character; returns the touches dispatched. Updates grounded and position.
+    void moveCharacter(CharacterController& c, const Vec3& delta);
+
+private:
+    struct BodyEntry;
+    struct CharEntry;
+    void dispatchContact(std::uint64_t a, std::uint64_t b, bool begin, bool trigger, const Vec3& point,
+                         const Vec3& normal, float speed);
+    void syncFromObjects();
+    void syncToObjects();
+    [[nodiscard]] Component* componentOfKey(std::uint64_t key) const;
+
+    Scene& scene_;
+    std::unique_ptr<PhysicsWorld> world_;
+    std::unordered_map<std::uint64_t, std::unique_ptr<BodyEntry>> bodies_;
+    std::unordered_map<std::uint64_t, std::unique_ptr<CharEntry>> chars_;
+};
+
+}  // namespace hc

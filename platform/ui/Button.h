@@ -1,0 +1,53 @@
+#pragma once
+// An on-screen button bound to an operation: pressing it calls `operation`
+// ("Name" or "Class.Name") with `args` on the components of `target` (this
+// object when empty), or the class-level operation of that name.
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Value.h"
+
+namespace hc {
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    ObjectRef target;                 // object whose component handles the press (empty: this one)
+    std::string operation;            // "Dia_Paused" or "GameDialogs.Dia_Paused"
+    std::vector<std::string> args;    // argument texts, converted to the operation's parameter kinds
+
+    // Whether a press would do anything: active, enabled, interactable.
+    [[nodiscard]] bool pressable() const;
+    // Presses the button: calls the bound operation. Returns false with
+    // `error` set when the binding does not resolve or the arguments do not fit.
+    bool press(std::string* error = nullptr);
+    // The operation name without a class prefix.
+    [[nodiscard]] std::string operationName() const;
+    // The class prefix of `operation` ("" when none).
+    [[nodiscard]] std::string operationClass() const;
+    // True when this button is bound to `op` (with or without class) and exactly `callArgs`.
+    [[nodiscard]] bool boundTo(const std::string& op, const std::vector<std::string>& callArgs) const;
+    // The registered "press" operation: presses and logs any failure.
+    void click();
+
+private:
+    bool pressing_ = false;  // guards a binding that presses this button again
+};
+
+// Converts argument texts to the kinds an operation takes; false (with a
+// message) when one does not fit. Shared by buttons and the scenario `call`.
+bool convertArguments(const std::vector<std::string>& texts, const std::vector<FieldKind>& kinds, ValueList& out,
+                      std::string& error);
+// The same, naming the operation in messages: `operationLabel` is "Class.Name"
+// ("argument 1 of GameDialogs.Dia_Paused must be a boolean, got \"yes\"").
+bool convertArguments(const std::vector<std::string>& texts, const std::vector<FieldKind>& kinds, ValueList& out,
+                      std::string& error, const std::string& operationLabel);
+// An argument text with no declared kind: "true"/"false" a bool, an integer an
+// int, a decimal a float, anything else the text itself.
+[[nodiscard]] Value argumentFromText(const std::string& text);
+// Whether two argument texts mean the same argument: equal texts, equal
+// numbers ("3" and "3.0") or equal booleans ("true" and "True").
+[[nodiscard]] bool sameArgument(const std::string& a, const std::string& b);
+
+}  // namespace hc
