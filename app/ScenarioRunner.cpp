@@ -135,9 +135,15 @@ std::uint64_t ScenarioRunner::framesFor(double seconds) const {
 }
 
 ScenarioResult ScenarioRunner::runFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(file, ec);
+    const char* problem = !std::filesystem::exists(st)       ? "no such scenario file (check the path)"
+                          : std::filesystem::is_directory(st) ? "is a directory, not a scenario file (name a .hcs file)"
+                                                              : nullptr;
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        out_ << file.string() << ":1: error: cannot read the scenario file (check the path and permissions)\n";
+    if (!problem && !in) problem = "cannot read the scenario file (check its permissions)";
+    if (problem) {
+        out_ << file.string() << ":1: error: " << problem << "\n";
         return {0, 1};
     }
     std::ostringstream text;

@@ -508,7 +508,7 @@ TEST_F(PrefStoreTest, PathThatIsNoRegularFileIsRefusedAndLeftAlone) {
         const std::string& w = opened.warnings.front();
         EXPECT_NE(w.find(quotedPath(where) + " " + c.kind), std::string::npos) << w;
         EXPECT_NE(w.find("left untouched"), std::string::npos) << w;
-        EXPECT_NE(w.find("Name a file"), std::string::npos) << w;
+        EXPECT_NE(w.find("name a file instead"), std::string::npos) << w;
         EXPECT_EQ(w.find("moved aside"), std::string::npos) << w;
         EXPECT_FALSE(opened.store->persistent());
         EXPECT_TRUE(opened.store->setInt("LevelOpen", 2));  // works for this session

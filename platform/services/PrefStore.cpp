@@ -555,16 +555,10 @@ PrefStoreOpen PrefStore::open(const fs::path& file) {
         std::error_code ec;
         // Only a regular file (or nothing yet) can be a store: a directory,
         // device or pipe at the path is refused and left exactly as it is.
-        if (const fs::file_status st = fs::status(file, ec); !ec && fs::exists(st) && !fs::is_regular_file(st)) {
-            const std::string suggestion = st.type() == fs::file_type::directory
-                                               ? " (for example " + quoted(file / "prefs.sqlite") + ")"
-                                               : "";
-            inMemory("The preferences path " + quoted(file) + " is " + kindOf(st.type()) +
-                     ", not a preferences file; it was left untouched. " + kNotSaved +
-                     " Name a file instead" + suggestion + ".");
+        if (const std::string refused = refusal(file); !refused.empty()) {
+            inMemory(refused + " It was left untouched. " + kNotSaved);
             return out;
         }
-        ec.clear();
         if (!dir.empty() && !fs::is_directory(dir, ec)) {
             fs::create_directories(dir, ec);
             if (ec) {
@@ -637,6 +631,16 @@ PrefStoreOpen PrefStore::open(const fs::path& file) {
         }
     }
     return out;
+}
+
+std::string PrefStore::refusal(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(file, ec);
+    if (ec || !fs::exists(st) || fs::is_regular_file(st)) return {};
+    const std::string example =
+        st.type() == fs::file_type::directory ? " (for example " + quoted(file / "prefs.sqlite") + ")" : "";
+    return "The preferences path " + quoted(file) + " is " + kindOf(st.type()) +
+           ", not a preferences file: name a file instead" + example + ".";
 }
 
 fs::path PrefStore::defaultPath() {

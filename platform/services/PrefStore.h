@@ -70,6 +70,11 @@ public:
     // password database when unset).
     static std::filesystem::path defaultPath();
 
+    // Why `file` cannot hold a store (it is a directory, a device, a pipe ...),
+    // as a sentence naming the path and the fix; empty when it can (a regular
+    // file, or nothing there yet).
+    [[nodiscard]] static std::string refusal(const std::filesystem::path& file);
+
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
