@@ -133,7 +133,7 @@ TEST_F(CliTest, FailedExpectationPrintsItAsWrittenWithTheActualValue) {
     const ProgramRun r = herocity({"script", f});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.has(f + ":4: FAIL: text =Title == \"Hero Town\" (actual: \"Hero City\")\n")) << r.output;
-    EXPECT_TRUE(r.has(f + ":5: FAIL: frame == $n+5 (actual: 0)\n")) << r.output;
+    EXPECT_TRUE(r.has(f + ":5: FAIL: frame == 5 (actual: 0)\n")) << r.output;  // the value, not "$n+5"
     EXPECT_TRUE(r.has(f + ":6: FAIL: until time > 5 within 0.1 (actual: 0.1")) << r.output;
     EXPECT_EQ(r.lastLine(), "1 passed, 3 failed");
 }
