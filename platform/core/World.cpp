@@ -81,6 +81,10 @@ Service* World::findService(const void* key) {
 }
 
 void World::frame(float unscaledDt) {
+    if (inFrame_) {
+        debugLog("World::frame called from inside a frame: ignored (frames run one after the other)");
+        return;
+    }
     const float dt = unscaledDt < 0 ? options_.frameStep : unscaledDt;
     inFrame_ = true;
     // 1. time
@@ -151,6 +155,10 @@ bool World::loadScene(int index) {
 
 bool World::loadSceneNow(int index) {
     if (!catalogue().byIndex(index)) return loadScene(index);  // logs and keeps the scene
+    if (inFrame_) {
+        pendingLoad_ = index;
+        return true;
+    }
     pendingLoad_ = -1;
     performLoad(index);
     return loadErrors_.empty();
@@ -196,7 +204,8 @@ void World::performLoad(int index) {
         next.reset();
         return;
     }
-    // Unload the old scene (its components see onDisable/onDestroy), then enter the new one.
+    // Unload the old scene (its components see onDisable/onDestroy), then enter
+    // the new one. The old one's memory stays until the end of the next frame.
     scene_->tearDown();
     retired_.push_back(std::move(scene_));
     scene_ = std::move(next);
