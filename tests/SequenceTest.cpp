@@ -64,7 +64,9 @@ TEST_F(Sequences, RealtimeWaitIgnoresTheTimeScale) {
     };
     world->setTimeScale(0);
     r.startSequence(seq(&done), "real");
-    frames(31);
+    frames(29);  // 29/60 s of real time: not yet (a wait that returns at once fails here)
+    EXPECT_FALSE(done);
+    frames(2);
     EXPECT_TRUE(done);
 }
 
