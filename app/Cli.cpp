@@ -42,9 +42,11 @@ int runScripts(const std::vector<std::string>& files, const ScenarioOptions& opt
 }
 
 int listScenes() {
-    for (const SceneEntry& e : SceneCatalogue::game().entries())
-        std::cout << e.index << " " << e.name << " " << e.file << "\n";
-    return 0;
+    std::vector<ContentError> errors;
+    const SceneCatalogue catalogue = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
+    for (const ContentError& e : errors) std::cerr << "herocity scenes: " << e.toString() << "\n";
+    for (const SceneEntry& e : catalogue.entries()) std::cout << e.index << " " << e.name << " " << e.file << "\n";
+    return errors.empty() ? 0 : 1;
 }
 
 bool haveDisplay() {
@@ -54,10 +56,15 @@ bool haveDisplay() {
 }
 
 int play(PlayOptions options) {
-    if (!SceneCatalogue::game().byIndex(options.scene)) {
-        std::cerr << "herocity play: --scene " << options.scene << " is not in the catalogue (0.."
-                  << SceneCatalogue::game().size() - 1 << "; see `herocity scenes`)\n";
-        return 2;
+    {
+        std::vector<ContentError> errors;
+        const SceneCatalogue catalogue = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
+        for (const ContentError& e : errors) std::cerr << "herocity play: " << e.toString() << "\n";
+        if (!catalogue.byIndex(options.scene)) {
+            std::cerr << "herocity play: --scene " << options.scene << " is not in the catalogue (0.."
+                      << catalogue.size() - 1 << "; see `herocity scenes`)\n";
+            return 2;
+        }
     }
     if (options.prefsPath.empty()) options.prefsPath = PrefStore::defaultPath();
     WorldOptions wo;

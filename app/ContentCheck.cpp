@@ -17,7 +17,10 @@ std::vector<std::string> ContentCheck::problems() {
     WorldOptions options;
     options.contentDir = dir_;
     World world(options);  // never enters a scene: the objects are only built
-    for (const SceneEntry& e : SceneCatalogue::game().entries()) {
+    std::vector<ContentError> catalogueErrors;
+    const SceneCatalogue catalogue = SceneCatalogue::load(dir_, catalogueErrors);
+    for (const ContentError& err : catalogueErrors) out.push_back(err.toString());
+    for (const SceneEntry& e : catalogue.entries()) {
         ++scenes_;
         const std::filesystem::path file = dir_ / e.file;
         std::error_code ec;
