@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/ClassList.h"
 #include "app/ContentCheck.h"
+#include "app/ContentCheckFormat.h"
 #include "app/HeadlessPlay.h"
 #include "app/PlayOptions.h"
 #include "app/ScenarioRunner.h"
@@ -117,6 +119,15 @@ int runCli(int argc, char** argv) {
     CLI::App* checkCmd = app.add_subcommand("check", "Load every scene, template and animator controller; list problems");
     checkCmd->add_option("--content", contentDir, "Content directory (default: the built-in one)")
         ->check(CLI::ExistingDirectory);
+    bool formatContent = false;
+    std::vector<std::string> formatFiles;
+    checkCmd->add_flag("--format", formatContent,
+                       "Rewrite content files in the house style instead of checking them (all of them, or FILES)");
+    checkCmd->add_option("FILES", formatFiles, "With --format: the files to rewrite")->check(CLI::ExistingFile);
+
+    std::string className;
+    CLI::App* classesCmd = app.add_subcommand("classes", "List component classes: fields, operations, sequences, flags");
+    classesCmd->add_option("NAME", className, "One class to show (default: every class)");
 
     PlayOptions playOptions;
     std::string playPrefs;
@@ -135,9 +146,9 @@ int runCli(int argc, char** argv) {
 
     const std::string first = argc >= 2 ? argv[1] : "";
     if (!first.empty() && first[0] != '-' && first != "script" && first != "scenes" && first != "check" &&
-        first != "play") {
+        first != "play" && first != "classes") {
         std::cerr << "herocity: unknown command \"" << argv[1]
-                  << "\" (commands: script, scenes, check, play; see herocity --help)\n";
+                  << "\" (commands: script, scenes, check, classes, play; see herocity --help)\n";
         return 2;
     }
     try {
@@ -160,8 +171,18 @@ int runCli(int argc, char** argv) {
     if (checkCmd->parsed()) {
         const std::filesystem::path dir = contentDir.empty() ? std::filesystem::path(HEROCITY_CONTENT_DIR)
                                                            : std::filesystem::path(contentDir);
+        if (!formatFiles.empty() && !formatContent) {
+            std::cerr << "herocity check: files are given only with --format (herocity check --format FILE...)\n";
+            return 2;
+        }
+        if (formatContent) {
+            std::vector<std::filesystem::path> files(formatFiles.begin(), formatFiles.end());
+            if (files.empty()) files = ContentFormat::contentFiles(dir);
+            return ContentFormat::rewrite(files, std::cout);
+        }
         return ContentCheck(dir, contentDir.empty() ? "content" : contentDir).run(std::cout);
     }
+    if (classesCmd->parsed()) return ClassList::run(className, std::cout, std::cerr);
     if (playCmd->parsed()) {
         playOptions.prefsPath = playPrefs;
         playOptions.android = platform == "android";

@@ -1,5 +1,7 @@
 #include "app/ContentCheck.h"
 
+#include "app/ContentCheckFormat.h"
+
 #include <algorithm>
 
 #include "platform/animation/Animator.h"
@@ -55,7 +57,12 @@ std::vector<std::string> ContentCheck::problems() {
 int ContentCheck::run(std::ostream& out) {
     const std::vector<std::string> found = problems();
     for (const std::string& p : found) out << p << "\n";
-    out << "checked " << scenes_ << " scene(s), " << templates_ << " template(s), " << controllers_
+    // Layout is not a fault: the note only says how to tidy it.
+    const auto untidy = ContentFormat::unformatted(ContentFormat::contentFiles(dir_));
+    for (const auto& f : untidy)
+        out << "note: " << shown_ << "/" << std::filesystem::relative(f, dir_).string()
+            << " is not in the house style (herocity check --format rewrites it)\n";
+    out << "checked the catalogue, " << scenes_ << " scene(s), " << templates_ << " template(s), " << controllers_
         << " animator controller(s) in " << shown_ << ": ";
     if (found.empty()) out << "all clean\n";
     else out << found.size() << " problem(s)\n";
