@@ -1,7 +1,7 @@
 #pragma once
 // The house style of content files, and `herocity check --format`: 2-space
 // indent, keys in the order written, lists of numbers (vectors, colours) on
-// one line, and any list or object that fits in 100 columns on one line.
+// one line, and any list or object that fits in 120 columns on one line.
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -13,7 +13,7 @@ namespace hc {
 
 class ContentFormat {
 public:
-    static constexpr std::size_t kWidth = 100;  // columns a one-line list or object may reach
+    static constexpr std::size_t kWidth = 120;  // columns a one-line list or object may reach
 
     // `text` in the house style, or none with `error` set (not JSON, nested
     // too deep, a string that is not UTF-8). The result ends with a newline.
