@@ -14,7 +14,11 @@ namespace {
 std::optional<RayHit> firstOther(const SceneObject& self, const std::vector<RayHit>& hits) {
     for (const RayHit& h : hits) {
         const SceneObject* o = h.object.get();
-        if (o && o != &self && !o->isDescendantOf(self)) return h;
+        if (o && o != &self && !o->isDescendantOf(self)) {
+            RayHit kept = h;
+            kept.collider = nullptr;  // kept across frames: only the object handle stays valid
+            return kept;
+        }
     }
     return std::nullopt;
 }
