@@ -70,7 +70,8 @@ int play(PlayOptions options) {
         for (const std::string& e : world.loadErrors()) std::cerr << "  " << e << "\n";
         return 1;
     }
-    if (!options.headless) {
+    // The built-in player and the story run headless (the window has neither yet).
+    if (!options.headless && !options.bot && !options.story) {
 #if defined(HEROCITY_HAS_WINDOW)
         if (haveDisplay()) return runWindow(world, options);
         std::cerr << "herocity play: no display (DISPLAY / WAYLAND_DISPLAY unset): running headless\n";
@@ -117,8 +118,11 @@ int runCli(int argc, char** argv) {
     CLI::App* playCmd = app.add_subcommand("play", "Play the game (a window when there is a display)");
     playCmd->add_option("--scene", playOptions.scene, "Build index of the first scene (default 0)");
     playCmd->add_flag("--headless", playOptions.headless, "Run without a window and print the outcome");
-    playCmd->add_option("--seconds", playOptions.seconds, "Headless: seconds to run (default 30)")
-        ->check(CLI::Range(0.0, 86400.0));
+    CLI::Option* secondsOption =
+        playCmd->add_option("--seconds", playOptions.seconds, "Headless: seconds to run at most (default 30; 3600 with --bot)")
+            ->check(CLI::Range(0.0, 86400.0));
+    playCmd->add_flag("--bot", playOptions.bot, "Headless: the built-in player plays the scene");
+    playCmd->add_flag("--story", playOptions.story, "Headless: tell the game as a story, a line per event");
     playCmd->add_option("--prefs", playPrefs, "Preference store (default: the player's own)");
     playCmd->add_option("--seed", playOptions.seed, "Seed of every random range (default 1)");
     playCmd->add_option("--platform", platform, "The device the game believes it runs on")
@@ -157,6 +161,7 @@ int runCli(int argc, char** argv) {
     }
     if (playCmd->parsed()) {
         playOptions.prefsPath = playPrefs;
+        playOptions.secondsGiven = secondsOption->count() > 0;
         playOptions.android = platform == "android";
         gameLog().setEcho(playLog);
         return play(playOptions);
