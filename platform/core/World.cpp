@@ -105,6 +105,8 @@ void World::frame(float unscaledDt) {
         async_->progress = std::min(1.0f, async_->progress + 1.0f / static_cast<float>(std::max(1, asyncLoadFrames)));
     }
     Scene& s = *scene_;
+    // Waits that begin during this frame count from this frame's clocks.
+    s.sequences().setClocks(time_.frameCount, time_.time, time_.unscaledTime);
     // 2. services
     for (auto& [_, svc] : services_) svc->beginFrame(*this);
     // 3. starts

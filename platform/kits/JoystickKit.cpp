@@ -68,7 +68,7 @@ bool JoystickKit::held(const std::string& name) const {
 void JoystickKit::beginFrame(World&) {
     // First settle every stick, then send: a handler that holds or releases a
     // stick affects the next frame, whatever the order of the sticks.
-    std::vector<std::pair<JoystickEvent, bool>> events;
+    std::vector<std::pair<StickEvent, bool>> events;
     for (auto& [name, s] : sticks_) {
         if (s.holdQueued) {
             s.holdQueued = false;
@@ -87,7 +87,7 @@ void JoystickKit::beginFrame(World&) {
     for (const auto& [e, moveEnd] : events) dispatch(e, moveEnd);
 }
 
-void JoystickKit::dispatch(const JoystickEvent& e, bool moveEnd) {
+void JoystickKit::dispatch(const StickEvent& e, bool moveEnd) {
     ++dispatching_;
     // Subscriptions added by a handler hear from the next event on; the list
     // is indexed afresh each time because handlers may grow it.

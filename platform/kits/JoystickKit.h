@@ -15,7 +15,8 @@
 
 namespace hc {
 
-struct JoystickEvent {
+// What a joystick reports with each move and move-end event.
+struct StickEvent {
     std::string name;
     Vec2 axes{0};  // x right, y up, each -1..1
 };
@@ -23,7 +24,7 @@ struct JoystickEvent {
 class JoystickKit : public Service {
 public:
     explicit JoystickKit(World& world);
-    using Handler = std::function<void(const JoystickEvent&)>;
+    using Handler = std::function<void(const StickEvent&)>;
 
     // Subscribes `owner` to move / move-end events; returns a token for unsubscribe.
     // Handlers of owners that are no longer active and enabled are skipped;
@@ -63,7 +64,7 @@ private:
         Vec2 target{0};         // axes of a hold not yet applied
         bool holdQueued = false;
     };
-    void dispatch(const JoystickEvent& e, bool moveEnd);
+    void dispatch(const StickEvent& e, bool moveEnd);
     int subscribe(const Component* owner, Handler h, bool moveEnd);
     void prune();
     int dispatching_ = 0;
