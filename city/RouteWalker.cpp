@@ -85,11 +85,17 @@ std::optional<RayHit> RouteWalker::lookAhead(float length) const {
     const Vec3 direction = self.forward();
     PhysicsScene& physics = scene().physics();
     std::optional<RayHit> nearest = physics.raycast(origin, direction, length);
-    if (!nearest || !isOwn(self, *nearest)) return nearest;
-    // The ray passes through the follower's own body first: look past it.
-    for (const RayHit& h : physics.raycastAll(origin, direction, length))
-        if (!isOwn(self, h)) return h;
-    return std::nullopt;
+    if (nearest && isOwn(self, *nearest)) {
+        // The ray passes through the follower's own body first: look past it.
+        nearest.reset();
+        for (const RayHit& h : physics.raycastAll(origin, direction, length))
+            if (!isOwn(self, h)) {
+                nearest = h;
+                break;
+            }
+    }
+    if (nearest) nearest->collider = nullptr;  // kept across frames: only the object handle stays valid
+    return nearest;
 }
 
 }  // namespace hc

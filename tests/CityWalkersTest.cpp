@@ -187,6 +187,7 @@ TEST_F(CityWalkers, LoopLookAheadStopsForTheHeroQueuesBehindCarsAndIgnoresTheRes
         SCOPED_TRACE(c.what);
         SceneObject& r = route({{0, 0, 100}});
         RouteWalker& car = walker("CharterScript", &r, 0.6f);  // 0.01 a frame
+        car.frontoffSets = {0, 0.5f, 0};  // the ray at the hero's waist, through the middle of the blocks
         SceneObject& other = std::string(c.tag) == "Player" ? hero({0, 0, c.ahead + 0.5f})
                                                              : block(c.name, {0, 0, c.ahead + 0.5f}, c.tag);
         frames(20);
@@ -207,6 +208,7 @@ TEST_F(CityWalkers, StoppedCarStopsItsWheelSpinners) {
     if (!ClassRegistry::instance().find("tyrerotate")) GTEST_SKIP() << "no wheel spinner class in this build";
     SceneObject& r = route({{0, 0, 100}});
     RouteWalker& car = walker("CharterScript", &r, 1, {0, 0, 0}, false);
+    car.frontoffSets = {0, 0.5f, 0};
     std::vector<Component*> spinners;
     for (int i = 0; i < 5; ++i)
         spinners.push_back(scene().createObject("wheel" + std::to_string(i), &car.object()).addByName("tyrerotate"));
