@@ -93,9 +93,9 @@ TEST_F(CityTemplates, TrafficStopsForTheHeroAheadOrWalkingIntoItAndTheCarBehindQ
     frames(150);
     EXPECT_FALSE(cars[0]->enabled()) << "and it stays stopped";
     EXPECT_TRUE(cars[1]->enabled());
-    // The look-ahead (6) meets the stopped car's shell (2.4 behind its centre).
+    // The look-ahead (6) meets the stopped car's shell (2.3 behind its centre).
     const float gap = glm::distance(leader.position(), follower.position());
-    EXPECT_NEAR(gap, 8.4f, 0.15f) << "the car behind closed up and waits behind the stopped car";
+    EXPECT_NEAR(gap, 8.3f, 0.15f) << "the car behind closed up and waits behind the stopped car";
     const Vec3 waiting = follower.position();
     frames(30);
     EXPECT_EQ(follower.position(), waiting);
