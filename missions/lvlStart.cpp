@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "city/CharterScript.h"
+#include "city/charterscript2.h"
 #include "flow/GameDialogs.h"
 #include "flow/TimeController.h"
 #include "hero/HeroController.h"
@@ -25,8 +27,6 @@ namespace {
 using opening::Actor;
 using opening::Op;
 
-constexpr const char* kRouteWalker = "CharterScript";  // citizens, enemies and the fireball
-constexpr const char* kShipWalker = "charterscript2";  // the landing ships of scene 4
 constexpr const char* kSpawner = "EnemySpawner";
 
 bool isMissionScene(int index) { return index >= 3 && index <= 17; }
@@ -85,23 +85,13 @@ bool canTake(const SceneObject& o, Op op) {
         case Op::CrossFade: return o.get<ClipPlayer>() != nullptr;
         case Op::WalkerOn:
         case Op::WalkerOff:
-        case Op::WalkerSpeed: return o.getByName(kRouteWalker) != nullptr;
+        case Op::WalkerSpeed: return o.get<CharterScript>() != nullptr;
         case Op::ShipWalkerOn:
-        case Op::ShipWalkerOff: return o.getByName(kShipWalker) != nullptr;
+        case Op::ShipWalkerOff: return o.get<charterscript2>() != nullptr;
         case Op::PlaySound: return o.get<SoundSource>() != nullptr;
         case Op::HideFirstChild: return o.childCount() > 0;
         default: return true;
     }
-}
-
-void setWalker(SceneObject& o, const char* cls, bool on) {
-    if (Component* w = o.getByName(cls)) w->setEnabled(on);
-}
-
-void setWalkerSpeed(SceneObject& o, float speed) {
-    Component* w = o.getByName(kRouteWalker);
-    const FieldInfo* f = w ? w->classInfo().field("speed") : nullptr;
-    if (f) f->set(*w, Value(speed));
 }
 
 }  // namespace
@@ -252,11 +242,11 @@ void lvlStart::perform(const opening::Script& script, const opening::Action& act
         case Op::PlayState: o->get<Animator>()->play(action.name); break;
         case Op::PlayClip: o->get<ClipPlayer>()->play(action.name); break;
         case Op::CrossFade: o->get<ClipPlayer>()->crossFade(action.name); break;
-        case Op::WalkerOn: setWalker(*o, kRouteWalker, true); break;
-        case Op::WalkerOff: setWalker(*o, kRouteWalker, false); break;
-        case Op::WalkerSpeed: setWalkerSpeed(*o, action.value); break;
-        case Op::ShipWalkerOn: setWalker(*o, kShipWalker, true); break;
-        case Op::ShipWalkerOff: setWalker(*o, kShipWalker, false); break;
+        case Op::WalkerOn: o->get<CharterScript>()->setEnabled(true); break;
+        case Op::WalkerOff: o->get<CharterScript>()->setEnabled(false); break;
+        case Op::WalkerSpeed: o->get<CharterScript>()->speed = action.value; break;
+        case Op::ShipWalkerOn: o->get<charterscript2>()->setEnabled(true); break;
+        case Op::ShipWalkerOff: o->get<charterscript2>()->setEnabled(false); break;
         case Op::PlaySound: o->get<SoundSource>()->playOneShot(sound(action.sound)); break;
         case Op::HideFirstChild: o->child(0)->setActive(false); break;
         default: break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 
@@ -241,6 +242,20 @@ bool SceneObject::holds(const Component* component, std::uint64_t id) const {
         if (c.get() == component) return c->id_ == id && !c->removed_;
     return false;
 }
+
+namespace detail {
+
+void identifyComponent(const Component* c, ObjectRef& object, std::uint64_t& id) {
+    object = c ? c->objectRef() : ObjectRef{};
+    id = c ? c->id() : 0;
+}
+
+bool componentAlive(const ObjectRef& object, const Component* c, std::uint64_t id) {
+    const SceneObject* o = object.get();
+    return o && o->holds(c, id);
+}
+
+}  // namespace detail
 
 Component* SceneObject::getByName(std::string_view className) const {
     for (const auto& c : components_)

@@ -29,6 +29,7 @@
 // read null — but its memory is kept until the end of the next frame or the
 // end of the World, so the operation that asked for the load returns safely.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -131,10 +132,14 @@ public:
     void quit() { quitRequested_ = true; }
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
 
-    // Named messages sent since the scene loaded (the `cues` query).
+    // Named messages sent since the scene loaded (the `cues` query), oldest
+    // first: the latest `kCueLimit` of them, older ones are let go.
     struct Cue { ObjectRef target; std::string targetPath; std::string message; };
+    static constexpr std::size_t kCueLimit = 512;
     void recordCue(const SceneObject& target, std::string_view message);
-    [[nodiscard]] const std::vector<Cue>& cues() const { return cues_; }
+    [[nodiscard]] const std::deque<Cue>& cues() const { return cues_; }
+    // Every message recorded since the scene loaded, those let go included.
+    [[nodiscard]] std::uint64_t cuesRecorded() const { return cuesRecorded_; }
 
     // The service of class S (registered with ServiceRegistration<S>).
     template <class S>
@@ -162,7 +167,8 @@ private:
     int pendingLoad_ = -1;
     std::shared_ptr<AsyncLoad> async_;
     std::vector<std::string> loadErrors_;
-    std::vector<Cue> cues_;
+    std::deque<Cue> cues_;
+    std::uint64_t cuesRecorded_ = 0;
     float physicsAccumulator_ = 0;
     bool inFrame_ = false;
     bool deferLoads_ = false;
