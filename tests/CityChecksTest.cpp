@@ -82,7 +82,7 @@ TEST(CityChecks, EveryMiswiredCityComponentIsReportedWithItsPlaceAndFix) {
 
 TEST(CityChecks, TheCityTemplatesIncludedAsTheyAreNeedOnlyTheirSceneReferences) {
     World world{WorldOptions{}};
-    const std::vector<std::string> found = problemsOf(world, R"({"include": "Citizen"}, {"include": "TrafficCar"},
+    const std::vector<std::string> found = problemsOf(world, R"({"include": "CitizenOnRoute"}, {"include": "TrafficCarOnRoute"},
         {"include": "PoliceCar"}, {"include": "CityRoute"})");
     ASSERT_EQ(found.size(), 2u) << testing::PrintToString(found);
     EXPECT_NE(found[0].find("CitizensController.killmessage"), std::string::npos) << found[0];
