@@ -93,7 +93,8 @@ int play(PlayOptions options, bool windowOnly) {
         for (const std::string& e : world.loadErrors()) std::cerr << "  " << e << "\n";
         return 1;
     }
-    if (!options.headless) {
+    // The built-in player and the story run headless (the window has neither yet).
+    if (!options.headless && !options.bot && !options.story) {
         std::string whyNot = "this build has no window front-end";
         if (runWindow != nullptr)
             if (const std::optional<int> status = runWindow(world, options, whyNot)) return *status;
@@ -137,8 +138,11 @@ int runCli(int argc, char** argv) {
     playCmd->add_option("--scene", playOptions.scene, "Build index of the first scene (default 0)");
     CLI::Option* headless =
         playCmd->add_flag("--headless", playOptions.headless, "Run without a window and print the outcome");
-    playCmd->add_option("--seconds", playOptions.seconds, "Headless: seconds to run (default 30)")
-        ->check(finiteIn(0.0, 86400.0));
+    CLI::Option* secondsOption =
+        playCmd->add_option("--seconds", playOptions.seconds, "Headless: seconds to run at most (default 30; 3600 with --bot)")
+            ->check(finiteIn(0.0, 86400.0));
+    playCmd->add_flag("--bot", playOptions.bot, "Headless: the built-in player plays the scene");
+    playCmd->add_flag("--story", playOptions.story, "Headless: tell the game as a story, a line per event");
     playCmd->add_option("--prefs", playPrefs, "Preference store (default: the player's own)")->check(kStorePath);
     bool windowOnly = false;
     playCmd->add_flag("--window", windowOnly,
@@ -181,6 +185,7 @@ int runCli(int argc, char** argv) {
     }
     if (playCmd->parsed()) {
         playOptions.prefsPath = playPrefs;
+        playOptions.secondsGiven = secondsOption->count() > 0;
         playOptions.android = platform == "android";
         gameLog().setEcho(playLog);
         return play(playOptions, windowOnly);
