@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -17,16 +18,41 @@
 #include "platform/core/SceneCatalogue.h"
 #include "platform/core/World.h"
 
-#if !defined(HEROCITY_HAS_WINDOW)
 // The window front-end defines this when it is linked in; null otherwise.
 namespace hc {
-extern int runWindow(World& world, const PlayOptions& options) __attribute__((weak));
+extern std::optional<int> runWindow(World& world, const PlayOptions& options, std::string& whyNot)
+    __attribute__((weak));
 }
-#endif
 
 namespace hc {
 
 namespace {
+
+// A number option that must be finite and within [lo, hi] (CLI11's range lets NaN through).
+CLI::Validator finiteIn(double lo, double hi) {
+    const auto text = [](double v) {
+        std::string t = std::to_string(v);
+        while (t.find('.') != std::string::npos && (t.back() == '0' || t.back() == '.')) {
+            const bool dot = t.back() == '.';
+            t.pop_back();
+            if (dot) break;
+        }
+        return t;
+    };
+    const std::string range = text(lo) + " to " + text(hi);
+    return CLI::Validator(
+        [=](std::string& in) -> std::string {
+            double v = 0;
+            if (!CLI::detail::lexical_cast(in, v) || !std::isfinite(v) || v < lo || v > hi)
+                return "must be a number from " + range + ", got \"" + in + "\"";
+            return {};
+        },
+        "NUMBER in " + range);
+}
+
+// A preference store path: a regular file or nothing yet, never a directory or device.
+const CLI::Validator kStorePath(
+    [](std::string& in) -> std::string { return PrefStore::refusal(in); }, "FILE");
 
 int runScripts(const std::vector<std::string>& files, const ScenarioOptions& options) {
     ScenarioRunner runner(options, std::cout);
@@ -48,13 +74,10 @@ int listScenes() {
     return 0;
 }
 
-bool haveDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
-}
+// Exit status of `play --window` when no window can be opened.
+constexpr int kNoWindow = 3;
 
-int play(PlayOptions options) {
+int play(PlayOptions options, bool windowOnly) {
     if (!SceneCatalogue::game().byIndex(options.scene)) {
         std::cerr << "herocity play: --scene " << options.scene << " is not in the catalogue (0.."
                   << SceneCatalogue::game().size() - 1 << "; see `herocity scenes`)\n";
@@ -73,15 +96,12 @@ int play(PlayOptions options) {
     }
     // The built-in player and the story run headless (the window has neither yet).
     if (!options.headless && !options.bot && !options.story) {
-#if defined(HEROCITY_HAS_WINDOW)
-        if (haveDisplay()) return runWindow(world, options);
-        std::cerr << "herocity play: no display (DISPLAY / WAYLAND_DISPLAY unset): running headless\n";
-#else
-        if (runWindow != nullptr && haveDisplay()) return runWindow(world, options);
-        std::cerr << "herocity play: "
-                  << (runWindow == nullptr ? "this build has no window front-end" : "no display (DISPLAY unset)")
-                  << ": running headless\n";
-#endif
+        std::string whyNot = "this build has no window front-end";
+        if (runWindow != nullptr)
+            if (const std::optional<int> status = runWindow(world, options, whyNot)) return *status;
+        // Said in one line, then the game runs on without a window.
+        std::cerr << "herocity play: no window (" << whyNot << ")" << (windowOnly ? "\n" : ": running headless\n");
+        if (windowOnly) return kNoWindow;
     }
     return HeadlessPlay::run(world, options, std::cout);
 }
@@ -97,13 +117,12 @@ int runCli(int argc, char** argv) {
     std::string scriptPrefs;
     double dt = 1.0 / 60.0;
     CLI::App* scriptCmd = app.add_subcommand("script", "Run scenario scripts (headless game tests)");
-    scriptCmd->add_option("FILE", files, "Scenario files to run, each from a fresh program start")
-        ->required()
-        ->check(CLI::ExistingFile);
-    scriptCmd->add_option("--prefs", scriptPrefs, "Preference store to use (default: a temporary one per file)");
+    // A missing file is reported in its turn and the others still run.
+    scriptCmd->add_option("FILE", files, "Scenario files to run, each from a fresh program start")->required();
+    scriptCmd->add_option("--prefs", scriptPrefs, "Preference store to use (default: a temporary one per file)")
+        ->check(kStorePath);
     scriptCmd->add_option("--seed", script.seed, "Seed of every random range (default 1)");
-    scriptCmd->add_option("--dt", dt, "Fixed frame step in seconds (default 1/60)")
-        ->check(CLI::Range(1e-4, 1.0));
+    scriptCmd->add_option("--dt", dt, "Fixed frame step in seconds (default 1/60)")->check(finiteIn(1e-4, 1.0));
     scriptCmd->add_flag("--log", script.log, "Also print the game's debug log lines");
 
     app.add_subcommand("scenes", "List the scene catalogue: index, name, file");
@@ -118,13 +137,18 @@ int runCli(int argc, char** argv) {
     std::string platform = "desktop";
     CLI::App* playCmd = app.add_subcommand("play", "Play the game (a window when there is a display)");
     playCmd->add_option("--scene", playOptions.scene, "Build index of the first scene (default 0)");
-    playCmd->add_flag("--headless", playOptions.headless, "Run without a window and print the outcome");
+    CLI::Option* headless =
+        playCmd->add_flag("--headless", playOptions.headless, "Run without a window and print the outcome");
     CLI::Option* secondsOption =
         playCmd->add_option("--seconds", playOptions.seconds, "Headless: seconds to run at most (default 30; 3600 with --bot)")
-            ->check(CLI::Range(0.0, 86400.0));
+            ->check(finiteIn(0.0, 86400.0));
     playCmd->add_flag("--bot", playOptions.bot, "Headless: the built-in player plays the scene");
     playCmd->add_flag("--story", playOptions.story, "Headless: tell the game as a story, a line per event");
-    playCmd->add_option("--prefs", playPrefs, "Preference store (default: the player's own)");
+    playCmd->add_option("--prefs", playPrefs, "Preference store (default: the player's own)")->check(kStorePath);
+    bool windowOnly = false;
+    playCmd->add_flag("--window", windowOnly,
+                      "A window or nothing: exit with status 3 instead of running headless when none can open")
+        ->excludes(headless);
     playCmd->add_option("--seed", playOptions.seed, "Seed of every random range (default 1)");
     playCmd->add_option("--platform", platform, "The device the game believes it runs on")
         ->check(CLI::IsMember({"android", "desktop"}));
@@ -138,7 +162,7 @@ int runCli(int argc, char** argv) {
     mapCmd->add_flag("--bot", mapOptions.bot, "Also draw the trail of a run of the built-in player");
     mapCmd->add_option("--seed", mapOptions.seed, "Seed of the bot run (default 1)");
     mapCmd->add_option("--seconds", mapOptions.seconds, "Longest bot run in seconds (default 3600)")
-        ->check(CLI::Range(0.0, 86400.0));
+        ->check(finiteIn(0.0, 86400.0));
 
     const std::string first = argc >= 2 ? argv[1] : "";
     if (!first.empty() && first[0] != '-' && first != "script" && first != "scenes" && first != "check" &&
@@ -175,7 +199,7 @@ int runCli(int argc, char** argv) {
         playOptions.secondsGiven = secondsOption->count() > 0;
         playOptions.android = platform == "android";
         gameLog().setEcho(playLog);
-        return play(playOptions);
+        return play(playOptions, windowOnly);
     }
     return 2;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/animation/Animator.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/ContentLoader.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneCatalogue.h"
@@ -10,6 +11,21 @@
 #include "platform/core/World.h"
 
 namespace hc {
+
+namespace {
+
+// What the classes of a loaded scene report about it beyond field kinds.
+std::vector<ContentError> classChecks(const Scene& scene, const std::string& file) {
+    std::vector<ContentError> found;
+    for (const SceneObject* o : scene.allObjects())
+        for (const auto& c : o->components())
+            if (c->classInfo().check) c->classInfo().check(*c, found);
+    for (ContentError& e : found)
+        if (e.file.empty()) e.file = file;
+    return found;
+}
+
+}  // namespace
 
 std::vector<std::string> ContentCheck::problems() {
     std::vector<std::string> out;
@@ -29,6 +45,7 @@ std::vector<std::string> ContentCheck::problems() {
         Scene scene(&world, e.name, e.index, false);
         ContentLoader loader(&world.templates());
         for (const ContentError& err : loader.loadFile(scene, file, e.file)) out.push_back(err.toString());
+        for (const ContentError& err : classChecks(scene, e.file)) out.push_back(err.toString());
         scene.tearDown();
     }
     for (const std::string& name : world.templates().names()) {

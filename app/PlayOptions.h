@@ -2,6 +2,8 @@
 // What `herocity play` was asked for; shared by headless play and the window front-end.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace hc {
 
@@ -20,7 +22,9 @@ struct PlayOptions {
 };
 
 // The window front-end: runs `world` (scene already loaded) until the player
-// quits; returns the exit status. Defined only when the window is compiled in.
-int runWindow(World& world, const PlayOptions& options);
+// quits and returns the exit status. When no window can be opened (no
+// display, no X server answering, no OpenGL) it returns nullopt with `whyNot`
+// set, before any frame has run. Defined only when the window is compiled in.
+std::optional<int> runWindow(World& world, const PlayOptions& options, std::string& whyNot);
 
 }  // namespace hc

@@ -1,11 +1,36 @@
 #include "city/CitizensController.h"
 
+#include "city/CharterScript.h"
+#include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 namespace hc {
+
+void CitizensController::onStart() { citizenslife = 1; }
+
+void CitizensController::onContactBegin(const Contact& contact) { onTriggerEnter(contact); }
+
+void CitizensController::onTriggerEnter(const Contact& contact) {
+    const SceneObject* other = contact.other.get();
+    if (!other || !other->compareTag("Bullet")) return;
+    if (auto* walker = object().get<CharterScript>()) walker->setEnabled(false);
+    if (auto* clips = object().get<ClipPlayer>()) clips->crossFade("death");
+    else debugLog("CitizensController on \"" + object().path() + "\": no ClipPlayer to play \"death\" (fix: add one with the clip)");
+    --citizenslife;
+    if (Label* message = killmessage.get()) {
+        message->object().setActive(true);
+        message->text = "You Shot on Citizen !";
+    } else {
+        debugLog("CitizensController on \"" + object().path() + "\": killmessage is not set (fix: point it at the kill-message text)");
+    }
+}
+
 namespace {
 
 const Registration<CitizensController> registration("CitizensController", [](ClassBuilder<CitizensController>& c) {
+    c.field("killmessage", &CitizensController::killmessage);
     c.flag("citizenslife", &CitizensController::citizenslife);
 });
 

@@ -1,11 +1,62 @@
 #include "enemies/HealthController.h"
 
+#include "flow/GameDialogs.h"
+#include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/World.h"
+#include "platform/ui/Renderer.h"
 
 namespace hc {
+
+namespace {
+
+void setShown(const ObjectRef& ref, bool shown) {
+    if (SceneObject* o = ref.get()) o->setActive(shown);
+}
+
+}  // namespace
+
+void HealthController::onStart() { lifecounter = 0; }
+
+void HealthController::onFrame() {
+    const ObjectRef* markers[] = {&life1, &life2, &life3, &life4, &life5, &life6};
+    for (int k = 0; k < 6; ++k)
+        if (lifecounter >= kStep * (k + 1))
+            if (SceneObject* m = markers[k]->get())
+                if (Renderer* look = m->get<Renderer>()) look->material = theNewMaterial;
+    if (lifecounter >= kStep * 7) {
+        setShown(buttons, false);
+        setShown(joystick, false);
+        if (SceneObject* m = life7.get())
+            if (Renderer* look = m->get<Renderer>()) look->material = theNewMaterial;
+        startOnce("lvlfailed");
+    }
+}
+
+Sequence HealthController::lvlfailed() {
+    setShown(buttons, false);
+    if (SceneObject* hero = superman.get())
+        if (ClipPlayer* clips = hero->get<ClipPlayer>()) clips->crossFade("death");
+    co_await wait(2.2f);
+    if (GameDialogs* dialogs = get<GameDialogs>()) dialogs->Dia_Failed();
+    world().setTimeScale(0);
+}
+
 namespace {
 
 const Registration<HealthController> registration("HealthController", [](ClassBuilder<HealthController>& c) {
+    c.field("life1", &HealthController::life1);
+    c.field("life2", &HealthController::life2);
+    c.field("life3", &HealthController::life3);
+    c.field("life4", &HealthController::life4);
+    c.field("life5", &HealthController::life5);
+    c.field("life6", &HealthController::life6);
+    c.field("life7", &HealthController::life7);
+    c.field("buttons", &HealthController::buttons);
+    c.field("joystick", &HealthController::joystick);
+    c.field("superman", &HealthController::superman);
+    c.field("theNewMaterial", &HealthController::theNewMaterial);
+    c.sequence("lvlfailed", &HealthController::lvlfailed);
     c.flag("lifecounter", &HealthController::lifecounter);
 });
 

@@ -1,11 +1,40 @@
 #include "hero/bar2.h"
 
+#include "flow/GameDialogs.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
 
 namespace hc {
+
+void bar2::onStart() {
+    playerHealth = false;
+    object().setLocalScale({kFullWidth, 1, 0.005145343f});
+}
+
+void bar2::onFrame() {
+    Vec3 scale = object().localScale();
+    if (playerHealth) {
+        scale.x -= kDrainPerFrame;
+        object().setLocalScale(scale);
+    }
+    if (scale.x <= 0) {
+        playerHealth = false;
+        startOnce("lvlfailed");
+    }
+}
+
+Sequence bar2::lvlfailed() {
+    co_await wait(0.1f);
+    if (SceneObject* camera = scene().findWithTag("MainCamera"))
+        if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Failed();
+    world().setTimeScale(0);
+}
+
 namespace {
 
 const Registration<bar2> registration("bar2", [](ClassBuilder<bar2>& c) {
+    c.sequence("lvlfailed", &bar2::lvlfailed);
     c.flag("playerHealth", &bar2::playerHealth);
 });
 

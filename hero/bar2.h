@@ -1,15 +1,24 @@
 #pragma once
+// The health bar of the melee duel: its own horizontal scale is the health left.
+// It shrinks by a fixed step every frame while an enemy is hitting the hero, and
+// fails the mission when it is used up.
 #include "platform/core/Component.h"
 
 namespace hc {
 
-// The health bar of the melee duel, shrinking every frame while an enemy is hitting the hero.
-// FIXME: behaviour comes with the hero health work; only the shared flags exist so far.
 class bar2 : public Component {
 public:
     // --- shared game-state flags: one value for the whole program, kept across scene loads
     // An enemy is hitting the hero in the duel; the bar shrinks every frame while set, and clears it when empty.
     static inline bool playerHealth = false;
+
+    static constexpr float kFullWidth = 0.73191f;  // horizontal scale of a full bar
+    static constexpr float kDrainPerFrame = 0.0003f;  // scale lost per frame of drain, whatever the time scale
+
+    void onStart() override;
+    void onFrame() override;  // drains, and fails the mission once the bar is empty
+
+    Sequence lvlfailed();  // opens the failure dialog 0.1 s after the bar emptied and stops time
 };
 
 }  // namespace hc

@@ -1,11 +1,96 @@
 #include "hero/herohealth.h"
 
+#include "city/CitizensController.h"
+#include "city/TrafficController.h"
+#include "flow/GameDialogs.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
 
 namespace hc {
+
+namespace {
+
+void setShown(const ObjectRef& ref, bool shown) {
+    if (SceneObject* o = ref.get()) o->setActive(shown);
+}
+
+}  // namespace
+
+template <class Owner>
+void herohealth::gather(Counted& counted, const Scene& scene) {
+    counted.owners.clear();
+    counted.live = false;
+    for (const Owner* owner : scene.findAll<Owner>()) counted.owners.emplace_back(&owner->object());
+}
+
+template <class Owner>
+bool herohealth::counts(Counted& counted) {
+    if (counted.live) return true;
+    for (const ObjectRef& ref : counted.owners)
+        if (const SceneObject* o = ref.get())
+            if (const Owner* owner = o->get<Owner>(); owner && owner->started()) {
+                counted.live = true;
+                counted.owners.clear();
+                return true;
+            }
+    return false;
+}
+
+void herohealth::onStart() {
+    lifecount = 1;
+    lifeEnd = false;
+    gather<CitizensController>(citizens_, scene());
+    gather<TrafficController>(traffic_, scene());
+}
+
+void herohealth::onFrame() {
+    if (lifecount >= 0) {
+        if (Image* bar = healthbar.get()) bar->setFill(lifecount);
+    } else {
+        lifeEnd = true;
+        setShown(buttons, false);
+        setShown(joystick, false);
+        startOnce("lvlfailed");
+    }
+    if (counts<CitizensController>(citizens_) && CitizensController::citizenslife <= 0) startOnce("lvlfailed1");
+    if (counts<TrafficController>(traffic_) && TrafficController::trafficlife <= 0) startOnce("lvlfailed2");
+}
+
+Sequence herohealth::fail(const char* message) {
+    co_await wait(0.01f);
+    setShown(buttons, false);
+    setShown(joystick, false);
+    setShown(pausebtn, false);
+    setShown(carcontrols, false);
+    co_await wait(3);
+    if (message) {
+        if (WorldText* text = killmessage.get()) {
+            text->object().setActive(true);
+            text->text = message;
+        }
+    }
+    if (GameDialogs* dialogs = get<GameDialogs>()) dialogs->Dia_Failed();
+    world().setTimeScale(0);
+}
+
+Sequence herohealth::lvlfailed() { return fail(nullptr); }
+Sequence herohealth::lvlfailed1() { return fail("You Shot on Citizen !"); }
+Sequence herohealth::lvlfailed2() { return fail("You Shot on Traffic !"); }
+
 namespace {
 
 const Registration<herohealth> registration("herohealth", [](ClassBuilder<herohealth>& c) {
+    c.field("lifecount", &herohealth::lifecount);
+    c.field("buttons", &herohealth::buttons);
+    c.field("pausebtn", &herohealth::pausebtn);
+    c.field("carcontrols", &herohealth::carcontrols);
+    c.field("joystick", &herohealth::joystick);
+    c.field("healthbar", &herohealth::healthbar);
+    c.field("killmessage", &herohealth::killmessage);
+    c.sequence("lvlfailed", &herohealth::lvlfailed);
+    c.sequence("lvlfailed1", &herohealth::lvlfailed1);
+    c.sequence("lvlfailed2", &herohealth::lvlfailed2);
     c.flag("lifeEnd", &herohealth::lifeEnd);
 });
 

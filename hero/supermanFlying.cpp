@@ -1,11 +1,87 @@
 #include "hero/supermanFlying.h"
 
+#include "flow/GameDialogs.h"
+#include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace hc {
+
+namespace {
+
+void setShown(const ObjectRef& ref, bool shown) {
+    if (SceneObject* o = ref.get()) o->setActive(shown);
+}
+
+}  // namespace
+
+void supermanFlying::onStart() { herofly = false; }
+
+void supermanFlying::cue(const char* message) const {
+    if (SceneObject* camera = mainCamera2.get()) camera->sendMessageUpwards(message);
+}
+
+void supermanFlying::crossFade(const char* clip) const {
+    if (ClipPlayer* clips = get<ClipPlayer>()) clips->crossFade(clip);
+}
+
+void supermanFlying::onFrame() {
+    if (object().position().y >= kFlightHeight) {
+        cue("f_herofly");
+        herofly = false;
+        debugLog("up");
+        return;
+    }
+    setShown(flybtn, true);
+    setShown(joystick2, false);
+    if (!herofly) {
+        crossFade("idle");
+        cue("f_herostart");
+        herofly = true;
+    }
+    debugLog("down");
+}
+
+void supermanFlying::flybtnFun() {
+    crossFade("flying");
+    object().setPosition(object().position() + Vec3(0, kLift, 0));
+    setShown(joystick2, true);
+    setShown(flybtn, false);
+}
+
+void supermanFlying::onControllerHit(const ControllerHit& hit) {
+    const SceneObject* other = hit.other.get();
+    if (!other || other->name() != "person1") return;
+    setShown(person1, false);
+    setShown(person2, true);
+    setShown(destination, true);
+}
+
+void supermanFlying::onTriggerEnter(const Contact& contact) {
+    const SceneObject* other = contact.other.get();
+    if (other && other->name() == "destination") startOnce("lvlComlete");
+}
+
+Sequence supermanFlying::lvlComlete() {
+    co_await wait(1);
+    if (SceneObject* camera = mainCamera1.get())
+        if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Success();
+    world().setTimeScale(0);
+}
+
 namespace {
 
 const Registration<supermanFlying> registration("supermanFlying", [](ClassBuilder<supermanFlying>& c) {
+    c.field("joystick2", &supermanFlying::joystick2);
+    c.field("flybtn", &supermanFlying::flybtn);
+    c.field("mainCamera1", &supermanFlying::mainCamera1);
+    c.field("mainCamera2", &supermanFlying::mainCamera2);
+    c.field("person1", &supermanFlying::person1);
+    c.field("person2", &supermanFlying::person2);
+    c.field("destination", &supermanFlying::destination);
+    c.op("flybtnFun", &supermanFlying::flybtnFun);
+    c.sequence("lvlComlete", &supermanFlying::lvlComlete);
     c.flag("herofly", &supermanFlying::herofly);
 });
 

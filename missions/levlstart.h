@@ -1,15 +1,21 @@
 #pragma once
-#include "platform/core/Component.h"
+// A camera-intro director: the rig travels its path, jumps to a pose, flies to
+// the hero point and spins, then the controls are handed to the player.
+#include "missions/CameraIntro.h"
 
 namespace hc {
 
-// A camera-intro director: flies the camera rig to the hero, then hands over the controls.
-// FIXME: behaviour comes with the mission director work; only the shared flags exist so far.
-class levlstart : public Component {
+class levlstart : public CameraIntro {
 public:
     // --- shared game-state flags: one value for the whole program, kept across scene loads
     // The camera pan toward the hero point is running.
     static inline bool cameramove = false;
+
+    ObjectRef clone;  // a second object flown with the rig
+
+    void onStart() override;
+    void onFrame() override;
+    Sequence Intro();
 };
 
 }  // namespace hc

@@ -39,15 +39,15 @@ class JoyListener : public Component {
 public:
     std::string label = "j";
     static inline std::vector<std::string> journal;
-    static inline std::function<void(JoyListener&, const JoystickEvent&)> onEvent;  // test hook
+    static inline std::function<void(JoyListener&, const StickEvent&)> onEvent;  // test hook
     int moveToken = 0, endToken = 0;
     void onCreate() override {
         JoystickKit& kit = world().service<JoystickKit>();
         // Deliberately no unsubscribe in onDestroy: the kit must notice removal itself.
-        moveToken = kit.onMove(this, [this](const JoystickEvent& e) { record("move", e); });
-        endToken = kit.onMoveEnd(this, [this](const JoystickEvent& e) { record("end", e); });
+        moveToken = kit.onMove(this, [this](const StickEvent& e) { record("move", e); });
+        endToken = kit.onMoveEnd(this, [this](const StickEvent& e) { record("end", e); });
     }
-    void record(const char* what, const JoystickEvent& e) {
+    void record(const char* what, const StickEvent& e) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.2f,%.2f", e.axes.x, e.axes.y);
         journal.push_back(label + ":" + e.name + ":" + what + ":" + buf);
@@ -259,11 +259,11 @@ TEST_F(JoystickTest, SubscribeAndUnsubscribeFromInsideAHandler) {
     int extra = 0;
     // On a's first event: unsubscribe a (both tokens) and add many subscriptions
     // (forcing the list to grow while it is being walked).
-    JoyListener::onEvent = [&](JoyListener& l, const JoystickEvent&) {
+    JoyListener::onEvent = [&](JoyListener& l, const StickEvent&) {
         if (l.label != "a") return;
         kit().unsubscribe(l.moveToken);
         kit().unsubscribe(l.endToken);
-        for (int k = 0; k < 64; ++k) kit().onMove(nullptr, [&](const JoystickEvent&) { ++extra; });
+        for (int k = 0; k < 64; ++k) kit().onMove(nullptr, [&](const StickEvent&) { ++extra; });
     };
     kit().hold("move", {1, 0});
     frames(1);

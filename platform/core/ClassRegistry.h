@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/SceneObject.h"
@@ -65,6 +66,9 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<SequenceInfo> sequences;
+    // Checks one component of a loaded scene beyond its field kinds (`herocity check`):
+    // appends a problem for each reference or child layout the class needs and lacks.
+    std::function<void(const Component&, std::vector<ContentError>&)> check;
 
     [[nodiscard]] const FieldInfo* field(std::string_view n) const;
     [[nodiscard]] const OperationInfo* operation(std::string_view n) const;
@@ -155,6 +159,12 @@ public:
     ClassBuilder& sequence(std::string name, Sequence (B::*fn)()) {
         static_assert(std::is_base_of_v<B, T>);
         info_.sequences.push_back({std::move(name), [fn](Component& c) { return (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+
+    // The content check of this class (see ClassInfo::check).
+    ClassBuilder& check(void (*fn)(const T&, std::vector<ContentError>&)) {
+        info_.check = [fn](const Component& c, std::vector<ContentError>& out) { fn(static_cast<const T&>(c), out); };
         return *this;
     }
 

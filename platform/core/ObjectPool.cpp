@@ -1,13 +1,19 @@
 #include "platform/core/ObjectPool.h"
 
+#include <new>
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/SlotAllocation.h"
 
 namespace hc {
 
 ObjectPool& ObjectPool::instance() {
-    static ObjectPool pool;
-    return pool;
+    // Built on first use and never destroyed: a World kept in a static (a
+    // fuzzer's, a tool's) may be destroyed after every other static, and its
+    // scenes still release their objects here then.
+    alignas(ObjectPool) static unsigned char storage[sizeof(ObjectPool)];
+    static ObjectPool* const pool = new (storage) ObjectPool();
+    return *pool;
 }
 
 ObjectRef ObjectPool::adopt(std::unique_ptr<SceneObject> object) {
@@ -22,16 +28,22 @@ ObjectRef ObjectPool::adopt(std::unique_ptr<SceneObject> object) {
     return ref;
 }
 
-void ObjectPool::release(const ObjectRef& ref) {
-    if (ref.index_ == 0 || ref.index_ >= slots_.size()) return;
+std::unique_ptr<SceneObject> ObjectPool::take(const ObjectRef& ref) {
+    if (ref.index_ == 0 || ref.index_ >= slots_.size()) return nullptr;
     Slot& s = slots_[ref.index_];
-    if (s.generation != ref.generation_ || !s.object) return;
-    // Bump the generation first so handles read during destruction see null.
+    if (s.generation != ref.generation_ || !s.object) return nullptr;
+    // Bump the generation first so handles read from now on see null.
     s.generation = nextGeneration(s.generation);
-    std::unique_ptr<SceneObject> dying = std::move(s.object);
-    dying.reset();
+    std::unique_ptr<SceneObject> object = std::move(s.object);
     free_.push_back(ref.index_);
     --live_;
+    return object;
+}
+
+void ObjectPool::release(const ObjectRef& ref) {
+    // The object dies after its slot is free: handles read during its destruction see null.
+    std::unique_ptr<SceneObject> dying = take(ref);
+    dying.reset();
 }
 
 ObjectRef::ObjectRef(const SceneObject* object) {

@@ -1,6 +1,8 @@
 #pragma once
 // Owner of every scene object of the program, in slots with generations so
-// that ObjectRef handles can detect destroyed objects.
+// that ObjectRef handles can detect destroyed objects. The pool lives for the
+// whole program (it is never destroyed), so handles may be read, and objects
+// released, from any static destructor.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +17,10 @@ public:
     ObjectRef adopt(std::unique_ptr<SceneObject> object);
     // Destroys the object behind `ref` now (callers defer this to frame end).
     void release(const ObjectRef& ref);
+    // Ends the handle: every ObjectRef to it reads null from now on, but the
+    // object itself is handed to the caller (null when `ref` is stale), who
+    // frees it when no code of it can still be running.
+    [[nodiscard]] std::unique_ptr<SceneObject> take(const ObjectRef& ref);
     [[nodiscard]] SceneObject* resolve(std::uint32_t index, std::uint32_t generation) const {
         if (index == 0 || index >= slots_.size()) return nullptr;
         const Slot& s = slots_[index];
@@ -25,6 +31,7 @@ public:
     static ObjectPool& instance();
 
 private:
+    ObjectPool() = default;
     struct Slot {
         std::unique_ptr<SceneObject> object;
         std::uint32_t generation = 1;

@@ -11,14 +11,26 @@
 
 namespace hc {
 
+namespace {
+
+// Order of components in scene order: by object, then by attachment.
+bool componentBefore(const Component* a, const Component* b) {
+    const std::uint64_t sa = a->object().serial(), sb = b->object().serial();
+    return sa != sb ? sa < sb : a->id() < b->id();
+}
+
+}  // namespace
+
 Scene::Scene(World* world, std::string name, int buildIndex, bool live)
     : world_(world), name_(std::move(name)), buildIndex_(buildIndex), live_(live),
       physics_(std::make_unique<PhysicsScene>(*this)), navigation_(std::make_unique<NavigationScene>(*this)) {}
 
 Scene::~Scene() {
-    // Objects still here are freed without hooks (tearDown runs them on unload).
+    // Objects still here were never torn down (a template store, a scene that
+    // failed to load): they are freed without hooks.
     for (SceneObject* o : allObjects()) ObjectPool::instance().release(o->ref());
     roots_.clear();
+    graveyard_.clear();
 }
 
 SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
@@ -31,14 +43,27 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     } else {
         roots_.push_back(ref);
     }
-    indexTag(o);
+    indexObject(tags_, o.tag_, o);
+    indexObject(names_, o.name_, o);
     return o;
 }
 
 void Scene::collectDfs(const SceneObject& o, std::vector<SceneObject*>& out) const {
-    out.push_back(const_cast<SceneObject*>(&o));
-    for (const ObjectRef& r : o.children_)
-        if (SceneObject* c = r.get()) collectDfs(*c, out);
+    // An explicit stack: hierarchies may be deep.
+    std::vector<const SceneObject*> stack{&o};
+    while (!stack.empty()) {
+        const SceneObject* x = stack.back();
+        stack.pop_back();
+        out.push_back(const_cast<SceneObject*>(x));
+        for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it)
+            if (const SceneObject* c = it->get()) stack.push_back(c);
+    }
+}
+
+void Scene::collectDfsRefs(const SceneObject& o, std::vector<ObjectRef>& out) const {
+    std::vector<SceneObject*> subtree;
+    collectDfs(o, subtree);
+    for (SceneObject* x : subtree) out.push_back(x->ref());
 }
 
 std::vector<SceneObject*> Scene::allObjects() const {
@@ -47,6 +72,93 @@ std::vector<SceneObject*> Scene::allObjects() const {
         if (SceneObject* o = r.get()) collectDfs(*o, out);
     return out;
 }
+
+// --- indexes -----------------------------------------------------------------
+
+void Scene::insertOrdered(ObjectBucket& bucket, SceneObject& o) {
+    auto& v = bucket.items;
+    if (v.empty() || v.back()->serial_ < o.serial_) {
+        v.push_back(&o);  // the usual case: the newest object
+        return;
+    }
+    auto it = std::upper_bound(v.begin(), v.end(), o.serial_,
+                               [](std::uint64_t s, const SceneObject* x) { return s < x->serial_; });
+    v.insert(it, &o);
+}
+
+void Scene::indexObject(ObjectIndex& index, const std::string& key, SceneObject& o) {
+    auto it = index.find(key);
+    if (it == index.end()) it = index.emplace(key, ObjectBucket{}).first;
+    insertOrdered(it->second, o);
+}
+
+void Scene::unindexNow(ObjectIndex& index, const std::string& key, const SceneObject& o) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    auto& v = it->second.items;
+    v.erase(std::remove(v.begin(), v.end(), &o), v.end());
+}
+
+void Scene::indexComponent(Component& c) {
+    auto& v = classes_[c.info_].items;
+    if (v.empty() || componentBefore(v.back(), &c)) {
+        v.push_back(&c);
+        return;
+    }
+    v.insert(std::upper_bound(v.begin(), v.end(), &c, componentBefore), &c);
+}
+
+void Scene::markRemoved(SceneObject& o) {
+    for (ObjectIndex* index : {&tags_, &names_}) {
+        auto it = index->find(index == &tags_ ? o.tag_ : o.name_);
+        if (it == index->end() || it->second.dirty) continue;
+        it->second.dirty = true;
+        dirtyObjectBuckets_.push_back(&it->second);
+    }
+}
+
+void Scene::markRemoved(Component& c) {
+    auto it = classes_.find(c.info_);
+    if (it == classes_.end() || it->second.dirty) return;
+    it->second.dirty = true;
+    dirtyComponentBuckets_.push_back(&it->second);
+}
+
+void Scene::compactIndexes() {
+    // Every object pending removal and every removed component is freed at
+    // the end of this removal pass: take them out of the buckets first.
+    for (ObjectBucket* b : dirtyObjectBuckets_) {
+        std::erase_if(b->items, [](const SceneObject* o) { return o->destroyPending_; });
+        b->dirty = false;
+    }
+    for (ComponentBucket* b : dirtyComponentBuckets_) {
+        std::erase_if(b->items, [](const Component* c) { return c->removed_; });
+        b->dirty = false;
+    }
+    dirtyObjectBuckets_.clear();
+    dirtyComponentBuckets_.clear();
+}
+
+void Scene::collectComponents(bool (*matches)(const Component*), bool first, std::vector<Component*>& out) const {
+    std::size_t buckets = 0;
+    for (const auto& [info, bucket] : classes_) {
+        // Every component of one class is a T or none is: test one of them.
+        const auto live = std::find_if(bucket.items.begin(), bucket.items.end(),
+                                       [](const Component* c) { return !c->removed_; });
+        if (live == bucket.items.end() || !matches(*live)) continue;
+        ++buckets;
+        if (first) {
+            if (out.empty()) out.push_back(*live);
+            else if (componentBefore(*live, out.front())) out.front() = *live;
+            continue;
+        }
+        for (auto it = live; it != bucket.items.end(); ++it)
+            if (!(*it)->removed_) out.push_back(*it);
+    }
+    if (!first && buckets > 1) std::sort(out.begin(), out.end(), componentBefore);
+}
+
+// --- entering and activation --------------------------------------------------
 
 static void addHookLists(Component& c, std::vector<Component*>& frame, std::vector<Component*>& after,
                          std::vector<Component*>& physics, std::vector<Component*>& gui) {
@@ -57,7 +169,7 @@ static void addHookLists(Component& c, std::vector<Component*>& frame, std::vect
 }
 
 void Scene::enter(SceneObject& root) {
-    if (!live_) return;
+    if (!live_ || tornDown_) return;
     std::vector<SceneObject*> subtree;
     collectDfs(root, subtree);
     for (SceneObject* o : subtree) {
@@ -101,6 +213,7 @@ void Scene::setLive(Component& c, bool want) {
 }
 
 void Scene::onComponentAttached(Component& c) {
+    indexComponent(c);
     SceneObject& o = *c.object_;
     if (!o.entered_) return;
     addHookLists(c, frameList_, afterFrameList_, physicsList_, guiList_);
@@ -158,38 +271,33 @@ void Scene::onParentChanged(SceneObject& o, SceneObject* oldParent) {
     onActiveChanged(o);
 }
 
-void Scene::indexTag(SceneObject& o) {
-    auto& bucket = tags_[o.tag_];
-    auto it = std::upper_bound(bucket.begin(), bucket.end(), o.serial_,
-                               [](std::uint64_t s, const SceneObject* x) { return s < x->serial_; });
-    bucket.insert(it, &o);
-}
-
-void Scene::unindexTag(SceneObject& o, const std::string& tag) {
-    auto it = tags_.find(tag);
-    if (it == tags_.end()) return;
-    auto& bucket = it->second;
-    bucket.erase(std::remove(bucket.begin(), bucket.end(), &o), bucket.end());
-}
-
 void Scene::onTagChanged(SceneObject& o, const std::string& oldTag) {
-    unindexTag(o, oldTag);
-    indexTag(o);
+    unindexNow(tags_, oldTag, o);
+    indexObject(tags_, o.tag_, o);
 }
+
+void Scene::onNameChanged(SceneObject& o, const std::string& oldName) {
+    unindexNow(names_, oldName, o);
+    indexObject(names_, o.name_, o);
+}
+
+void Scene::onWatchedMoved(SceneObject& o) { physics_->objectMoved(o); }
+
+// --- searches ----------------------------------------------------------------
 
 SceneObject* Scene::findWithTag(std::string_view tag) const {
-    auto it = tags_.find(std::string(tag));
+    auto it = tags_.find(tag);
     if (it == tags_.end()) return nullptr;
-    for (SceneObject* o : it->second)
+    for (SceneObject* o : it->second.items)
         if (o->activeInHierarchy_) return o;
     return nullptr;
 }
 
 std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    auto it = tags_.find(std::string(tag));
+    auto it = tags_.find(tag);
     if (it == tags_.end()) return out;
-    for (SceneObject* o : it->second)
+    for (SceneObject* o : it->second.items)
         if (o->activeInHierarchy_) out.push_back(o);
     return out;
 }
@@ -199,17 +307,21 @@ SceneObject* Scene::findByPath(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (const ObjectRef& r : roots_) {
-        SceneObject* o = r.get();
-        if (!o || o->destroyPending_ || o->name_ != head) continue;
+    // Roots named `head`, from the name index (objects of that name that have no parent).
+    auto it = names_.find(head);
+    if (it == names_.end()) return nullptr;
+    for (SceneObject* o : it->second.items) {
+        if (o->destroyPending_ || o->parent()) continue;
         if (SceneObject* hit = o->find(rest)) return hit;
     }
     return nullptr;
 }
 
 SceneObject* Scene::findByName(std::string_view name) const {
-    for (SceneObject* o : allObjects())
-        if (o->name_ == name && !o->destroyPending_) return o;
+    auto it = names_.find(name);
+    if (it == names_.end()) return nullptr;
+    for (SceneObject* o : it->second.items)
+        if (!o->destroyPending_) return o;
     return nullptr;
 }
 
@@ -218,8 +330,10 @@ SceneObject* Scene::findActive(std::string_view nameOrPath) const {
         SceneObject* o = findByPath(nameOrPath);
         return o && o->activeInHierarchy_ ? o : nullptr;
     }
-    for (SceneObject* o : allObjects())
-        if (o->name_ == nameOrPath && o->activeInHierarchy_ && !o->destroyPending_) return o;
+    auto it = names_.find(nameOrPath);
+    if (it == names_.end()) return nullptr;
+    for (SceneObject* o : it->second.items)
+        if (o->activeInHierarchy_ && !o->destroyPending_) return o;
     return nullptr;
 }
 
@@ -270,8 +384,10 @@ void Scene::resumeSequences(std::uint64_t frame, double scaledClock, double real
     sequences_.resume(frame, scaledClock, realClock);
 }
 
+// --- removal -----------------------------------------------------------------
+
 void Scene::destroy(SceneObject& object, float delaySeconds) {
-    if (object.destroyPending_) return;
+    if (object.destroyPending_ || tornDown_) return;
     if (delaySeconds > 0) {
         delayed_.push_back({object.ref(), delaySeconds});
         return;
@@ -283,9 +399,12 @@ void Scene::destroy(SceneObject& object, float delaySeconds) {
 void Scene::removeComponentLater(Component& c) {
     if (c.removed_) return;
     componentRemoveQueue_.push_back(&c);
-    // Stops running at once; freed at the end of the frame.
+    // Stops running at once, its timed sequences and pending calls too; freed
+    // at the end of the frame.
     setLive(c, false);
+    sequences_.stopAll(&c);
     c.removed_ = true;
+    markRemoved(c);
 }
 
 void Scene::performRemoval(SceneObject& o) {
@@ -301,39 +420,58 @@ void Scene::performRemoval(SceneObject& o) {
             sequences_.stopAll(&c);
             if (c.created_ && !c.removed_) c.onDestroy();
             c.removed_ = true;
+            markRemoved(c);
         }
         x->activeInHierarchy_ = false;
-        unindexTag(*x, x->tag_);
+        markRemoved(*x);
     }
-    // Detach the root of the removed subtree.
-    const ObjectRef r = o.ref();
+    // The root of the removed subtree leaves its parent (or the roots) in one
+    // pass per parent after this round: see detachRemoved.
     if (SceneObject* p = o.parent()) {
-        auto& ch = p->children_;
-        ch.erase(std::remove(ch.begin(), ch.end(), r), ch.end());
+        if (!p->destroyPending_) detachFrom_.push_back(p->ref());
     } else {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), r), roots_.end());
+        rootsDirty_ = true;
     }
     listsDirty_ = true;
+}
+
+void Scene::detachRemoved() {
+    auto gone = [](const ObjectRef& r) {
+        const SceneObject* o = r.get();
+        return !o || o->destroyPending_;
+    };
+    if (rootsDirty_) std::erase_if(roots_, gone);
+    rootsDirty_ = false;
+    std::sort(detachFrom_.begin(), detachFrom_.end(), [](const ObjectRef& a, const ObjectRef& b) {
+        return a.index() != b.index() ? a.index() < b.index() : a.generation() < b.generation();
+    });
+    detachFrom_.erase(std::unique(detachFrom_.begin(), detachFrom_.end()), detachFrom_.end());
+    for (const ObjectRef& r : detachFrom_)
+        if (SceneObject* p = r.get()) std::erase_if(p->children_, gone);
+    detachFrom_.clear();
 }
 
 void Scene::compactLists() {
     auto gone = [](const Component* c) { return c->removed_; };
     for (auto* list : {&frameList_, &afterFrameList_, &physicsList_, &guiList_, &pendingStart_})
-        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+        std::erase_if(*list, gone);
 }
 
 void Scene::endOfFrame(float scaledDt) {
-    for (std::size_t i = 0; i < delayed_.size();) {
-        delayed_[i].remaining -= scaledDt;
-        if (delayed_[i].remaining <= 0) {
-            if (SceneObject* o = delayed_[i].object.get()) destroy(*o);
-            delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
+    if (!delayed_.empty()) {
+        std::vector<ObjectRef> due;
+        std::erase_if(delayed_, [&](Delayed& d) {
+            d.remaining -= scaledDt;
+            if (d.remaining > 0) return false;
+            due.push_back(d.object);
+            return true;
+        });
+        for (const ObjectRef& r : due)
+            if (SceneObject* o = r.get()) destroy(*o);
     }
     if (removeQueue_.empty() && componentRemoveQueue_.empty()) return;
     std::vector<ObjectRef> freed;
+    std::vector<Component*> removedComponents;
     // onDestroy hooks may remove more: loop until nothing is queued.
     while (!removeQueue_.empty() || !componentRemoveQueue_.empty()) {
         std::vector<Component*> comps;
@@ -343,11 +481,7 @@ void Scene::endOfFrame(float scaledDt) {
             if (c->created_) c->onDestroy();
             listsDirty_ = true;
         }
-        for (Component* c : comps) {
-            auto& v = c->object_->components_;
-            compactLists();
-            v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
-        }
+        removedComponents.insert(removedComponents.end(), comps.begin(), comps.end());
         std::vector<ObjectRef> queue;
         queue.swap(removeQueue_);
         for (const ObjectRef& r : queue) {
@@ -356,24 +490,86 @@ void Scene::endOfFrame(float scaledDt) {
             performRemoval(*o);
             collectDfsRefs(*o, freed);
         }
+        detachRemoved();
     }
     compactLists();
+    compactIndexes();
     listsDirty_ = false;
+    // Components removed on their own leave their objects (and are freed);
+    // one pass per object however many it loses.
+    for (Component* c : removedComponents) {
+        SceneObject* o = c->object_;
+        if (o->destroyPending_) continue;  // freed with its object below
+        std::erase_if(o->components_, [](const auto& p) { return p->removed_; });
+    }
     for (const ObjectRef& r : freed) ObjectPool::instance().release(r);
 }
 
-void Scene::collectDfsRefs(const SceneObject& o, std::vector<ObjectRef>& out) const {
-    out.push_back(o.ref());
-    for (const ObjectRef& r : o.children_)
-        if (const SceneObject* c = r.get()) collectDfsRefs(*c, out);
+// --- unload ------------------------------------------------------------------
+
+void Scene::tearDownRound(std::vector<ObjectRef>& doomed) {
+    std::vector<ObjectRef> roots;
+    roots.swap(roots_);
+    removeQueue_.clear();  // everything goes: no need to queue parts of it
+    std::vector<Component*> comps;
+    comps.swap(componentRemoveQueue_);
+    for (Component* c : comps)
+        if (c->created_) c->onDestroy();  // removed on its own before the unload
+    std::vector<SceneObject*> subtree;
+    for (const ObjectRef& r : roots)
+        if (SceneObject* o = r.get()) collectDfs(*o, subtree);
+    for (SceneObject* x : subtree) {
+        x->destroyPending_ = true;
+        for (std::size_t i = 0; i < x->components_.size(); ++i) setLive(*x->components_[i], false);
+    }
+    sequences_.stopEverything();
+    for (SceneObject* x : subtree) {
+        for (std::size_t i = 0; i < x->components_.size(); ++i) {
+            Component& c = *x->components_[i];
+            if (c.created_ && !c.removed_) c.onDestroy();
+            c.removed_ = true;
+        }
+        x->activeInHierarchy_ = false;
+    }
+    // Walked again after the hooks: children they added are freed as well.
+    for (const ObjectRef& r : roots)
+        if (SceneObject* o = r.get()) collectDfsRefs(*o, doomed);
 }
 
 void Scene::tearDown() {
-    const std::vector<ObjectRef> roots = roots_;
-    for (const ObjectRef& r : roots)
-        if (SceneObject* o = r.get()) destroy(*o);
+    if (tornDown_) return;
     delayed_.clear();
-    endOfFrame(0);
+    // The physics and navigation worlds go as a whole, not body by body.
+    physics_->clear();
+    navigation_->clear();
+    std::vector<ObjectRef> doomed;
+    // Hooks may create objects or remove components: repeat until nothing is
+    // left, a bounded number of times (a component that makes a new object
+    // whenever one is destroyed must not keep the unload going for ever).
+    constexpr int kRoundsWithHooks = 8;
+    for (int round = 0; round < kRoundsWithHooks && (!roots_.empty() || !componentRemoveQueue_.empty()); ++round)
+        tearDownRound(doomed);
+    tornDown_ = true;
+    // What the last hooks made is freed without hooks of its own.
+    for (const ObjectRef& r : roots_)
+        if (const SceneObject* o = r.get()) collectDfsRefs(*o, doomed);
+    roots_.clear();
+    componentRemoveQueue_.clear();
+    sequences_.stopEverything();
+    removeQueue_.clear();
+    tags_.clear();
+    names_.clear();
+    classes_.clear();
+    dirtyObjectBuckets_.clear();
+    dirtyComponentBuckets_.clear();
+    detachFrom_.clear();
+    for (auto* list : {&frameList_, &afterFrameList_, &physicsList_, &guiList_, &pendingStart_}) list->clear();
+    // Handles read null from now on; the memory stays until this Scene goes,
+    // for code of these objects may still be running (a button whose
+    // operation loaded another scene).
+    graveyard_.reserve(graveyard_.size() + doomed.size());
+    for (const ObjectRef& r : doomed)
+        if (std::unique_ptr<SceneObject> o = ObjectPool::instance().take(r)) graveyard_.push_back(std::move(o));
 }
 
 }  // namespace hc

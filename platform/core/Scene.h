@@ -6,6 +6,16 @@
 // Changes while the scene is being walked are safe: objects and components
 // added during a frame are started on the next frame, removals happen at the
 // end of the frame, activation changes run their hooks at once.
+//
+// No object or component is freed while code of it may still be running:
+// removals free at the end of a frame, and a scene torn down (unloaded)
+// keeps its objects' memory until the Scene itself is destroyed, which the
+// World does only at the end of a frame or when it goes itself.
+//
+// Searches use indexes kept up to date as objects are created, renamed,
+// retagged and removed, so none of them walks the whole scene. "Scene order"
+// in searches is creation order, which is the order of the content file for
+// a loaded scene and of the template for a copy.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +33,7 @@ class Component;
 class World;
 class PhysicsScene;
 class NavigationScene;
+struct ClassInfo;
 
 class Scene {
 public:
@@ -49,7 +60,8 @@ public:
     // `delaySeconds` of scaled time.
     void destroy(SceneObject& object, float delaySeconds = 0);
     [[nodiscard]] const std::vector<ObjectRef>& roots() const { return roots_; }
-    // Every object in scene order (depth first, children in order).
+    // Every object, depth first with children in order. Builds the whole list:
+    // for tools and drawing, not for per-frame game logic (use the searches).
     [[nodiscard]] std::vector<SceneObject*> allObjects() const;
 
     // --- searches -----------------------------------------------------------
@@ -61,9 +73,10 @@ public:
     [[nodiscard]] SceneObject* findByPath(std::string_view path) const;
     // First object named `name` in scene order (active or not), or null.
     [[nodiscard]] SceneObject* findByName(std::string_view name) const;
-    // Active object by name ("" path separators allowed), as the game's find does.
+    // First active object named `name`, or the active object at a path "a/b/c".
     [[nodiscard]] SceneObject* findActive(std::string_view nameOrPath) const;
-    // Every component of class T (inactive objects included), in scene order.
+    // Every component that is a T (inactive objects included), in scene order;
+    // costs in proportion to the classes present and the components found.
     template <class T>
     [[nodiscard]] std::vector<T*> findAll() const;
     template <class T>
@@ -88,16 +101,45 @@ public:
     void onActiveChanged(SceneObject& o);
     void onParentChanged(SceneObject& o, SceneObject* oldParent);
     void onTagChanged(SceneObject& o, const std::string& oldTag);
+    void onNameChanged(SceneObject& o, const std::string& oldName);
+    void onWatchedMoved(SceneObject& o);
     void removeComponentLater(Component& c);
-    void tearDown();  // removes everything (scene unload)
+    // Removes everything (scene unload): every component sees onDisable and
+    // onDestroy, every handle reads null afterwards; the memory is kept until
+    // this Scene is destroyed. Linear in the objects and components.
+    void tearDown();
+    [[nodiscard]] bool tornDown() const { return tornDown_; }
 
 private:
+    struct ObjectBucket {
+        std::vector<SceneObject*> items;  // by serial
+        bool dirty = false;               // holds objects being removed
+    };
+    struct ComponentBucket {
+        std::vector<Component*> items;    // by object serial, then component id
+        bool dirty = false;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using ObjectIndex = std::unordered_map<std::string, ObjectBucket, TextHash, std::equal_to<>>;
+
+    // Components matching `matches` in scene order (only the first when `first`).
+    void collectComponents(bool (*matches)(const Component*), bool first, std::vector<Component*>& out) const;
+    static void insertOrdered(ObjectBucket& bucket, SceneObject& o);
+    void indexObject(ObjectIndex& index, const std::string& key, SceneObject& o);
+    static void unindexNow(ObjectIndex& index, const std::string& key, const SceneObject& o);
+    void indexComponent(Component& c);
+    void markRemoved(SceneObject& o);
+    void markRemoved(Component& c);
+    void compactIndexes();
+    void detachRemoved();
+    void tearDownRound(std::vector<ObjectRef>& doomed);
     void refreshActive(SceneObject& o, bool parentActive, std::vector<SceneObject*>& changed);
     // Recomputes activation below `o` and runs creation, enable and disable hooks.
     void applyActivation(SceneObject& o);
     void setLive(Component& c, bool live);
-    void indexTag(SceneObject& o);
-    void unindexTag(SceneObject& o, const std::string& tag);
     void performRemoval(SceneObject& o);
     void compactLists();
     void collectDfs(const SceneObject& o, std::vector<SceneObject*>& out) const;
@@ -109,7 +151,16 @@ private:
     bool live_;
     std::uint64_t nextSerial_ = 1;
     std::vector<ObjectRef> roots_;
-    std::unordered_map<std::string, std::vector<SceneObject*>> tags_;
+    ObjectIndex tags_;
+    ObjectIndex names_;
+    std::unordered_map<const ClassInfo*, ComponentBucket> classes_;
+    std::vector<ObjectBucket*> dirtyObjectBuckets_;
+    std::vector<ComponentBucket*> dirtyComponentBuckets_;
+    std::vector<ObjectRef> detachFrom_;  // parents that lost children this round
+    bool rootsDirty_ = false;            // roots_ holds removed objects
+    bool tornDown_ = false;
+    // Objects of a torn-down scene: unreachable by handles, freed with the Scene.
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<Component*> frameList_, afterFrameList_, physicsList_, guiList_;
     std::vector<Component*> pendingStart_;
     std::vector<ObjectRef> removeQueue_;

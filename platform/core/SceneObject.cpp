@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 
@@ -17,6 +18,13 @@ void SceneObject::setTag(std::string tag) {
     std::string old = std::move(tag_);
     tag_ = std::move(tag);
     if (scene_) scene_->onTagChanged(*this, old);
+}
+
+void SceneObject::setName(std::string name) {
+    if (name == name_) return;
+    std::string old = std::move(name_);
+    name_ = std::move(name);
+    if (scene_) scene_->onNameChanged(*this, old);
 }
 
 std::string SceneObject::path() const {
@@ -53,7 +61,8 @@ SceneObject* SceneObject::find(std::string_view relativePath) const {
 
 void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     if (newParent == parent()) return;
-    if (newParent && (newParent == this || newParent->isDescendantOf(*this))) return;  // would make a cycle
+    // Under itself or one of its own descendants would make a cycle: refused.
+    if (newParent && (newParent == this || newParent->isDescendantOf(*this))) return;
     const Vec3 wp = position();
     const Quat wr = rotation();
     const Vec3 ws = lossyScale();
@@ -64,11 +73,13 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     }
     parent_ = newParent ? newParent->ref() : ObjectRef();
     if (newParent) newParent->children_.push_back(self_);
+    invalidateWorld();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
         const Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
-        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        setLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     if (scene_) scene_->onParentChanged(*this, old);
 }
@@ -85,40 +96,100 @@ bool SceneObject::isDescendantOf(const SceneObject& other) const {
     return false;
 }
 
-glm::mat4 SceneObject::localToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(glm::mat4(1), localScale_);
-    if (const SceneObject* p = parent()) return p->localToWorld() * m;
-    return m;
+// --- transform cache -----------------------------------------------------------
+
+void SceneObject::invalidateWorld() {
+    if (worldDirty_) return;  // its subtree is dirty already
+    // An explicit stack: hierarchies may be deep.
+    std::vector<SceneObject*> stack{this};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->worldDirty_) continue;
+        o->worldDirty_ = true;
+        ++o->transformVersion_;
+        if (o->watchers_ != 0 && o->scene_) o->scene_->onWatchedMoved(*o);
+        for (const ObjectRef& r : o->children_)
+            if (SceneObject* c = r.get()) stack.push_back(c);
+    }
 }
 
-Vec3 SceneObject::position() const {
-    if (const SceneObject* p = parent()) return p->transformPoint(localPosition_);
-    return localPosition_;
+void SceneObject::updateWorld() const {
+    if (!worldDirty_) return;
+    // The dirty part of the parent chain, nearest first; worked out from the top down.
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* o = this; o && o->worldDirty_; o = o->parent()) chain.push_back(o);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const SceneObject& o = **it;
+        const glm::mat4 local = glm::translate(glm::mat4(1), o.localPosition_) * glm::mat4_cast(o.localRotation_) *
+                                glm::scale(glm::mat4(1), o.localScale_);
+        if (const SceneObject* p = o.parent()) {
+            o.world_ = p->world_ * local;
+            o.worldRotation_ = glm::normalize(p->worldRotation_ * o.localRotation_);
+            o.worldScale_ = p->worldScale_ * o.localScale_;
+        } else {
+            o.world_ = local;
+            o.worldRotation_ = o.localRotation_;
+            o.worldScale_ = o.localScale_;
+        }
+        o.worldDirty_ = false;
+        o.inverseDirty_ = true;
+    }
 }
+
+const glm::mat4& SceneObject::localToWorld() const {
+    updateWorld();
+    return world_;
+}
+
+const glm::mat4& SceneObject::worldToLocal() const {
+    updateWorld();
+    if (inverseDirty_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
+}
+
+void SceneObject::setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    invalidateWorld();
+}
+
+void SceneObject::setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    invalidateWorld();
+}
+
+void SceneObject::setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    invalidateWorld();
+}
+
+Vec3 SceneObject::position() const { return Vec3(localToWorld()[3]); }
 
 void SceneObject::setPosition(const Vec3& world) {
     if (const SceneObject* p = parent())
-        localPosition_ = p->inverseTransformPoint(world);
+        setLocalPosition(p->inverseTransformPoint(world));
     else
-        localPosition_ = world;
+        setLocalPosition(world);
 }
 
 Quat SceneObject::rotation() const {
-    if (const SceneObject* p = parent()) return glm::normalize(p->rotation() * localRotation_);
-    return localRotation_;
+    updateWorld();
+    return worldRotation_;
 }
 
 void SceneObject::setRotation(const Quat& world) {
     if (const SceneObject* p = parent())
-        localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
+        setLocalRotation(glm::inverse(p->rotation()) * world);
     else
-        localRotation_ = glm::normalize(world);
+        setLocalRotation(world);
 }
 
 Vec3 SceneObject::lossyScale() const {
-    if (const SceneObject* p = parent()) return p->lossyScale() * localScale_;
-    return localScale_;
+    updateWorld();
+    return worldScale_;
 }
 
 void SceneObject::lookAt(const Vec3& target, const Vec3& worldUp) {
@@ -135,7 +206,7 @@ void SceneObject::translate(const Vec3& delta, Space space) {
 void SceneObject::rotate(const Vec3& degrees, Space space) {
     const Quat q = quatFromEuler(degrees);
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(localRotation_ * q);
     else
         setRotation(glm::normalize(q * rotation()));
 }
@@ -145,7 +216,7 @@ Vec3 SceneObject::transformPoint(const Vec3& local) const {
 }
 
 Vec3 SceneObject::inverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1));
+    return Vec3(worldToLocal() * glm::vec4(world, 1));
 }
 
 Component& SceneObject::attach(std::unique_ptr<Component> component, const ClassInfo& info) {
@@ -164,6 +235,27 @@ Component* SceneObject::addByName(std::string_view className) {
     if (!info) return nullptr;
     return &attach(info->create(), *info);
 }
+
+bool SceneObject::holds(const Component* component, std::uint64_t id) const {
+    if (!component) return false;
+    for (const auto& c : components_)
+        if (c.get() == component) return c->id_ == id && !c->removed_;
+    return false;
+}
+
+namespace detail {
+
+void identifyComponent(const Component* c, ObjectRef& object, std::uint64_t& id) {
+    object = c ? c->objectRef() : ObjectRef{};
+    id = c ? c->id() : 0;
+}
+
+bool componentAlive(const ObjectRef& object, const Component* c, std::uint64_t id) {
+    const SceneObject* o = object.get();
+    return o && o->holds(c, id);
+}
+
+}  // namespace detail
 
 Component* SceneObject::getByName(std::string_view className) const {
     for (const auto& c : components_)

@@ -36,7 +36,8 @@ public:
 
     // --- identity -----------------------------------------------------------
     [[nodiscard]] const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    // Renames and keeps the scene's name index up to date.
+    void setName(std::string name);
     [[nodiscard]] const std::string& tag() const { return tag_; }
     // Changes the tag and keeps the scene's tag index up to date.
     void setTag(std::string tag);
@@ -71,14 +72,17 @@ public:
     [[nodiscard]] bool isDescendantOf(const SceneObject& other) const;
 
     // --- transform ----------------------------------------------------------
+    // The world transform is cached: it is worked out once after a change of
+    // this object's local transform, of an ancestor's, or of its parent, and
+    // read from the cache until the next change.
     [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vec3& p);
     [[nodiscard]] Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const Quat& q);
     [[nodiscard]] Vec3 localScale() const { return localScale_; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalScale(const Vec3& s);
     [[nodiscard]] Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+    void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
     // World-space position, rotation and accumulated scale.
     [[nodiscard]] Vec3 position() const;
@@ -106,7 +110,11 @@ public:
     [[nodiscard]] Vec3 inverseTransformDirection(const Vec3& world) const {
         return glm::inverse(rotation()) * world;
     }
-    [[nodiscard]] glm::mat4 localToWorld() const;
+    [[nodiscard]] const glm::mat4& localToWorld() const;
+    [[nodiscard]] const glm::mat4& worldToLocal() const;
+    // Changes each time the world transform is invalidated (local change,
+    // ancestor change, reparent): equal numbers mean an unchanged transform.
+    [[nodiscard]] std::uint32_t transformVersion() const { return transformVersion_; }
 
     // --- components ---------------------------------------------------------
     // Adds a component of class T (registered); it is created/enabled as the
@@ -130,6 +138,8 @@ public:
     // First component whose registered class is `className` exactly.
     [[nodiscard]] Component* getByName(std::string_view className) const;
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether `component` (with program-unique `id`) is attached here and not being removed.
+    [[nodiscard]] bool holds(const Component* component, std::uint64_t id) const;
     // Removes one component at the end of the frame.
     void removeComponent(Component& component);
 
@@ -145,7 +155,12 @@ public:
 private:
     friend class Scene;
     friend class ObjectPool;
+    friend class PhysicsScene;
     Component& attach(std::unique_ptr<Component> component, const ClassInfo& info);
+    // Marks the world transform of this object and its subtree as out of date.
+    void invalidateWorld();
+    // Brings the cached world transform up to date (parents first).
+    void updateWorld() const;
     void collect(std::vector<Component*>& out, const void* typeKey, bool includeInactive,
                  bool (*matches)(const Component*)) const;
 
@@ -159,6 +174,16 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    // World transform cache; a dirty object's whole subtree is dirty too.
+    mutable glm::mat4 world_{1};
+    mutable glm::mat4 worldInverse_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1, 1, 1};
+    mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
+    std::uint32_t watchers_ = 0;  // static physics bodies that follow this object: report its moves
+    bool moveReported_ = false;   // reported to the physics since its last step
+    std::uint32_t transformVersion_ = 0;
     std::uint64_t serial_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

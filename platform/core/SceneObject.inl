@@ -62,17 +62,19 @@ T* Component::get() const {
 
 template <class T>
 std::vector<T*> Scene::findAll() const {
+    std::vector<Component*> found;
+    collectComponents([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, false, found);
     std::vector<T*> out;
-    for (SceneObject* o : allObjects())
-        for (T* t : o->getAll<T>()) out.push_back(t);
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(static_cast<T*>(c));
     return out;
 }
 
 template <class T>
 T* Scene::findFirst() const {
-    for (SceneObject* o : allObjects())
-        if (T* t = o->get<T>()) return t;
-    return nullptr;
+    std::vector<Component*> found;
+    collectComponents([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, true, found);
+    return found.empty() ? nullptr : static_cast<T*>(found.front());
 }
 
 }  // namespace hc

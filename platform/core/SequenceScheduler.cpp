@@ -41,7 +41,16 @@ void SequenceScheduler::start(Component* owner, Sequence sequence, std::string_v
     if (!h) return;
     h.promise().scheduler = this;
     entries_.push_back(Entry{h, owner, std::string(name)});
+    ++owners_[owner];
     run(entries_.size() - 1);
+}
+
+void SequenceScheduler::kill(Entry& e) {
+    if (e.dead) return;
+    e.dead = true;
+    needsCompact_ = true;
+    auto it = owners_.find(e.owner);
+    if (it != owners_.end() && --it->second == 0) owners_.erase(it);
 }
 
 void SequenceScheduler::run(std::size_t index) {
@@ -52,33 +61,38 @@ void SequenceScheduler::run(std::size_t index) {
     h.resume();
     --depth_;
     entries_[index].running = false;
-    if (h.done()) {
-        entries_[index].dead = true;
-        needsCompact_ = true;
-    }
+    if (h.done()) kill(entries_[index]);
     if (depth_ == 0 && needsCompact_) compact();
 }
 
 void SequenceScheduler::stop(const Component* owner, std::string_view name) {
+    if (!hasAny(owner)) return;
     for (Entry& e : entries_) {
         if (e.dead || e.owner != owner) continue;
         if (!name.empty() && e.name != name) continue;
-        e.dead = true;
-        needsCompact_ = true;
+        kill(e);
     }
     if (depth_ == 0 && needsCompact_) compact();
 }
 
 void SequenceScheduler::stopPrefix(const Component* owner, std::string_view prefix) {
+    if (!hasAny(owner)) return;
     for (Entry& e : entries_) {
         if (e.dead || e.owner != owner || e.name.compare(0, prefix.size(), prefix) != 0) continue;
-        e.dead = true;
-        needsCompact_ = true;
+        kill(e);
     }
     if (depth_ == 0 && needsCompact_) compact();
 }
 
+void SequenceScheduler::stopEverything() {
+    for (Entry& e : entries_) e.dead = true;
+    owners_.clear();
+    needsCompact_ = !entries_.empty();
+    if (depth_ == 0 && needsCompact_) compact();
+}
+
 bool SequenceScheduler::running(const Component* owner, std::string_view name) const {
+    if (!hasAny(owner)) return false;
     for (const Entry& e : entries_)
         if (!e.dead && e.owner == owner && e.name == name) return true;
     return false;

@@ -3,6 +3,7 @@
 // step, every sequence whose wait is over resumes, in the order started.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     void stopAll(const Component* owner) { stop(owner, {}); }
     // Ends every sequence of `owner` whose name starts with `prefix`.
     void stopPrefix(const Component* owner, std::string_view prefix);
+    // Ends every sequence of every owner (scene unload).
+    void stopEverything();
     [[nodiscard]] bool running(const Component* owner, std::string_view name) const;
     // Resumes every due sequence; `frame` is the frame number now running,
     // the clocks are the scaled and unscaled seconds since the scene loaded.
@@ -53,8 +56,12 @@ private:
     bool due(const Entry& e) const;
     void run(std::size_t index);
     void compact();
+    void kill(Entry& e);
+    // Whether `owner` has a sequence that has not ended (most components have none).
+    [[nodiscard]] bool hasAny(const Component* owner) const { return owners_.count(owner) != 0; }
 
     std::vector<Entry> entries_;
+    std::unordered_map<const Component*, std::uint32_t> owners_;  // sequences not ended, per owner
     std::uint64_t frame_ = 0;
     double scaled_ = 0;
     double real_ = 0;

@@ -7,6 +7,7 @@
 #include "platform/core/ContentLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectCopier.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/navigation/NavigationScene.h"
 #include "platform/services/PrefStore.h"
@@ -36,6 +37,12 @@ World& World::current() {
 bool World::exists() { return g_current != nullptr; }
 
 World::World(WorldOptions options) : options_(std::move(options)) {
+    // What the World uses up to its end is made before it, so that a World
+    // kept in a static is destroyed before those statics (the pool itself
+    // is never destroyed).
+    (void)ObjectPool::instance();
+    (void)gameLog();
+    (void)SceneCatalogue::game();
     g_current = this;
     contentDir_ = options_.contentDir.empty() ? std::filesystem::path(HEROCITY_CONTENT_DIR) : options_.contentDir;
     std::filesystem::path prefsPath = options_.prefsPath;
@@ -81,6 +88,10 @@ Service* World::findService(const void* key) {
 }
 
 void World::frame(float unscaledDt) {
+    if (inFrame_) {
+        debugLog("World::frame called from inside a frame: ignored (frames run one after the other)");
+        return;
+    }
     const float dt = unscaledDt < 0 ? options_.frameStep : unscaledDt;
     inFrame_ = true;
     // 1. time
@@ -94,6 +105,8 @@ void World::frame(float unscaledDt) {
         async_->progress = std::min(1.0f, async_->progress + 1.0f / static_cast<float>(std::max(1, asyncLoadFrames)));
     }
     Scene& s = *scene_;
+    // Waits that begin during this frame count from this frame's clocks.
+    s.sequences().setClocks(time_.frameCount, time_.time, time_.unscaledTime);
     // 2. services
     for (auto& [_, svc] : services_) svc->beginFrame(*this);
     // 3. starts
@@ -151,6 +164,10 @@ bool World::loadScene(int index) {
 
 bool World::loadSceneNow(int index) {
     if (!catalogue().byIndex(index)) return loadScene(index);  // logs and keeps the scene
+    if (inFrame_) {
+        pendingLoad_ = index;
+        return true;
+    }
     pendingLoad_ = -1;
     performLoad(index);
     return loadErrors_.empty();
@@ -196,7 +213,8 @@ void World::performLoad(int index) {
         next.reset();
         return;
     }
-    // Unload the old scene (its components see onDisable/onDestroy), then enter the new one.
+    // Unload the old scene (its components see onDisable/onDestroy), then enter
+    // the new one. The old one's memory stays until the end of the next frame.
     scene_->tearDown();
     retired_.push_back(std::move(scene_));
     scene_ = std::move(next);
@@ -205,6 +223,7 @@ void World::performLoad(int index) {
     time_.time = 0;
     time_.unscaledTime = 0;
     cues_.clear();
+    cuesRecorded_ = 0;
     gameLog().markSceneLoad();
     scene_->enterAll();
     for (auto& [_, svc] : services_) svc->sceneLoaded(*this, *scene_);
@@ -235,6 +254,8 @@ void World::destroy(SceneObject* object, float delay) {
 }
 
 void World::recordCue(const SceneObject& target, std::string_view message) {
+    ++cuesRecorded_;
+    if (cues_.size() == kCueLimit) cues_.pop_front();
     cues_.push_back({target.ref(), target.path(), std::string(message)});
 }
 

@@ -20,8 +20,16 @@
 //  10. services: endFrame (per-frame input state cleared)
 //  11. end of frame: delayed and deferred removals; a requested scene load
 //      replaces the scene (its objects are created and enabled at once and
-//      start on the next frame)
+//      start on the next frame); scenes unloaded since the last frame are freed
+//
+// NOTHING IS FREED WHILE ITS CODE MAY RUN: objects and components are freed
+// only at the end of a frame (step 11), when no hook, operation or sequence
+// is on the stack. A scene replaced outside a frame (a test presses a button
+// whose operation loads a level) is torn down at once — hooks run, handles
+// read null — but its memory is kept until the end of the next frame or the
+// end of the World, so the operation that asked for the load returns safely.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -90,7 +98,8 @@ public:
     // one). An index outside the build list is logged and the scene kept.
     bool loadScene(int index);
     bool loadScene(std::string_view name);
-    // Replaces the scene now, whatever the deferral setting (start-up, scenario `load`).
+    // Replaces the scene now, whatever the deferral setting (start-up, scenario
+    // `load`); during a frame it still waits for the end of the frame.
     bool loadSceneNow(int index);
     // When set, loads requested between frames (a scenario's `press` or `call`)
     // wait for the end of the next frame, as they would in the running game.
@@ -123,10 +132,14 @@ public:
     void quit() { quitRequested_ = true; }
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
 
-    // Named messages sent since the scene loaded (the `cues` query).
+    // Named messages sent since the scene loaded (the `cues` query), oldest
+    // first: the latest `kCueLimit` of them, older ones are let go.
     struct Cue { ObjectRef target; std::string targetPath; std::string message; };
+    static constexpr std::size_t kCueLimit = 512;
     void recordCue(const SceneObject& target, std::string_view message);
-    [[nodiscard]] const std::vector<Cue>& cues() const { return cues_; }
+    [[nodiscard]] const std::deque<Cue>& cues() const { return cues_; }
+    // Every message recorded since the scene loaded, those let go included.
+    [[nodiscard]] std::uint64_t cuesRecorded() const { return cuesRecorded_; }
 
     // The service of class S (registered with ServiceRegistration<S>).
     template <class S>
@@ -150,11 +163,12 @@ private:
     std::unique_ptr<TemplateLibrary> templates_;
     std::vector<std::pair<const void*, std::unique_ptr<Service>>> services_;
     std::unique_ptr<Scene> scene_;
-    std::vector<std::unique_ptr<Scene>> retired_;  // unloaded during a frame, freed after it
+    std::vector<std::unique_ptr<Scene>> retired_;  // torn down, freed at the end of the next frame
     int pendingLoad_ = -1;
     std::shared_ptr<AsyncLoad> async_;
     std::vector<std::string> loadErrors_;
-    std::vector<Cue> cues_;
+    std::deque<Cue> cues_;
+    std::uint64_t cuesRecorded_ = 0;
     float physicsAccumulator_ = 0;
     bool inFrame_ = false;
     bool deferLoads_ = false;

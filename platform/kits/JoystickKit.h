@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ComponentRef.h"
 #include "platform/core/Math.h"
-#include "platform/core/ObjectRef.h"
 #include "platform/core/Service.h"
 
 namespace hc {
 
-struct JoystickEvent {
+// What a joystick reports with each move and move-end event.
+struct StickEvent {
     std::string name;
     Vec2 axes{0};  // x right, y up, each -1..1
 };
@@ -23,7 +24,7 @@ struct JoystickEvent {
 class JoystickKit : public Service {
 public:
     explicit JoystickKit(World& world);
-    using Handler = std::function<void(const JoystickEvent&)>;
+    using Handler = std::function<void(const StickEvent&)>;
 
     // Subscribes `owner` to move / move-end events; returns a token for unsubscribe.
     // Handlers of owners that are no longer active and enabled are skipped;
@@ -52,11 +53,9 @@ public:
 private:
     struct Sub {
         int token;
-        const Component* owner;
-        ObjectRef object;
+        ComponentRef<const Component> owner;  // empty: not owned by a component
         Handler handler;
         bool moveEnd;
-        std::uint64_t ownerId = 0;  // Component::id() of the owner
     };
     struct Stick {
         Vec2 axes{0};
@@ -65,10 +64,9 @@ private:
         Vec2 target{0};         // axes of a hold not yet applied
         bool holdQueued = false;
     };
-    void dispatch(const JoystickEvent& e, bool moveEnd);
+    void dispatch(const StickEvent& e, bool moveEnd);
     int subscribe(const Component* owner, Handler h, bool moveEnd);
     void prune();
-    static const Component* resolve(const Sub& s, bool& gone);
     int dispatching_ = 0;
     std::vector<Sub> subs_;
     std::map<std::string, Stick> sticks_;

@@ -39,7 +39,8 @@ private:
     Vec3 lastPosition_{0};
     bool hasDestination_ = false;
     bool destinationDirty_ = false;
-    bool registered_ = false;
+    bool registered_ = false;  // in the crowd
+    bool listed_ = false;      // on the navigation scene's list
     std::uint32_t slot_ = 0, generation_ = 0;  // crowd handle
 };
 

@@ -50,13 +50,12 @@ NavigationScene::~NavigationScene() = default;
 void NavigationScene::build() {
     built_ = true;
     NavGeometry geo;
-    for (SceneObject* o : scene_.allObjects()) {
-        for (BoxCollider* b : o->getAll<BoxCollider>()) {
-            if (b->navigation.empty() || b->isTrigger) continue;
-            const Vec3 s = o->lossyScale();
-            const Vec3 half = glm::abs(b->size * s) * 0.5f;
-            geo.addBox(o->transformPoint(b->center), half, o->rotation(), b->navigation == "walkable");
-        }
+    for (BoxCollider* b : scene_.findAll<BoxCollider>()) {
+        if (b->navigation.empty() || b->isTrigger) continue;
+        const SceneObject* o = &b->object();
+        const Vec3 s = o->lossyScale();
+        const Vec3 half = glm::abs(b->size * s) * 0.5f;
+        geo.addBox(o->transformPoint(b->center), half, o->rotation(), b->navigation == "walkable");
     }
     if (geo.empty()) return;
     NavBuildResult r = NavMesh::build(geo);
@@ -77,7 +76,10 @@ void NavigationScene::ensureBuilt() {
 }
 
 void NavigationScene::addAgent(NavAgent& a) {
-    if (std::find(agents_.begin(), agents_.end(), &a) == agents_.end()) agents_.push_back(&a);
+    if (!a.listed_) {
+        a.listed_ = true;
+        agents_.push_back(&a);
+    }
     a.lastPosition_ = a.object().position();
     if (!crowd_ || a.registered_) return;
     NavAgentResult r = crowd_->add(a.object().position(), paramsOf(a));
@@ -92,9 +94,21 @@ void NavigationScene::addAgent(NavAgent& a) {
 }
 
 void NavigationScene::removeAgent(NavAgent& a) {
-    agents_.erase(std::remove(agents_.begin(), agents_.end(), &a), agents_.end());
+    if (a.listed_) agents_.erase(std::remove(agents_.begin(), agents_.end(), &a), agents_.end());
+    a.listed_ = false;
     if (crowd_ && a.registered_) crowd_->remove(idOf(a, a.slot_, a.generation_));
     a.registered_ = false;
+}
+
+void NavigationScene::clear() {
+    for (NavAgent* a : agents_) {
+        a->listed_ = false;
+        a->registered_ = false;
+    }
+    agents_.clear();
+    crowd_.reset();
+    mesh_.reset();
+    built_ = true;  // nothing to build any more
 }
 
 void NavigationScene::moveStraight(NavAgent& a, float dt) {

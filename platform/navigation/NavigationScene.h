@@ -33,6 +33,8 @@ public:
 
     void addAgent(NavAgent& a);
     void removeAgent(NavAgent& a);
+    // Drops the mesh, the crowd and every agent at once (scene unload).
+    void clear();
 
 private:
     void ensureBuilt();

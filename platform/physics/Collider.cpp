@@ -1,5 +1,7 @@
 #include "platform/physics/Collider.h"
 
+#include <algorithm>
+
 #include "platform/core/ClassRegistry.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/core/Scene.h"
@@ -17,6 +19,8 @@ void Collider::rebuild() {
     scene().physics().removeCollider(*this);
     scene().physics().addCollider(*this);
 }
+
+Shape CapsuleCollider::shape() const { return Shape::capsule(center, radius, height, std::clamp(direction, 0, 2)); }
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/physics/PhysicsTypes.h"
 
 namespace hc {
 
@@ -22,6 +23,8 @@ public:
 
     // Builds or rebuilds the body after a change of shape, trigger or motion.
     void rebuild();
+    // This collider's shape in its object's own axes, before the object's scale.
+    [[nodiscard]] virtual Shape shape() const = 0;
     // The physics body id (0 when not in the world); used by PhysicsScene.
     [[nodiscard]] std::uint64_t bodyKey() const { return bodyKey_; }
 
@@ -34,18 +37,21 @@ protected:
 class BoxCollider : public Collider {
 public:
     Vec3 size{1, 1, 1};  // full edge lengths, before the object's scale
+    [[nodiscard]] Shape shape() const override { return Shape::box(center, size); }
 };
 
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
+    [[nodiscard]] Shape shape() const override { return Shape::sphere(center, radius); }
 };
 
 class CapsuleCollider : public Collider {
 public:
     float radius = 0.5f;
     float height = 2;   // total, caps included
-    int direction = 1;  // 0 X, 1 Y, 2 Z
+    int direction = 1;  // 0 X, 1 Y, 2 Z (other values are taken as the nearest)
+    [[nodiscard]] Shape shape() const override;
 };
 
 }  // namespace hc

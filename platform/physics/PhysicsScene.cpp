@@ -22,25 +22,20 @@ struct PhysicsScene::BodyEntry {
     Motion motion = Motion::Static;
     Vec3 lastPosition{0};
     Quat lastRotation{1, 0, 0, 0};
+    std::uint32_t version = 0;  // the object's transform version when last synced
+    static constexpr std::size_t kNotMoving = static_cast<std::size_t>(-1);
+    std::size_t movingIndex = kNotMoving;  // place in moving_
 };
 
 struct PhysicsScene::CharEntry {
     CharacterController* controller = nullptr;
     CharacterId id;
     Vec3 lastPosition{0};
+    std::uint32_t version = 0;
     std::set<std::uint64_t> triggers;  // trigger colliders overlapped now
 };
 
 namespace {
-
-Shape shapeOf(const Collider& c) {
-    const Vec3 scale = c.object().lossyScale();
-    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) return Shape::box(c.center, b->size).scaled(scale);
-    if (auto* s = dynamic_cast<const SphereCollider*>(&c)) return Shape::sphere(c.center, s->radius).scaled(scale);
-    if (auto* k = dynamic_cast<const CapsuleCollider*>(&c))
-        return Shape::capsule(c.center, k->radius, k->height, std::clamp(k->direction, 0, 2)).scaled(scale);
-    return Shape::box(c.center, Vec3(1)).scaled(scale);
-}
 
 bool moved(const Vec3& a, const Vec3& b, const Quat& qa, const Quat& qb) {
     return glm::distance(a, b) > 1e-5f || std::fabs(glm::dot(qa, qb)) < 0.999999f;
@@ -82,7 +77,7 @@ void PhysicsScene::addCollider(Collider& c) {
     if (bodies_.count(c.id())) return;
     SceneObject& o = c.object();
     BodyDef def;
-    def.shape = shapeOf(c);
+    def.shape = c.shape().scaled(o.lossyScale());
     def.position = o.position();
     def.rotation = o.rotation();
     def.trigger = c.isTrigger;
@@ -104,6 +99,13 @@ void PhysicsScene::addCollider(Collider& c) {
         e->motion = motion;
         e->lastPosition = def.position;
         e->lastRotation = def.rotation;
+        e->version = o.transformVersion();
+        if (motion == Motion::Static) {
+            ++o.watchers_;
+        } else {
+            e->movingIndex = moving_.size();
+            moving_.push_back(e.get());
+        }
         bodies_[c.id()] = std::move(e);
         c.bodyKey_ = c.id();
     } catch (const std::invalid_argument& ex) {
@@ -115,8 +117,56 @@ void PhysicsScene::removeCollider(Collider& c) {
     auto it = bodies_.find(c.id());
     if (it == bodies_.end()) return;
     world_->destroy(it->second->body);
+    untrack(*it->second);
     bodies_.erase(it);
     c.bodyKey_ = 0;
+}
+
+void PhysicsScene::track(BodyEntry& e, Motion motion) {
+    // `e` is listed already (moving or watched); only a change between static and moving matters.
+    const bool wasMoving = e.movingIndex != BodyEntry::kNotMoving;
+    const bool moving = motion != Motion::Static;
+    e.motion = motion;
+    if (wasMoving == moving) return;
+    untrack(e);
+    if (moving) {
+        e.movingIndex = moving_.size();
+        moving_.push_back(&e);
+    } else {
+        ++e.collider->object().watchers_;
+    }
+}
+
+void PhysicsScene::untrack(BodyEntry& e) {
+    if (e.movingIndex == BodyEntry::kNotMoving) {
+        --e.collider->object().watchers_;
+        return;
+    }
+    moving_[e.movingIndex] = moving_.back();
+    moving_[e.movingIndex]->movingIndex = e.movingIndex;
+    moving_.pop_back();
+    e.movingIndex = BodyEntry::kNotMoving;
+}
+
+void PhysicsScene::objectMoved(SceneObject& object) {
+    if (object.moveReported_) return;  // listed already, not synced yet
+    object.moveReported_ = true;
+    movedStatics_.push_back(object.ref());
+}
+
+void PhysicsScene::clear() {
+    for (auto& [_, e] : bodies_) {
+        if (e->movingIndex == BodyEntry::kNotMoving) --e->collider->object().watchers_;
+        e->collider->bodyKey_ = 0;
+    }
+    for (auto& [_, e] : chars_) e->controller->characterKey_ = 0;
+    for (const ObjectRef& r : movedStatics_)
+        if (SceneObject* o = r.get()) o->moveReported_ = false;
+    bodies_.clear();
+    chars_.clear();
+    moving_.clear();
+    movedStatics_.clear();
+    world_ = std::make_unique<PhysicsWorld>();
 }
 
 void PhysicsScene::refreshBody(Collider& c) {
@@ -131,25 +181,45 @@ void PhysicsScene::refreshBody(Collider& c) {
     }
     if (motion != e.motion) {
         world_->setMotion(e.body, motion);
-        e.motion = motion;
+        track(e, motion);
     }
 }
 
+void PhysicsScene::syncBody(BodyEntry& e) {
+    const SceneObject& o = e.collider->object();
+    if (o.transformVersion() == e.version) return;  // not moved since the last sync
+    const Vec3 p = o.position();
+    const Quat q = o.rotation();
+    e.version = o.transformVersion();
+    if (!moved(p, e.lastPosition, q, e.lastRotation)) return;
+    if (e.motion == Motion::Kinematic) world_->moveKinematic(e.body, p, q);
+    else world_->setPose(e.body, p, q);
+    e.lastPosition = p;
+    e.lastRotation = q;
+}
+
 void PhysicsScene::syncFromObjects() {
-    for (auto& [_, ep] : bodies_) {
-        BodyEntry& e = *ep;
-        const SceneObject& o = e.collider->object();
-        const Vec3 p = o.position();
-        const Quat q = o.rotation();
-        if (!moved(p, e.lastPosition, q, e.lastRotation)) continue;
-        if (e.motion == Motion::Kinematic) world_->moveKinematic(e.body, p, q);
-        else world_->setPose(e.body, p, q);
-        e.lastPosition = p;
-        e.lastRotation = q;
+    for (BodyEntry* e : moving_) syncBody(*e);
+    // Static bodies only when the game moved their objects.
+    std::vector<ObjectRef> moved;
+    moved.swap(movedStatics_);
+    for (const ObjectRef& r : moved) {
+        SceneObject* o = r.get();
+        if (!o) continue;
+        o->moveReported_ = false;
+        for (const auto& c : o->components()) {
+            const auto* col = dynamic_cast<const Collider*>(c.get());
+            if (!col || !col->bodyKey_) continue;
+            auto it = bodies_.find(col->bodyKey_);
+            if (it != bodies_.end() && it->second->motion == Motion::Static) syncBody(*it->second);
+        }
     }
     for (auto& [_, cp] : chars_) {
         CharEntry& e = *cp;
-        const Vec3 p = e.controller->object().position();
+        const SceneObject& o = e.controller->object();
+        if (o.transformVersion() == e.version) continue;
+        const Vec3 p = o.position();
+        e.version = o.transformVersion();
         if (glm::distance(p, e.lastPosition) > 1e-5f) {
             world_->setPosition(e.id, p + e.controller->center);
             e.lastPosition = p;
@@ -158,7 +228,7 @@ void PhysicsScene::syncFromObjects() {
 }
 
 void PhysicsScene::syncToObjects() {
-    for (auto& [_, ep] : bodies_) {
+    for (BodyEntry* ep : moving_) {
         BodyEntry& e = *ep;
         if (e.motion != Motion::Dynamic) continue;
         const auto pose = world_->pose(e.body);
@@ -168,6 +238,7 @@ void PhysicsScene::syncToObjects() {
         o.setRotation(pose->rotation);
         e.lastPosition = o.position();
         e.lastRotation = o.rotation();
+        e.version = o.transformVersion();
     }
 }
 
@@ -274,6 +345,7 @@ void PhysicsScene::addCharacter(CharacterController& c) {
         e->controller = &c;
         e->id = world_->createCharacter(def);
         e->lastPosition = c.object().position();
+        e->version = c.object().transformVersion();
         chars_[c.id()] = std::move(e);
         c.characterKey_ = c.id();
     } catch (const std::invalid_argument& ex) {
@@ -302,6 +374,7 @@ void PhysicsScene::moveCharacter(CharacterController& c, const Vec3& delta) {
     if (r.refused) return;
     o.setPosition(r.position - c.center);
     e.lastPosition = o.position();
+    e.version = o.transformVersion();
     c.grounded_ = r.grounded;
     const ObjectRef self = o.ref();
     for (const CharacterTouch& t : r.touches) {

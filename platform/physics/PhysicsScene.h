@@ -3,6 +3,14 @@
 // of its objects on a PhysicsWorld, stepped at a fixed 0.02 s. Contacts and
 // trigger entries are buffered during the step and handed to the components
 // of both objects after it.
+//
+// Before each step the world takes the poses of objects the game moved:
+// moving bodies (kinematic, dynamic) and characters are compared by their
+// object's transform version; static bodies are not visited at all unless
+// their object reports a move.
+//
+// The contact normal each side receives points from the other collider
+// towards its own (the two sides get opposite normals).
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -26,6 +34,7 @@ template <class Tag>
 struct PhysicsHandle;
 using BodyId = PhysicsHandle<struct BodyTag>;
 struct ControllerHit;
+enum class Motion;
 
 struct RayHit {
     ObjectRef object;              // object of the collider hit
@@ -70,6 +79,12 @@ public:
     void removeCharacter(CharacterController& c);
     // Moves the character; returns the touches dispatched. Updates grounded and position.
     void moveCharacter(CharacterController& c, const Vec3& delta);
+    // The object of a static body was moved (or one of its ancestors was).
+    void objectMoved(SceneObject& object);
+    // Drops every body and character at once (scene unload).
+    void clear();
+    // Static bodies whose objects moved since the last step (for tests and benchmarks).
+    [[nodiscard]] std::size_t staticMovesPending() const { return movedStatics_.size(); }
 
 private:
     struct BodyEntry;
@@ -78,12 +93,18 @@ private:
                          const Vec3& normal, float speed);
     void syncFromObjects();
     void syncToObjects();
+    void syncBody(BodyEntry& e);
+    // Keeps `e` on the moving list and its object watched as its motion requires.
+    void track(BodyEntry& e, Motion motion);
+    void untrack(BodyEntry& e);
     [[nodiscard]] Component* componentOfKey(std::uint64_t key) const;
 
     Scene& scene_;
     std::unique_ptr<PhysicsWorld> world_;
     std::unordered_map<std::uint64_t, std::unique_ptr<BodyEntry>> bodies_;
     std::unordered_map<std::uint64_t, std::unique_ptr<CharEntry>> chars_;
+    std::vector<BodyEntry*> moving_;       // kinematic and dynamic bodies
+    std::vector<ObjectRef> movedStatics_;  // objects of static bodies moved since the last step
 };
 
 }  // namespace hc

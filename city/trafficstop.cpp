@@ -1,0 +1,23 @@
+#include "city/trafficstop.h"
+
+#include "city/CharterScript.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+
+namespace hc {
+
+void trafficstop::onContactBegin(const Contact& contact) { touched(contact); }
+
+void trafficstop::onTriggerEnter(const Contact& contact) { touched(contact); }
+
+void trafficstop::touched(const Contact& contact) {
+    const SceneObject* other = contact.other.get();
+    if (!other || other->name() != "Hero Player") return;
+    if (auto* walker = object().getInParent<CharterScript>()) walker->setEnabled(false);
+    else debugLog("trafficstop on \"" + object().path() + "\": no CharterScript here or above (fix: put it on a traffic car or its part)");
+}
+
+static const Registration<trafficstop> registration("trafficstop", nullptr);
+
+}  // namespace hc

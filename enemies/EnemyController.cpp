@@ -1,0 +1,159 @@
+#include "enemies/EnemyController.h"
+
+#include <string>
+
+#include "hero/HeroController.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/services/SoundSource.h"
+#include "platform/ui/Renderer.h"
+
+namespace hc {
+
+int EnemyController::markerCount(const SceneObject& enemy) { return enemy.compareTag("Enemy") ? 6 : 10; }
+
+void EnemyController::onStart() {
+    deathcheck = false;
+    reactioncheck = attackbool = runcheck = playercheck = false;
+    cplayer = scene().findWithTag("CPlayer");
+    newagent = get<NavAgent>();
+    eanimator = get<Animator>();
+}
+
+void EnemyController::contentError(const std::string& what) {
+    if (reported_) return;
+    reported_ = true;
+    debugLog("EnemyController on \"" + object().path() + "\": " + what);
+}
+
+void EnemyController::showLife(SceneObject& markers, int count) {
+    for (int k = 0; k < count - 1; ++k)
+        if (enemylifecount < count - k)
+            if (SceneObject* marker = markers.child(static_cast<std::size_t>(k)))
+                if (Renderer* look = marker->get<Renderer>()) look->material = newmaterial;
+}
+
+void EnemyController::die(SceneObject& markers, int count) {
+    if (SceneObject* last = markers.child(static_cast<std::size_t>(count - 1)))
+        if (Renderer* look = last->get<Renderer>()) look->material = newmaterial;
+    if (!deadcharacter.empty()) world().instantiate(deadcharacter, object().position(), object().rotation());
+    world().destroy(&object());
+    ++HeroController::KilledEnemyCount;
+    deathcheck = true;
+}
+
+void EnemyController::onFrame() {
+    SceneObject& self = object();
+    SceneObject* markers = self.child(0);
+    if (!markers || !self.child(1)) {
+        contentError("needs its life markers as child 0 and a sound source as child 1; add them to its content");
+        return;
+    }
+    SceneObject* hero = scene().findWithTag("Player");
+
+    // 1. Life markers and death.
+    const int count = markerCount(self);
+    showLife(*markers, count);
+    if (enemylifecount < 1) {
+        enemylifecount = kDeadLife;
+        if (!deathcheck) die(*markers, count);
+    }
+    if (deathcheck && enemylifecount == kDeadLife) {
+        if (Animator* heroAnimator = hero ? hero->get<Animator>() : nullptr) {
+            heroAnimator->setBool("isReact", false);
+            heroAnimator->setBool("isidle", true);
+        }
+        debugLog("Enemy Life is " + std::to_string(enemylifecount));
+        debugLog(std::string("Enemy Dead ") + (deathcheck ? "True" : "False"));
+    }
+
+    // 2-6. Whom to fight, and how.
+    if (!hero) {
+        contentError("no object tagged \"Player\" in the scene; the enemy waits");
+        return;
+    }
+    fight(*hero);
+}
+
+void EnemyController::fight(SceneObject& hero) {
+    SceneObject& self = object();
+    NavAgent* agent = newagent.get();
+    Animator* anim = eanimator.get();
+    if (!agent || !anim) {
+        contentError("needs a NavAgent and an Animator; add them to its content");
+        return;
+    }
+    SceneObject* ally = cplayer.get();
+    edistance = glm::distance(self.position(), hero.position());
+    cpdistance = ally ? glm::distance(self.position(), ally->position()) : std::numeric_limits<float>::infinity();
+
+    auto attack = [&](SceneObject& opponent) {
+        anim->setBool("isidle", false);
+        anim->setBool("isRunning", false);
+        anim->setBool("isWalking", false);
+        anim->setBool("isReact", false);
+        self.lookAt(opponent.position());
+        anim->setBool("isAttack1", true);
+    };
+
+    if (cpdistance > edistance) {
+        // Against the hero.
+        if (edistance > kHeroRange || HeroController::isFlying) {
+            agent->setDestination(self.position());
+            standOrChase(true, false);
+        } else if (edistance <= agent->stoppingDistance) {
+            attack(hero);
+        } else {
+            agent->setDestination(hero.position());
+            standOrChase(false, true);
+        }
+        return;
+    }
+    // Against the ally (ties go to the ally).
+    if (!ally || cpdistance > kAllyRange) {
+        standOrChase(true, false);
+    } else if (cpdistance <= agent->stoppingDistance) {
+        attack(*ally);
+        if (Animator* allyAnimator = ally->get<Animator>()) allyAnimator->setBool("isReact", false);
+    } else {
+        agent->setDestination(ally->position());
+        standOrChase(false, true);
+    }
+}
+
+void EnemyController::standOrChase(bool idle, bool running) {
+    if (Animator* anim = eanimator.get()) {
+        anim->setBool("isidle", idle);
+        anim->setBool("isRunning", running);
+        anim->setBool("isAttack1", false);
+        anim->setBool("isWalking", false);
+        anim->setBool("isReact", false);
+    }
+    if (SceneObject* voice = object().child(1))
+        if (SoundSource* sound = voice->get<SoundSource>()) sound->setEnabled(false);
+}
+
+namespace {
+
+const Registration<EnemyController> registration("EnemyController", [](ClassBuilder<EnemyController>& c) {
+    c.field("enemylifecount", &EnemyController::enemylifecount);
+    c.field("deathcheck", &EnemyController::deathcheck);
+    c.field("newmaterial", &EnemyController::newmaterial);
+    c.field("deadcharacter", &EnemyController::deadcharacter);
+    c.field("bloodparticles", &EnemyController::bloodparticles);
+    c.field("cplayer", &EnemyController::cplayer);
+    c.field("edistance", &EnemyController::edistance);
+    c.field("cpdistance", &EnemyController::cpdistance);
+    c.field("newagent", &EnemyController::newagent);
+    c.field("eanimator", &EnemyController::eanimator);
+    c.field("reactioncheck", &EnemyController::reactioncheck);
+    c.field("attackbool", &EnemyController::attackbool);
+    c.field("runcheck", &EnemyController::runcheck);
+    c.field("playercheck", &EnemyController::playercheck);
+    c.field("reactsound", &EnemyController::reactsound);
+});
+
+}  // namespace
+}  // namespace hc

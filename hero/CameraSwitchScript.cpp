@@ -1,0 +1,70 @@
+#include "hero/CameraSwitchScript.h"
+
+#include "flow/PointerRay.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/services/Audio.h"
+#include "platform/services/SoundSource.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Image.h"
+
+namespace hc {
+
+namespace {
+constexpr int kLastSceneWithUpperCamera = 20;
+}  // namespace
+
+void CameraSwitchScript::onCreate() {
+    // The inside camera is usually off when the scene loads, so inactive objects count too.
+    for (SceneObject* o : scene().allObjects())
+        if (o->compareTag("innerCamera")) {
+            InsideCamera = o;
+            return;
+        }
+    debugLog("CameraSwitchScript on " + object().path() + ": no object tagged \"innerCamera\"");
+}
+
+void CameraSwitchScript::onStart() {
+    if (world().sceneIndex() <= kLastSceneWithUpperCamera) {
+        SceneObject* main = scene().findWithTag("MainCamera");
+        UpperCamera = main ? main->get<Camera>() : nullptr;
+    }
+    showSprite(cam1);
+}
+
+void CameraSwitchScript::showSprite(const std::string& sprite) {
+    if (Image* image = get<Image>(); image && !sprite.empty()) image->sprite = sprite;
+}
+
+void CameraSwitchScript::CameraEnableDisable(int on) {
+    if (SceneObject* inside = InsideCamera.get()) inside->setActive(on != 0);
+}
+
+void CameraSwitchScript::onFrame() {
+    if (!pointerWentDown()) return;
+    const Camera* camera = UpperCamera.get();
+    if (!camera) return;
+    const std::optional<RayHit> under = pointerRayHit(camera);
+    if (!under || under->object.get() != &object()) return;
+    if (!clip.empty()) {
+        if (SoundSource* source = get<SoundSource>()) source->playOneShot(clip);
+        else world().service<Audio>().playAtPoint(clip.name, position());
+    }
+    FlagForCameraChange = !FlagForCameraChange;
+    CameraEnableDisable(FlagForCameraChange ? 1 : 0);
+    showSprite(FlagForCameraChange ? cam2 : cam1);
+}
+
+static const Registration<CameraSwitchScript> registration("CameraSwitchScript", [](ClassBuilder<CameraSwitchScript>& c) {
+    c.field("FlagForCameraChange", &CameraSwitchScript::FlagForCameraChange);
+    c.field("InsideCamera", &CameraSwitchScript::InsideCamera);
+    c.field("UpperCamera", &CameraSwitchScript::UpperCamera);
+    c.field("clip", &CameraSwitchScript::clip);
+    c.field("cam1", &CameraSwitchScript::cam1);
+    c.field("cam2", &CameraSwitchScript::cam2);
+    c.op("CameraEnableDisable", &CameraSwitchScript::CameraEnableDisable);
+});
+
+}  // namespace hc

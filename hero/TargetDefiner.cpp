@@ -1,0 +1,56 @@
+#include "hero/TargetDefiner.h"
+
+#include "enemies/EnemyController.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/services/SoundSource.h"
+
+namespace hc {
+
+namespace {
+constexpr float kFlashSeconds = 0.2f;
+const Quat kNoRotation{1, 0, 0, 0};
+}  // namespace
+
+void TargetDefiner::onFrame() {
+    const Vec3 origin = object().position() + frontoffSets;
+    hit = scene().physics().raycast(origin, object().forward(), kReach);
+    if (!hit) return;
+    SceneObject* target = hit->object.get();
+    if (!target) return;
+    if (!bullethit.empty()) {
+        bullethitclone = world().instantiate(bullethit, hit->point, kNoRotation);
+        world().destroy(bullethitclone.get(), kFlashSeconds);
+    }
+    if (!target->compareTag("Player") && !firehit.empty()) {
+        SceneObject* mark = world().instantiate(firehit, hit->point, kNoRotation);
+        if (mark) mark->setParent(target, true);
+        fireclones = mark;
+    }
+    if (target->compareTag("Enemy") || target->compareTag("BEnemy")) {
+        if (EnemyController* enemy = target->get<EnemyController>()) --enemy->enemylifecount;
+        else debugLog("TargetDefiner: \"" + target->path() + "\" is tagged " + target->tag() +
+                      " but has no EnemyController; give it one in its content");
+        if (Animator* anim = target->get<Animator>()) anim->play("hit");
+        if (SoundSource* sound = target->get<SoundSource>()) sound->playOneShot(hitsound);
+    }
+    debugLog(target->name());
+    debugLog("TargetDefiner: the ray hit something");
+}
+
+namespace {
+
+const Registration<TargetDefiner> registration("TargetDefiner", [](ClassBuilder<TargetDefiner>& c) {
+    c.field("frontoffSets", &TargetDefiner::frontoffSets);
+    c.field("bullethit", &TargetDefiner::bullethit);
+    c.field("bullethitclone", &TargetDefiner::bullethitclone);
+    c.field("firehit", &TargetDefiner::firehit);
+    c.field("fireclones", &TargetDefiner::fireclones);
+    c.field("hitsound", &TargetDefiner::hitsound);
+});
+
+}  // namespace
+}  // namespace hc

@@ -1,0 +1,28 @@
+#pragma once
+// A damaging ray: while enabled, casts a ray every frame along its object's forward
+// direction (up to 50 units), leaves an impact flash and a burn mark where it hits,
+// and costs an enemy it rests on one life point per frame. Sits on the hero's laser
+// emitter (switched on by the laser button) and on the tank's gun.
+#include <optional>
+
+#include "platform/core/Component.h"
+#include "platform/physics/PhysicsScene.h"
+
+namespace hc {
+
+class TargetDefiner : public Component {
+public:
+    static constexpr float kReach = 50;  // units the ray reaches
+
+    std::optional<RayHit> hit;   // the last ray's hit (none when it hit nothing)
+    Vec3 frontoffSets{0, 0, 0};  // added (in world axes) to the object's position: the ray's origin
+    TemplateRef bullethit;       // impact flash made at the hit point, removed after 0.2 s
+    ObjectRef bullethitclone;    // the last impact flash made
+    TemplateRef firehit;         // burn mark left on what was hit (not on the hero)
+    ObjectRef fireclones;        // the last burn mark made
+    SoundClip hitsound;          // played on a damaged enemy
+
+    void onFrame() override;
+};
+
+}  // namespace hc
