@@ -278,8 +278,16 @@ private:
         std::vector<SceneObject*> copies = ObjectCopier::copy(*troots, scene_, parent);
         if (!parent)
             for (SceneObject* c : copies) roots.push_back(c);
-        // The include's own keys vary the template's root object.
-        static const Keys rootKeys = {"name", "tag", "active", "position", "rotation", "scale"};
+        // The include's own keys vary the template's root object. A template of
+        // several roots (a walker and its route) is placed as a whole: "position"
+        // moves every root by the same offset; the other keys need a path.
+        if (copies.size() > 1)
+            if (auto p = o.find("position"); p != o.end()) {
+                Value v;
+                if (read(*p, FieldKind::Vec3, v, at.key("position"), parent, "position"))
+                    for (SceneObject* c : copies) c->setLocalPosition(c->localPosition() + v.as<Vec3>());
+            }
+        static const Keys rootKeys = {"name", "tag", "active", "rotation", "scale"};
         for (const std::string& k : rootKeys) {
             if (!o.contains(k) || copies.size() == 1) continue;
             error(at.key(k), parent,
