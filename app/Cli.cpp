@@ -13,6 +13,7 @@
 #include "app/HeadlessPlay.h"
 #include "app/PlayOptions.h"
 #include "app/ScenarioRunner.h"
+#include "app/SceneMap.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/services/PrefStore.h"
@@ -172,11 +173,20 @@ int runCli(int argc, char** argv) {
     bool playLog = false;
     playCmd->add_flag("--log", playLog, "Also print the game's debug log lines to stderr");
 
+    MapOptions mapOptions;
+    CLI::App* mapCmd = app.add_subcommand("map", "Draw a scene from above as SVG (buildings, navigation mesh, routes, places)");
+    mapCmd->add_option("--scene", mapOptions.scene, "Build index of the scene to draw")->required();
+    mapCmd->add_option("--out", mapOptions.out, "The SVG file to write")->required();
+    mapCmd->add_flag("--bot", mapOptions.bot, "Also draw the trail of a run of the built-in player");
+    mapCmd->add_option("--seed", mapOptions.seed, "Seed of the bot run (default 1)");
+    mapCmd->add_option("--seconds", mapOptions.seconds, "Longest bot run in seconds (default 3600)")
+        ->check(finiteIn(0.0, 86400.0));
+
     const std::string first = argc >= 2 ? argv[1] : "";
     if (!first.empty() && first[0] != '-' && first != "script" && first != "scenes" && first != "check" &&
-        first != "play" && first != "classes") {
+        first != "play" && first != "classes" && first != "map") {
         std::cerr << "herocity: unknown command \"" << argv[1]
-                  << "\" (commands: script, scenes, check, classes, play; see herocity --help)\n";
+                  << "\" (commands: script, scenes, check, classes, play, map; see herocity --help)\n";
         return 2;
     }
     try {
@@ -211,6 +221,7 @@ int runCli(int argc, char** argv) {
         return ContentCheck(dir, contentDir.empty() ? "content" : contentDir).run(std::cout);
     }
     if (classesCmd->parsed()) return ClassList::run(className, std::cout, std::cerr);
+    if (mapCmd->parsed()) return SceneMap::command(mapOptions, std::cerr);
     if (playCmd->parsed()) {
         playOptions.prefsPath = playPrefs;
         playOptions.secondsGiven = secondsOption->count() > 0;
