@@ -26,16 +26,15 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# The game: a window when a display is there, otherwise a headless demo (a
-# scripted walk through the menus and two levels, then the main menu headless).
+# The game: a window when one can be opened, otherwise (no display, or a
+# display that no server answers) the program says why in one line and the
+# headless demo runs: a scripted walk through the menus and two levels, then
+# the main menu headless.
 play: build
-ifneq ($(DISPLAY)$(WAYLAND_DISPLAY),)
-	$(BUILD)/herocity play
-else
-	@echo "no display: running the headless demo"
-	$(BUILD)/herocity script content/demo/tour.hcs
+	@status=0; $(BUILD)/herocity play --window || status=$$?; \
+	if [ $$status -ne 3 ]; then exit $$status; fi; \
+	$(BUILD)/herocity script content/demo/tour.hcs && \
 	$(BUILD)/herocity play --headless --seconds 10
-endif
 
 FUZZ_PACKAGES = clang libclang-rt-14-dev
 

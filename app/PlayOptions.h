@@ -2,6 +2,8 @@
 // What `herocity play` was asked for; shared by headless play and the window front-end.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace hc {
 
@@ -10,14 +12,19 @@ class World;
 struct PlayOptions {
     int scene = 0;                    // build index to load first
     bool headless = false;            // no window even when a display is there
-    double seconds = 30;              // headless: how long to run, unscaled seconds
+    double seconds = 30;              // headless: how long to run at most, unscaled seconds
+    bool secondsGiven = false;        // --seconds was given (the bot plays up to an hour without it)
+    bool bot = false;                 // headless: the built-in player plays
+    bool story = false;               // headless: tell the game as a story, a line per event
     std::filesystem::path prefsPath;  // the preference store (persists between runs)
     std::uint32_t seed = 1;
     bool android = false;             // the device the game believes it runs on
 };
 
 // The window front-end: runs `world` (scene already loaded) until the player
-// quits; returns the exit status. Defined only when the window is compiled in.
-int runWindow(World& world, const PlayOptions& options);
+// quits and returns the exit status. When no window can be opened (no
+// display, no X server answering, no OpenGL) it returns nullopt with `whyNot`
+// set, before any frame has run. Defined only when the window is compiled in.
+std::optional<int> runWindow(World& world, const PlayOptions& options, std::string& whyNot);
 
 }  // namespace hc

@@ -1,5 +1,7 @@
 #include "app/ScenarioParser.h"
 
+#include "app/ScenarioCommands.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -28,46 +30,37 @@ bool splitIndex(const std::string& in, std::string& text, int& index, std::strin
     return true;
 }
 
-struct CommandShape {
-    const char* name;
-    int min, max;  // argument tokens after the command word (max -1: any)
-    const char* usage;
-};
-
-const CommandShape kCommands[] = {
-    {"platform", 1, 1, "platform android|desktop"},
-    {"screen", 2, 2, "screen W H"},
-    {"prefs", 2, 3, "prefs set KEY INT | prefs delete KEY"},
-    {"load", 1, 1, "load INDEX"},
-    {"frames", 1, 1, "frames N"},
-    {"seconds", 1, 1, "seconds S"},
-    {"until", 1, -1, "until EXPR [within S]"},
-    {"press", 1, -1, "press OPERATION [ARG...]"},
-    {"call", 1, -1, "call [TARGET] Class.operation [ARG...]"},
-    {"start", 1, 3, "start [TARGET] Class.sequence"},
-    {"joystick", 3, 3, "joystick NAME X Y"},
-    {"release", 1, 1, "release NAME"},
-    {"key", 1, 1, "key back"},
-    {"tap", 1, 2, "tap X Y | tap TARGET"},
-    {"touch", 4, 4, "touch ID began|moved|stationary|ended X Y"},
-    {"tilt", 3, 3, "tilt X Y Z"},
-    {"set", 2, -1, "set flag Owner.field VALUE | set [TARGET] Class.field VALUE | set TARGET position X Y Z | "
-                   "set TARGET rotation X Y Z | set TARGET active true|false | set [TARGET] Class enabled true|false | "
-                   "set timescale V"},
-    {"ads", 2, 2, "ads fill yes|no"},
-    {"let", 2, -1, "let NAME QUERY"},
-    {"spawn", 4, 6, "spawn TEMPLATE X Y Z [as NAME]"},
-    {"contact", 2, 2, "contact A B"},
-    {"uncontact", 2, 2, "uncontact A B"},
-    {"trigger", 2, 2, "trigger A B"},
-    {"hit", 2, 2, "hit A B"},
-    {"expect", 1, -1, "expect EXPR"},
-    {"print", 1, -1, "print EXPR"},
-    {"hash", 0, 0, "hash"},
-    {"content", 1, 1, "content DIR"},
-};
-
 }  // namespace
+
+std::string ScenarioParser::clipped(std::string_view message) {
+    constexpr std::size_t kLongWord = 80, kKeep = 60, kLongMessage = 1000, kHead = 700, kTail = 250;
+    std::string out;
+    std::size_t i = 0;
+    while (i < message.size()) {
+        std::size_t end = i;
+        while (end < message.size() && message[end] != ' ' && message[end] != '\n') ++end;
+        const std::string_view word = message.substr(i, end - i);
+        if (word.size() > kLongWord) {
+            // Cut at a character boundary: never inside a UTF-8 sequence.
+            std::size_t keep = kKeep;
+            while (keep > 0 && (static_cast<unsigned char>(word[keep]) & 0xC0) == 0x80) --keep;
+            out += std::string(word.substr(0, keep)) + "...(" + std::to_string(word.size()) + " characters)";
+        } else {
+            out += word;
+        }
+        if (end < message.size()) out += message[end];
+        i = end + 1;
+    }
+    if (out.size() > kLongMessage) {
+        std::size_t tail = out.size() - kTail;
+        while (tail < out.size() && (static_cast<unsigned char>(out[tail]) & 0xC0) == 0x80) ++tail;
+        std::size_t head = kHead;
+        while (head > 0 && (static_cast<unsigned char>(out[head]) & 0xC0) == 0x80) --head;
+        out = out.substr(0, head) + " ...(" + std::to_string(tail - head) + " characters left out)... " +
+              out.substr(tail);
+    }
+    return out;
+}
 
 bool ScenarioParser::isIdentifier(const std::string& s) {
     if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
@@ -213,36 +206,20 @@ std::optional<Expression> ScenarioParser::parseExpression(std::span<const Scenar
 std::string ScenarioParser::checkCommand(const std::vector<ScenarioToken>& tokens) {
     if (tokens.empty()) return {};
     const std::string& word = tokens[0].text;
-    const CommandShape* shape = nullptr;
-    for (const CommandShape& s : kCommands)
-        if (!tokens[0].quoted && word == s.name) shape = &s;
-    if (!shape) {
+    const ScenarioCommand* command = tokens[0].quoted ? nullptr : findScenarioCommand(word);
+    if (!command) {
         std::string names;
-        for (const CommandShape& s : kCommands) names += std::string(names.empty() ? "" : ", ") + s.name;
+        for (const ScenarioCommand& c : scenarioCommands()) names += std::string(names.empty() ? "" : ", ") + c.name;
         return "unknown command \"" + word + "\" (commands: " + names + ")";
     }
     const int args = static_cast<int>(tokens.size()) - 1;
-    if (args < shape->min || (shape->max >= 0 && args > shape->max))
+    if (args < command->min || (command->max >= 0 && args > command->max))
         return "\"" + word + "\" takes " +
-               (shape->min == shape->max ? std::to_string(shape->min)
-                : shape->max < 0         ? "at least " + std::to_string(shape->min)
-                                         : std::to_string(shape->min) + " to " + std::to_string(shape->max)) +
-               " argument(s), got " + std::to_string(args) + " (usage: " + shape->usage + ")";
-    const auto arg = [&](std::size_t i) -> const std::string& { return tokens[i].text; };
-    if (word == "prefs") {
-        if (arg(1) == "set" && args == 3) return {};
-        if (arg(1) == "delete" && args == 2) return {};
-        return std::string("bad prefs command (usage: ") + shape->usage + ")";
-    }
-    if (word == "key" && arg(1) != "back") return "unknown key \"" + arg(1) + "\" (the only key is: back)";
-    if (word == "ads" && (arg(1) != "fill" || (arg(2) != "yes" && arg(2) != "no")))
-        return std::string("bad ads command (usage: ") + shape->usage + ")";
-    if (word == "platform" && arg(1) != "android" && arg(1) != "desktop")
-        return "unknown platform \"" + arg(1) + "\" (write android or desktop)";
-    if (word == "spawn" && args != 4 && !(args == 6 && arg(5) == "as"))
-        return std::string("bad spawn command (usage: ") + shape->usage + ")";
-    if (word == "let" && (tokens[1].quoted || !isIdentifier(arg(1))))
-        return "\"" + arg(1) + "\" is not a name for let (letters, digits and '_')";
+               (command->min == command->max ? std::to_string(command->min)
+                : command->max < 0           ? "at least " + std::to_string(command->min)
+                                             : std::to_string(command->min) + " to " + std::to_string(command->max)) +
+               " argument(s), got " + std::to_string(args) + " (usage: " + command->usage + ")";
+    if (command->check) return command->check(std::span<const ScenarioToken>(tokens).subspan(1), *command);
     return {};
 }
 

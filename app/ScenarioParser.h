@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ScenarioLexer.h"
@@ -54,6 +55,11 @@ public:
     [[nodiscard]] static const char* operatorText(CompareOp op);
     // Tokens joined by single spaces, quoted ones re-quoted: the text as written, normalised.
     [[nodiscard]] static std::string written(std::span<const ScenarioToken> tokens);
+    // `message` fit for one output line: every word longer than 80 characters
+    // is cut to its start and its length ("aaaa...(5000 characters)"), and a
+    // message still longer than 1000 characters keeps its start and its end
+    // (where the fix is said).
+    [[nodiscard]] static std::string clipped(std::string_view message);
     // An identifier: a letter or '_' then letters, digits or '_'.
     [[nodiscard]] static bool isIdentifier(const std::string& s);
 };

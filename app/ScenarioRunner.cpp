@@ -117,9 +117,13 @@ void ScenarioRunner::makeWorld(const std::filesystem::path& contentDir) {
 
 Queries ScenarioRunner::queries() const { return Queries(*world_, frames_); }
 
-void ScenarioRunner::step() {
+bool ScenarioRunner::step() {
+    // A load replaces the scene object while the old one still exists, so the
+    // address tells whether this frame ended in a load.
+    const Scene* before = &world_->scene();
     world_->frame();
     ++frames_;
+    return &world_->scene() != before;
 }
 
 void ScenarioRunner::runFrames(std::uint64_t n) {
@@ -135,9 +139,15 @@ std::uint64_t ScenarioRunner::framesFor(double seconds) const {
 }
 
 ScenarioResult ScenarioRunner::runFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(file, ec);
+    const char* problem = !std::filesystem::exists(st)       ? "no such scenario file (check the path)"
+                          : std::filesystem::is_directory(st) ? "is a directory, not a scenario file (name a .hcs file)"
+                                                              : nullptr;
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        out_ << file.string() << ":1: error: cannot read the scenario file (check the path and permissions)\n";
+    if (!problem && !in) problem = "cannot read the scenario file (check its permissions)";
+    if (problem) {
+        out_ << file.string() << ":1: error: " << problem << "\n";
         return {0, 1};
     }
     std::ostringstream text;
@@ -151,12 +161,16 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
     vars_.clear();
     frames_ = 0;
     loaded_ = false;
+    ranCommand_ = false;
     baseDir_ = baseDir;
     freshStart({});
-    std::istringstream in(text);
+    // An editor's UTF-8 byte-order mark is not part of the first command.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::istringstream in(text.compare(0, kBom.size(), kBom) == 0 ? text.substr(kBom.size()) : text);
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    bool ended = false;
+    while (!ended && std::getline(in, line)) {
         ++number;
         const std::string where = label + ":" + std::to_string(number) + ": ";
         try {
@@ -164,16 +178,23 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
             auto tokens = ScenarioLexer::tokenize(line, error);
             if (!tokens) throw ScenarioError(error);
             if (tokens->empty()) continue;
+            ranCommand_ = true;
             runLine(std::move(*tokens), where);
         } catch (const ScenarioError& e) {
-            out_ << where << "error: " << e.what() << "\n";
+            out_ << where << "error: " << ScenarioParser::clipped(e.what()) << "\n";
             ++result_.failed;
-            break;
+            ended = true;
         } catch (const std::exception& e) {
-            out_ << where << "error: the game failed while running this line: " << e.what() << "\n";
+            out_ << where << "error: the game failed while running this line: " << ScenarioParser::clipped(e.what())
+                 << "\n";
             ++result_.failed;
-            break;
+            ended = true;
         }
+    }
+    if (!ended && !ranCommand_) {
+        out_ << label << ":1: error: the scenario is empty: it has no commands, so it checks nothing "
+             << "(write at least one `expect`)\n";
+        ++result_.failed;
     }
     world_.reset();
     gameLog().setEcho(false);
@@ -211,114 +232,159 @@ void ScenarioRunner::substitute(std::vector<ScenarioToken>& tokens) const {
 void ScenarioRunner::runLine(std::vector<ScenarioToken> tokens, const std::string& where) {
     const std::string problem = ScenarioParser::checkCommand(tokens);
     if (!problem.empty()) throw ScenarioError(problem);
-    // FAIL lines show the expectation as written, before $NAME substitution.
-    const std::string asWritten = ScenarioParser::written(std::span<const ScenarioToken>(tokens).subspan(1));
+    const ScenarioCommand* command = findScenarioCommand(tokens[0].text);
     substitute(tokens);
-    const std::string cmd = tokens[0].text;
-    const std::span<const ScenarioToken> args(tokens.data() + 1, tokens.size() - 1);
-    World& w = *world_;
-
-    if (cmd == "expect" || cmd == "print") {
-        std::string error;
-        auto e = ScenarioParser::parseExpression(args, error);
-        if (!e) throw ScenarioError(error);
-        const std::string& text = asWritten;
-        if (cmd == "print" && e->op == CompareOp::None) {
-            out_ << where << text << " = " << queries().evaluate(e->query).shown() << "\n";
-            return;
-        }
-        std::string actual;
-        const bool ok = queries().holds(*e, actual);
-        if (cmd == "print") out_ << where << text << " is " << (ok ? "true" : "false") << " (actual: " << actual << ")\n";
-        else if (ok) ++result_.passed;
-        else {
-            ++result_.failed;
-            out_ << where << "FAIL: " << text << " (actual: " << actual << ")\n";
-        }
-    } else if (cmd == "until") {
-        commandUntil(args, where, asWritten);
-    } else if (cmd == "frames") {
-        runFrames(static_cast<std::uint64_t>(
-            integer(args[0], "the frame count", 0, static_cast<long long>(options_.maxFrames))));
-    } else if (cmd == "seconds") {
-        runFrames(framesFor(number(args[0], "the seconds")));
-    } else if (cmd == "load") {
-        const int index = static_cast<int>(integer(args[0], "the scene index", 0, 1000000));
-        if (!w.catalogue().byIndex(index))
-            throw ScenarioError("scene index " + std::to_string(index) + " is not in the catalogue (0.." +
-                                std::to_string(w.catalogue().size() - 1) + ")");
-        w.loadSceneNow(index);
-        if (!w.loadErrors().empty()) {
-            std::string all;
-            for (const std::string& e : w.loadErrors()) all += "\n  " + e;
-            throw ScenarioError("scene " + std::to_string(index) + " has content errors:" + all);
-        }
-        loaded_ = true;
-    } else if (cmd == "press") {
-        const std::vector<std::string> callArgs = texts(args.subspan(1));
-        Button* b = Queries::pressableButton(w.scene(), args[0].text, callArgs);
-        if (!b)
-            throw ScenarioError("no active, interactable button bound to \"" + ScenarioParser::written(args) +
-                                "\" (pressable now: " + Queries::pressableList(w.scene()) + ")");
-        std::string error;
-        if (!b->press(&error)) throw ScenarioError(error);
-    } else if (cmd == "call" || cmd == "start") {
-        commandCall(args, cmd == "start");
-    } else if (cmd == "set") {
-        commandSet(args);
-    } else if (cmd == "let") {
-        vars_[args[0].text] = queries().evaluate(args.subspan(1));
-    } else if (cmd == "joystick") {
-        requireService<JoystickKit>(w, "joystick").hold(
-            args[0].text, Vec2(static_cast<float>(number(args[1], "X")), static_cast<float>(number(args[2], "Y"))));
-    } else if (cmd == "release") {
-        requireService<JoystickKit>(w, "release").release(args[0].text);
-    } else if (cmd == "key") {
-        requireService<Input>(w, "key").queueBackKey();
-    } else if (cmd == "tap") {
-        commandTap(args);
-    } else if (cmd == "touch") {
-        Touch t;
-        t.id = static_cast<int>(integer(args[0], "the touch id", 0, 1000));
-        const std::string& p = args[1].text;
-        if (p == "began") t.phase = TouchPhase::Began;
-        else if (p == "moved") t.phase = TouchPhase::Moved;
-        else if (p == "stationary") t.phase = TouchPhase::Stationary;
-        else if (p == "ended") t.phase = TouchPhase::Ended;
-        else throw ScenarioError("unknown touch phase \"" + p + "\" (began, moved, stationary or ended)");
-        t.position = Vec2(static_cast<float>(number(args[2], "X")), static_cast<float>(number(args[3], "Y")));
-        requireService<Input>(w, "touch").queueTouch(t);
-    } else if (cmd == "tilt") {
-        requireService<Input>(w, "tilt").setAcceleration(vector3(args, "tilt"));
-    } else if (cmd == "screen") {
-        requireService<Screen>(w, "screen").setSize(static_cast<int>(integer(args[0], "the width", 1, 100000)),
-                                                    static_cast<int>(integer(args[1], "the height", 1, 100000)));
-    } else if (cmd == "platform") {
-        w.setAndroid(args[0].text == "android");
-    } else if (cmd == "prefs") {
-        PrefStore& prefs = w.prefs();
-        const bool ok = args[0].text == "set"
-                            ? prefs.setInt(args[1].text, static_cast<int>(integer(args[2], "the preference value",
-                                                                                  INT32_MIN, INT32_MAX)))
-                            : prefs.deleteKey(args[1].text);
-        if (!ok) throw ScenarioError("the preference store refused the write: " + prefs.lastError());
-    } else if (cmd == "ads") {
-        requireService<AdService>(w, "ads").setFill(args[1].text == "yes");
-    } else if (cmd == "spawn") {
-        commandSpawn(args);
-    } else if (cmd == "contact" || cmd == "uncontact" || cmd == "trigger" || cmd == "hit") {
-        commandContact(cmd, args);
-    } else if (cmd == "hash") {
-        out_ << where << "hash " << WorldDigest::hex(WorldDigest::compute(w, frames_)) << "\n";
-    } else if (cmd == "content") {
-        commandContent(args[0].text);
-    } else {
-        throw ScenarioError("command \"" + cmd + "\" is not implemented");
-    }
+    ScenarioLine line;
+    line.args = std::span<const ScenarioToken>(tokens).subspan(1);
+    line.where = where;
+    // FAIL lines show the expectation with each $NAME replaced by its value.
+    line.written = ScenarioParser::written(line.args);
+    (this->*command->run)(line);
 }
 
-void ScenarioRunner::commandUntil(std::span<const ScenarioToken> args, const std::string& where,
-                                  const std::string& asWritten) {
+void ScenarioRunner::cmdExpect(const ScenarioLine& line) {
+    std::string error;
+    auto e = ScenarioParser::parseExpression(line.args, error);
+    if (!e) throw ScenarioError(error);
+    std::string actual;
+    if (queries().holds(*e, actual)) {
+        ++result_.passed;
+        return;
+    }
+    ++result_.failed;
+    out_ << line.where << "FAIL: " << ScenarioParser::clipped(line.written)
+         << " (actual: " << ScenarioParser::clipped(actual) << ")\n";
+}
+
+void ScenarioRunner::cmdPrint(const ScenarioLine& line) {
+    std::string error;
+    auto e = ScenarioParser::parseExpression(line.args, error);
+    if (!e) throw ScenarioError(error);
+    // The answer first: a query that fails prints only its error line.
+    if (e->op == CompareOp::None) {
+        const std::string shown = queries().evaluate(e->query).shown();
+        out_ << line.where << line.written << " = " << shown << "\n";
+        return;
+    }
+    std::string actual;
+    const bool ok = queries().holds(*e, actual);
+    out_ << line.where << line.written << " is " << (ok ? "true" : "false") << " (actual: " << actual << ")\n";
+}
+
+void ScenarioRunner::cmdFrames(const ScenarioLine& line) {
+    runFrames(static_cast<std::uint64_t>(
+        integer(line.args[0], "the frame count", 0, static_cast<long long>(options_.maxFrames))));
+}
+
+void ScenarioRunner::cmdSeconds(const ScenarioLine& line) { runFrames(framesFor(number(line.args[0], "the seconds"))); }
+
+void ScenarioRunner::cmdLoad(const ScenarioLine& line) {
+    World& w = *world_;
+    const int index = static_cast<int>(integer(line.args[0], "the scene index", 0, 1000000));
+    if (!w.catalogue().byIndex(index))
+        throw ScenarioError("scene index " + std::to_string(index) + " is not in the catalogue (0.." +
+                            std::to_string(w.catalogue().size() - 1) + ")");
+    w.loadSceneNow(index);
+    if (!w.loadErrors().empty()) {
+        std::string all;
+        for (const std::string& e : w.loadErrors()) all += "\n  " + e;
+        throw ScenarioError("scene " + std::to_string(index) + " has content errors:" + all);
+    }
+    loaded_ = true;
+}
+
+void ScenarioRunner::cmdPress(const ScenarioLine& line) {
+    const std::span<const ScenarioToken> args = line.args;
+    const std::vector<std::string> callArgs = texts(args.subspan(1));
+    Button* b = Queries::pressableButton(world_->scene(), args[0].text, callArgs);
+    if (!b)
+        throw ScenarioError("no active, interactable button bound to \"" + ScenarioParser::written(args) +
+                            "\" (pressable now: " + Queries::pressableList(world_->scene()) + ")");
+    std::string error;
+    if (!b->press(&error)) throw ScenarioError(error);
+}
+
+void ScenarioRunner::cmdCall(const ScenarioLine& line) { callOrStart(line.args, false); }
+void ScenarioRunner::cmdStart(const ScenarioLine& line) { callOrStart(line.args, true); }
+
+void ScenarioRunner::cmdLet(const ScenarioLine& line) {
+    vars_[line.args[0].text] = queries().evaluate(line.args.subspan(1));
+}
+
+void ScenarioRunner::cmdJoystick(const ScenarioLine& line) {
+    const auto& a = line.args;
+    requireService<JoystickKit>(*world_, "joystick")
+        .hold(a[0].text, Vec2(static_cast<float>(number(a[1], "X")), static_cast<float>(number(a[2], "Y"))));
+}
+
+void ScenarioRunner::cmdRelease(const ScenarioLine& line) {
+    requireService<JoystickKit>(*world_, "release").release(line.args[0].text);
+}
+
+void ScenarioRunner::cmdKey(const ScenarioLine&) { requireService<Input>(*world_, "key").queueBackKey(); }
+
+void ScenarioRunner::cmdTouch(const ScenarioLine& line) {
+    const auto& a = line.args;
+    Touch t;
+    t.id = static_cast<int>(integer(a[0], "the touch id", 0, 1000));
+    const std::string& p = a[1].text;
+    if (p == "began") t.phase = TouchPhase::Began;
+    else if (p == "moved") t.phase = TouchPhase::Moved;
+    else if (p == "stationary") t.phase = TouchPhase::Stationary;
+    else if (p == "ended") t.phase = TouchPhase::Ended;
+    else throw ScenarioError("unknown touch phase \"" + p + "\" (began, moved, stationary or ended)");
+    t.position = Vec2(static_cast<float>(number(a[2], "X")), static_cast<float>(number(a[3], "Y")));
+    requireService<Input>(*world_, "touch").queueTouch(t);
+}
+
+void ScenarioRunner::cmdTilt(const ScenarioLine& line) {
+    requireService<Input>(*world_, "tilt").setAcceleration(vector3(line.args, "tilt"));
+}
+
+void ScenarioRunner::cmdScreen(const ScenarioLine& line) {
+    requireService<Screen>(*world_, "screen")
+        .setSize(static_cast<int>(integer(line.args[0], "the width", 1, 100000)),
+                 static_cast<int>(integer(line.args[1], "the height", 1, 100000)));
+}
+
+void ScenarioRunner::cmdPlatform(const ScenarioLine& line) { world_->setAndroid(line.args[0].text == "android"); }
+
+void ScenarioRunner::cmdPrefs(const ScenarioLine& line) {
+    const auto& a = line.args;
+    PrefStore& prefs = world_->prefs();
+    const bool ok =
+        a[0].text == "set"
+            ? prefs.setInt(a[1].text, static_cast<int>(integer(a[2], "the preference value", INT32_MIN, INT32_MAX)))
+            : prefs.deleteKey(a[1].text);
+    if (!ok) throw ScenarioError("the preference store refused the write: " + prefs.lastError());
+}
+
+void ScenarioRunner::cmdAds(const ScenarioLine& line) {
+    requireService<AdService>(*world_, "ads").setFill(line.args[1].text == "yes");
+}
+
+void ScenarioRunner::cmdContact(const ScenarioLine& line) {
+    world_->scene().physics().simulateContact(objectAt(line.args.first(1)), objectAt(line.args.subspan(1, 1)), true);
+}
+
+void ScenarioRunner::cmdUncontact(const ScenarioLine& line) {
+    world_->scene().physics().simulateContact(objectAt(line.args.first(1)), objectAt(line.args.subspan(1, 1)), false);
+}
+
+void ScenarioRunner::cmdTrigger(const ScenarioLine& line) {
+    world_->scene().physics().simulateTrigger(objectAt(line.args.first(1)), objectAt(line.args.subspan(1, 1)));
+}
+
+void ScenarioRunner::cmdHit(const ScenarioLine& line) {
+    world_->scene().physics().simulateControllerHit(objectAt(line.args.first(1)), objectAt(line.args.subspan(1, 1)));
+}
+
+void ScenarioRunner::cmdHash(const ScenarioLine& line) {
+    out_ << line.where << "hash " << WorldDigest::hex(WorldDigest::compute(*world_, frames_)) << "\n";
+}
+
+void ScenarioRunner::cmdUntil(const ScenarioLine& line) {
+    const std::span<const ScenarioToken> args = line.args;
     double limit = 600;
     std::span<const ScenarioToken> expr = args;
     if (args.size() >= 3 && !args[args.size() - 2].quoted && args[args.size() - 2].text == "within") {
@@ -332,7 +398,8 @@ void ScenarioRunner::commandUntil(std::span<const ScenarioToken> args, const std
     std::string actual = "not checked";
     std::string lastError;
     for (std::uint64_t i = 0; i < maxFrames; ++i) {
-        step();
+        // A frame that ends in a load is followed by the new scene's first frame before the check.
+        if (step() && i + 1 < maxFrames) continue;
         try {
             if (queries().holds(*e, actual)) {
                 ++result_.passed;
@@ -343,16 +410,17 @@ void ScenarioRunner::commandUntil(std::span<const ScenarioToken> args, const std
             lastError = err.what();  // the target may appear later: keep running
         }
     }
-    if (!lastError.empty()) throw ScenarioError("until " + asWritten + ": " + lastError);
+    if (!lastError.empty()) throw ScenarioError("until " + line.written + ": " + lastError);
     ++result_.failed;
-    out_ << where << "FAIL: until " << asWritten << " (actual: " << actual << ")\n";
+    out_ << line.where << "FAIL: until " << ScenarioParser::clipped(line.written)
+         << " (actual: " << ScenarioParser::clipped(actual) << ")\n";
 }
 
 SceneObject& ScenarioRunner::objectAt(std::span<const ScenarioToken> tokens) const {
     return TargetResolver(world_->scene()).object(targetOf(tokens));
 }
 
-void ScenarioRunner::commandCall(std::span<const ScenarioToken> args, bool sequence) {
+void ScenarioRunner::callOrStart(std::span<const ScenarioToken> args, bool sequence) {
     const char* what = sequence ? "sequence" : "operation";
     // The Class.member word: at most two target words come before it.
     std::size_t at = args.size();
@@ -455,7 +523,8 @@ Value ScenarioRunner::fieldValue(const FieldInfo& f, std::span<const ScenarioTok
     throw ScenarioError(f.name + " is a " + kindName(f.kind) + ": lists cannot be set from a scenario");
 }
 
-void ScenarioRunner::commandSet(std::span<const ScenarioToken> args) {
+void ScenarioRunner::cmdSet(const ScenarioLine& line) {
+    const std::span<const ScenarioToken> args = line.args;
     World& w = *world_;
     const std::size_t n = args.size();
     const auto word = [&](std::size_t i) -> std::string { return args[i].quoted ? "" : args[i].text; };
@@ -509,7 +578,8 @@ void ScenarioRunner::commandSet(std::span<const ScenarioToken> args) {
                         "VALUE, set timescale V)");
 }
 
-void ScenarioRunner::commandTap(std::span<const ScenarioToken> args) {
+void ScenarioRunner::cmdTap(const ScenarioLine& line) {
+    const std::span<const ScenarioToken> args = line.args;
     Input& input = requireService<Input>(*world_, "tap");
     double x = 0, y = 0;
     if (args.size() == 2 && !args[0].quoted && !args[1].quoted) {
@@ -541,7 +611,8 @@ void ScenarioRunner::commandTap(std::span<const ScenarioToken> args) {
     input.queueTap(Vec2(p.x, p.y));
 }
 
-void ScenarioRunner::commandSpawn(std::span<const ScenarioToken> args) {
+void ScenarioRunner::cmdSpawn(const ScenarioLine& line) {
+    const std::span<const ScenarioToken> args = line.args;
     const std::string& name = args[0].text;
     // Template names become file names: letters, digits, '_', '-' and spaces only.
     for (char c : name)
@@ -558,17 +629,8 @@ void ScenarioRunner::commandSpawn(std::span<const ScenarioToken> args) {
     if (args.size() == 6) o->setName(args[5].text);
 }
 
-void ScenarioRunner::commandContact(const std::string& kind, std::span<const ScenarioToken> args) {
-    SceneObject& a = objectAt(args.first(1));
-    SceneObject& b = objectAt(args.subspan(1, 1));
-    PhysicsScene& physics = world_->scene().physics();
-    if (kind == "contact") physics.simulateContact(a, b, true);
-    else if (kind == "uncontact") physics.simulateContact(a, b, false);
-    else if (kind == "trigger") physics.simulateTrigger(a, b);
-    else physics.simulateControllerHit(a, b);
-}
-
-void ScenarioRunner::commandContent(const std::string& dir) {
+void ScenarioRunner::cmdContent(const ScenarioLine& line) {
+    const std::string& dir = line.args[0].text;
     if (loaded_) throw ScenarioError("content must come before the first load (the content directory is fixed then)");
     const std::filesystem::path path = (baseDir_ / dir).lexically_normal();
     std::error_code ec;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Queries.h"
+#include "app/ScenarioCommands.h"
 #include "app/ScenarioLexer.h"
 
 namespace hc {
@@ -45,24 +46,51 @@ public:
     ScenarioResult runText(const std::string& text, const std::string& label, const std::filesystem::path& baseDir);
 
 private:
+    friend std::span<const ScenarioCommand> scenarioCommands();
+
     // Program start: flags at their load values, empty log, a new World.
     void freshStart(const std::filesystem::path& contentDir);
     // A new World on `contentDir` (empty: the built-in content), keeping flags and log.
     void makeWorld(const std::filesystem::path& contentDir);
     void runLine(std::vector<ScenarioToken> tokens, const std::string& where);
     void substitute(std::vector<ScenarioToken>& tokens) const;
-    void step();
+    // One frame; true when it ended by loading another scene.
+    bool step();
     void runFrames(std::uint64_t n);
     [[nodiscard]] std::uint64_t framesFor(double seconds) const;
     [[nodiscard]] Queries queries() const;
 
-    void commandSet(std::span<const ScenarioToken> args);
-    void commandCall(std::span<const ScenarioToken> args, bool sequence);
-    void commandTap(std::span<const ScenarioToken> args);
-    void commandUntil(std::span<const ScenarioToken> args, const std::string& where, const std::string& asWritten);
-    void commandSpawn(std::span<const ScenarioToken> args);
-    void commandContact(const std::string& kind, std::span<const ScenarioToken> args);
-    void commandContent(const std::string& dir);
+    // The commands' handlers (see ScenarioCommands.cpp for what each does).
+    void cmdContent(const ScenarioLine& line);
+    void cmdPlatform(const ScenarioLine& line);
+    void cmdScreen(const ScenarioLine& line);
+    void cmdPrefs(const ScenarioLine& line);
+    void cmdLoad(const ScenarioLine& line);
+    void cmdFrames(const ScenarioLine& line);
+    void cmdSeconds(const ScenarioLine& line);
+    void cmdUntil(const ScenarioLine& line);
+    void cmdPress(const ScenarioLine& line);
+    void cmdCall(const ScenarioLine& line);
+    void cmdStart(const ScenarioLine& line);
+    void cmdJoystick(const ScenarioLine& line);
+    void cmdRelease(const ScenarioLine& line);
+    void cmdKey(const ScenarioLine& line);
+    void cmdTap(const ScenarioLine& line);
+    void cmdTouch(const ScenarioLine& line);
+    void cmdTilt(const ScenarioLine& line);
+    void cmdSet(const ScenarioLine& line);
+    void cmdAds(const ScenarioLine& line);
+    void cmdLet(const ScenarioLine& line);
+    void cmdSpawn(const ScenarioLine& line);
+    void cmdContact(const ScenarioLine& line);
+    void cmdUncontact(const ScenarioLine& line);
+    void cmdTrigger(const ScenarioLine& line);
+    void cmdHit(const ScenarioLine& line);
+    void cmdExpect(const ScenarioLine& line);
+    void cmdPrint(const ScenarioLine& line);
+    void cmdHash(const ScenarioLine& line);
+
+    void callOrStart(std::span<const ScenarioToken> args, bool sequence);
     [[nodiscard]] SceneObject& objectAt(std::span<const ScenarioToken> tokens) const;
     [[nodiscard]] Value fieldValue(const FieldInfo& f, std::span<const ScenarioToken> value) const;
 
@@ -74,6 +102,7 @@ private:
     std::map<std::string, Answer> vars_;
     std::uint64_t frames_ = 0;
     bool loaded_ = false;
+    bool ranCommand_ = false;  // the file has at least one command
     ScenarioResult result_;
 };
 

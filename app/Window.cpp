@@ -7,12 +7,14 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/PlayOptions.h"
 #include "app/WindowInput.h"
@@ -39,11 +41,46 @@ struct WindowError : std::runtime_error {
 };
 [[noreturn]] void fail(const std::string& what) { throw WindowError(what + ": " + SDL_GetError()); }
 
-// SDL's video subsystem for the life of the window.
+std::string envText(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// SDL's video subsystem for the life of the window, on a driver that shows
+// the window to someone. Left to itself SDL falls back to its off-screen
+// driver when no display answers, and the game would run unseen, rendering
+// in software; so only the drivers the environment names are tried: x11 for
+// DISPLAY, wayland for WAYLAND_DISPLAY, or whatever SDL_VIDEODRIVER asks for.
 class SdlVideo {
 public:
     SdlVideo() {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) fail("SDL_Init");
+        if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) fail("SDL_Init");
+        struct Candidate {
+            const char* driver;
+            std::string unanswered;  // the reason when it does not start
+        };
+        std::vector<Candidate> candidates;
+        const std::string chosen = envText("SDL_VIDEODRIVER");
+        if (!chosen.empty()) {
+            candidates.push_back({nullptr, "the video driver SDL_VIDEODRIVER=" + chosen + " did not start"});
+        } else {
+            if (const std::string x = envText("DISPLAY"); !x.empty())
+                candidates.push_back({"x11", "no X server answers at DISPLAY=" + x});
+            if (const std::string w = envText("WAYLAND_DISPLAY"); !w.empty())
+                candidates.push_back({"wayland", "no Wayland compositor answers at WAYLAND_DISPLAY=" + w});
+        }
+        if (candidates.empty()) {
+            SDL_Quit();
+            throw WindowError("DISPLAY and WAYLAND_DISPLAY are unset");
+        }
+        std::string why;
+        for (const Candidate& c : candidates) {
+            if (c.driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, c.driver);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+            why += (why.empty() ? "" : "; ") + c.unanswered;
+        }
+        SDL_Quit();
+        throw WindowError(why);
     }
     ~SdlVideo() { SDL_Quit(); }
     SdlVideo(const SdlVideo&) = delete;
@@ -190,13 +227,14 @@ int run(World& world) {
 
 }  // namespace
 
-int runWindow(World& world, const PlayOptions& options) {
+std::optional<int> runWindow(World& world, const PlayOptions& options, std::string& whyNot) {
     (void)options;  // scene, seed, device and preferences were applied when the world was made
     try {
         return run(world);
     } catch (const WindowError& e) {
-        std::cerr << "herocity play: the window could not be opened: " << e.what() << "\n";
-        return 1;
+        // Thrown only while the window is being made: no frame of the game has run yet.
+        whyNot = e.what();
+        return std::nullopt;
     }
 }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,8 +35,24 @@ struct ProgramRun {
     [[nodiscard]] bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 
-// Runs the program with exactly these arguments (no shell in between).
-ProgramRun herocity(const std::vector<std::string>& args) {
+// Runs the program with exactly these arguments (no shell in between), with
+// `env` changes ("NAME=value" sets, "NAME" unsets). A run still going after
+// `limitSeconds` is killed and reported as status -2 (a hang, not a slow run).
+ProgramRun herocity(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                    int limitSeconds = 240) {
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const std::string& change : env) replaced = replaced || change.substr(0, change.find('=')) == name;
+        if (!replaced) envStrings.push_back(entry);
+    }
+    for (const std::string& change : env)
+        if (change.find('=') != std::string::npos) envStrings.push_back(change);
+    std::vector<char*> cenv;
+    for (std::string& e : envStrings) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
     std::vector<std::string> argv{HEROCITY_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
@@ -47,7 +66,7 @@ ProgramRun herocity(const std::vector<std::string>& args) {
     posix_spawn_file_actions_adddup2(&actions, pipefd[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipefd[0]);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
+    const int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipefd[1]);
     ProgramRun r;
@@ -56,12 +75,23 @@ ProgramRun herocity(const std::vector<std::string>& args) {
         return r;
     }
     char buf[4096];
-    ssize_t n = 0;
-    while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0) r.output.append(buf, static_cast<std::size_t>(n));
+    bool hung = false;
+    for (;;) {
+        pollfd p{pipefd[0], POLLIN, 0};
+        if (::poll(&p, 1, limitSeconds * 1000) == 0) {
+            hung = true;
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        const ssize_t n = ::read(pipefd[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        r.output.append(buf, static_cast<std::size_t>(n));
+    }
     ::close(pipefd[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.status = hung ? -2 : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
 
@@ -103,7 +133,7 @@ TEST_F(CliTest, FailedExpectationPrintsItAsWrittenWithTheActualValue) {
     const ProgramRun r = herocity({"script", f});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.has(f + ":4: FAIL: text =Title == \"Hero Town\" (actual: \"Hero City\")\n")) << r.output;
-    EXPECT_TRUE(r.has(f + ":5: FAIL: frame == $n+5 (actual: 0)\n")) << r.output;
+    EXPECT_TRUE(r.has(f + ":5: FAIL: frame == 5 (actual: 0)\n")) << r.output;  // the value, not "$n+5"
     EXPECT_TRUE(r.has(f + ":6: FAIL: until time > 5 within 0.1 (actual: 0.1")) << r.output;
     EXPECT_EQ(r.lastLine(), "1 passed, 3 failed");
 }
@@ -160,6 +190,7 @@ TEST_F(CliTest, GivenPreferenceStoreIsKept) {
 TEST_F(CliTest, ContentErrorsOfALoadAreShown) {
     fs::create_directories(dir / "broken" / "scenes");
     std::ofstream(dir / "broken" / "scenes" / "mainmenu.json") << R"({"objects": [{"name": 3}]})";
+    std::ofstream(dir / "broken" / "catalogue.json") << R"({"scenes": [{"index": 0, "name": "mainmenu", "file": "scenes/mainmenu.json"}]})";
     const fs::path f = dir / "broken.hcs";
     std::ofstream(f) << "content broken\nload 0\n";
     const ProgramRun r = herocity({"script", f.string()});
@@ -190,15 +221,21 @@ TEST_F(CliTest, BadArgumentsExitTwoNamingTheArgument) {
     const std::string f = script("ok.hcs", "expect frame == 0\n");
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{}, "subcommand"},
         {{"fly"}, "unknown command \"fly\""},
         {{"script"}, "FILE"},
-        {{"script", (dir / "missing.hcs").string()}, "missing.hcs"},
         {{"script", f, "--dt", "abc"}, "--dt"},
         {{"script", f, "--dt", "0"}, "--dt"},
+        {{"script", f, "--dt", "nan"}, "--dt: must be a number from 0.0001 to 1, got \"nan\""},
+        {{"script", f, "--prefs", dir.string()},
+         "--prefs: The preferences path '" + dir.string() + "' is a directory, not a preferences file"},
+        {{"play", "--headless", "--seconds", "nan"}, "--seconds: must be a number from 0 to 86400, got \"nan\""},
+        {{"play", "--headless", "--seconds", "inf"}, "--seconds"},
+        {{"play", "--headless", "--prefs", dir.string()}, "name a file instead (for example '" + (dir / "prefs.sqlite").string() + "')"},
+        {{"play", "--headless", "--window"}, "--headless excludes --window"},
         {{"script", f, "--seed", "-1"}, "--seed"},
         {{"play", "--headless", "--scene", "99"}, "--scene 99 is not in the catalogue"},
         {{"play", "--platform", "ios"}, "--platform"},
@@ -237,6 +274,37 @@ TEST_F(CliTest, HeadlessPlayEndsWithTheOutcome) {
     const ProgramRun r = herocity({"play", "--headless", "--seconds", "0.5", "--prefs", (dir / "p.sqlite").string()});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.lastLine().rfind("outcome: ", 0), 0u) << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CliTest, MissingScenarioFileIsReportedAndTheOthersStillRun) {
+    const std::string ok = script("ok.hcs", "expect frame == 0\n");
+    const std::string missing = (dir / "missing.hcs").string();
+    const ProgramRun r = herocity({"script", missing, ok, dir.string()});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(r.has(missing + ":1: error: no such scenario file (check the path)\n")) << r.output;
+    EXPECT_TRUE(r.has(dir.string() + ":1: error: is a directory, not a scenario file")) << r.output;
+    EXPECT_EQ(r.lastLine(), "1 passed, 2 failed") << r.output;
+}
+
+// A display that no X server answers: the game does not hang in an unseen
+// window but says why in one line and runs headless (or, with --window, stops).
+TEST_F(CliTest, DisplayThatDoesNotAnswerFallsBackToHeadless) {
+    const std::vector<std::string> env{"DISPLAY=:4093", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    const std::string prefs = (dir / "p.sqlite").string();
+    const ProgramRun r = herocity({"play", "--seconds", "0.2", "--prefs", prefs}, env, 60);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.has("herocity play: no window (")) << r.output;
+    EXPECT_TRUE(r.has("): running headless\n")) << r.output;
+    EXPECT_EQ(r.lastLine().rfind("outcome: ", 0), 0u) << r.output;
+
+    const ProgramRun strict = herocity({"play", "--window", "--prefs", prefs}, env, 60);
+    EXPECT_EQ(strict.status, 3) << strict.output;
+    EXPECT_TRUE(strict.has("herocity play: no window (")) << strict.output;
+    EXPECT_FALSE(strict.has("outcome:")) << strict.output;
 }
 
 }  // namespace

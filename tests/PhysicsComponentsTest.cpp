@@ -17,7 +17,11 @@ namespace {
 class ContactLog : public Component {
 public:
     std::vector<std::string> events;
-    void onContactBegin(const Contact& c) override { events.push_back("begin:" + c.other->name()); }
+    std::vector<Vec3> beginNormals;
+    void onContactBegin(const Contact& c) override {
+        events.push_back("begin:" + c.other->name());
+        beginNormals.push_back(c.normal);
+    }
     void onContactEnd(const Contact& c) override { events.push_back("end:" + c.other->name()); }
     void onTriggerEnter(const Contact& c) override { events.push_back("enter:" + c.other->name()); }
     void onTriggerExit(const Contact& c) override { events.push_back("exit:" + c.other->name()); }
@@ -53,6 +57,55 @@ TEST_F(PhysicsComponents, FallingBodyTouchesTheGroundOnceAndBothSidesHearIt) {
     crate.setActive(false);
     frames(2);
     EXPECT_EQ(ground.get<ContactLog>()->count("end:crate"), 0) << "a removed body sends no late callbacks";
+}
+
+TEST_F(PhysicsComponents, EachSideOfAContactGetsTheNormalPointingFromTheOtherTowardsItself) {
+    // Both creation orders, so that the crate is once the first and once the
+    // second collider of the pair the physics world reports.
+    for (const bool groundFirst : {true, false}) {
+        world.reset();
+        SetUp();  // a fresh world for each order
+        SceneObject* ground = groundFirst ? &box("ground", {0, -0.5f, 0}, {20, 1, 20}) : nullptr;
+        SceneObject& crate = box("crate", {0, 2, 0}, {1, 1, 1}, false);
+        crate.add<PhysicsBody>();
+        scene().enter(crate);
+        if (!ground) ground = &box("ground", {0, -0.5f, 0}, {20, 1, 20});
+        frames(90);
+        const auto& down = ground->get<ContactLog>()->beginNormals;
+        const auto& up = crate.get<ContactLog>()->beginNormals;
+        ASSERT_EQ(up.size(), 1u) << "ground first: " << groundFirst;
+        ASSERT_EQ(down.size(), 1u);
+        EXPECT_GT(up[0].y, 0.99f) << "the crate's normal points up, away from the ground; ground first: " << groundFirst;
+        EXPECT_LT(down[0].y, -0.99f) << "the ground's points down, away from the crate; ground first: " << groundFirst;
+    }
+}
+
+TEST_F(PhysicsComponents, AStaticColliderMovedByTheGameIsMetAtItsNewPlace) {
+    SceneObject& holder = scene().createObject("holder");
+    SceneObject& other = scene().createObject("other");
+    other.setPosition({0, 0, 20});
+    SceneObject& wall = box("wall", {0, 0, 5}, {4, 4, 1}, false);
+    wall.setParent(&holder);
+    scene().enter(holder);
+    scene().enter(other);
+    frames(1);
+    const auto hitAt = [&] {
+        const auto h = scene().physics().raycast({0, 0, 0}, {0, 0, 1}, 100);
+        return h ? h->distance : -1.0f;
+    };
+    EXPECT_NEAR(hitAt(), 4.5f, 1e-3);
+    holder.setPosition({0, 0, 5});  // the wall moves with its parent
+    other.setPosition({0, 0, 30});  // no collider: nothing for the physics to look at
+    EXPECT_EQ(scene().physics().staticMovesPending(), 1u);
+    frames(1);
+    EXPECT_EQ(scene().physics().staticMovesPending(), 0u);
+    EXPECT_NEAR(hitAt(), 9.5f, 1e-3);
+    wall.setParent(&other);  // re-parented, world place kept
+    frames(1);
+    EXPECT_NEAR(hitAt(), 9.5f, 1e-3);
+    other.setPosition({0, 0, 25});
+    frames(1);
+    EXPECT_NEAR(hitAt(), 4.5f, 1e-3) << "moved 5 m back with its new parent";
 }
 
 TEST_F(PhysicsComponents, BodyAddedAtRunTimeFalls) {

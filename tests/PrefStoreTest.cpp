@@ -3,6 +3,7 @@
 // temp directory per test. (SQLite is used directly here only to build
 // damaged / foreign databases and to run an independent integrity check.)
 #include "platform/services/PrefStore.h"
+#include "platform/core/World.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -24,6 +26,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,6 +129,50 @@ std::string localStamp(std::time_t t) {
     return buf;
 }
 
+std::string quotedPath(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Everything written to stderr (fd 2) while it exists.
+class StderrCapture {
+public:
+    StderrCapture() : file_(std::tmpfile()) {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        ::dup2(::fileno(file_), 2);
+    }
+    ~StderrCapture() {
+        restore();
+        std::fclose(file_);
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+    // What was written so far.
+    std::string text() {
+        std::fflush(stderr);
+        std::string out;
+        std::rewind(file_);
+        for (int c; (c = std::fgetc(file_)) != EOF;) out += static_cast<char>(c);
+        return out;
+    }
+    // Occurrences of `needle` in what was written.
+    int count(const std::string& needle) {
+        const std::string t = text();
+        int n = 0;
+        for (auto at = t.find(needle); at != std::string::npos; at = t.find(needle, at + 1)) ++n;
+        return n;
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    std::FILE* file_;
+    int saved_ = -1;
+};
+
 fs::path suffixed(const fs::path& p, const std::string& suffix) {
     fs::path out = p;
     out += suffix;
@@ -141,13 +188,16 @@ protected:
     // holding `original` unchanged, a warning naming both paths, and a working
     // fresh store. Returns the moved-aside path.
     fs::path expectMovedAside(const std::string& original, const char* reason) {
-        auto before = asideFiles(file());
+        return expectMovedAside(file(), original, reason);
+    }
+    static fs::path expectMovedAside(const fs::path& file, const std::string& original, const char* reason) {
+        auto before = asideFiles(file);
         fs::path aside;
         {
-            auto opened = PrefStore::open(file());
+            auto opened = PrefStore::open(file);
             EXPECT_NE(opened.store, nullptr);
             if (!opened.store) return {};
-            auto after = asideFiles(file());
+            auto after = asideFiles(file);
             std::vector<fs::path> added;
             for (const auto& p : after)
                 if (!before.count(p)) added.push_back(p);
@@ -157,7 +207,7 @@ protected:
 
             EXPECT_EQ(opened.warnings.size(), 1u);
             std::string warning = opened.warnings.empty() ? "" : opened.warnings.front();
-            EXPECT_NE(warning.find(file().string()), std::string::npos) << warning;
+            EXPECT_NE(warning.find(file.string()), std::string::npos) << warning;
             EXPECT_NE(warning.find(aside.string()), std::string::npos) << warning;
             EXPECT_NE(warning.find("moved aside"), std::string::npos) << warning;
             EXPECT_NE(warning.find("kept"), std::string::npos) << warning;
@@ -170,10 +220,10 @@ protected:
             EXPECT_EQ(opened.store->getInt("LevelOpen"), 3);
             EXPECT_EQ(opened.store->lastError(), "");
         }
-        auto again = PrefStore::open(file());
+        auto again = PrefStore::open(file);
         EXPECT_TRUE(again.warnings.empty()) << again.warnings.front();
         EXPECT_EQ(again.store->getInt("LevelOpen"), 3);
-        EXPECT_EQ(asideFiles(file()).size(), before.size() + 1);
+        EXPECT_EQ(asideFiles(file).size(), before.size() + 1);
         return aside;
     }
 };
@@ -342,19 +392,6 @@ TEST_F(PrefStoreTest, DefaultPathUsesXdgDataHomeThenHome) {
 
 // ---------------------------------------------------------------- damaged files
 
-TEST_F(PrefStoreTest, GarbageFileIsMovedAsideAndKept) {
-    const std::string bytes = garbage(8192, 1);
-    writeFile(file(), bytes);
-    fs::path aside = expectMovedAside(bytes, "not a SQLite database");
-    EXPECT_EQ(aside.filename().string().rfind("prefs.sqlite.corrupt-", 0), 0u) << aside;
-}
-
-TEST_F(PrefStoreTest, ShortGarbageFileIsMovedAsideAndKept) {
-    const std::string bytes = "this is not a database\n";
-    writeFile(file(), bytes);
-    expectMovedAside(bytes, "prefs.sqlite");
-}
-
 // A real store of many pages, closed (so all of it is in the main file).
 std::string manyPageStore(const fs::path& file) {
     {
@@ -368,65 +405,126 @@ std::string manyPageStore(const fs::path& file) {
     return bytes;
 }
 
-TEST_F(PrefStoreTest, TruncatedDatabaseIsMovedAsideAndKept) {
-    std::string bytes = manyPageStore(file());
-    bytes.resize(bytes.size() / 2);
-    writeFile(file(), bytes);
-    expectMovedAside(bytes, "prefs.sqlite");
+// Every way a file can be unusable as a store: each is moved aside unchanged,
+// and the warning gives the reason that applies.
+TEST_F(PrefStoreTest, UnusableFilesAreMovedAsideWithTheirReason) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"garbage", [](const fs::path& f) { writeFile(f, garbage(8192, 1)); }, "is not a SQLite database"},
+        {"short text", [](const fs::path& f) { writeFile(f, "this is not a database\n"); },
+         "is not a SQLite database"},
+        {"truncated",
+         [](const fs::path& f) {
+             std::string bytes = manyPageStore(f);
+             bytes.resize(bytes.size() / 2);
+             writeFile(f, bytes);
+         },
+         "is damaged (database disk image is malformed)"},
+        {"damaged page",  // page 1 (header and schema) intact: only the integrity check can tell
+         [](const fs::path& f) {
+             std::string bytes = manyPageStore(f);
+             bytes.replace(8 * 4096, 4096, garbage(4096, 7));
+             writeFile(f, bytes);
+         },
+         "is damaged (database disk image is malformed)"},
+        {"foreign database",
+         [](const fs::path& f) {
+             execSql(f, "CREATE TABLE settings(name TEXT PRIMARY KEY, v REAL);"
+                        "INSERT INTO settings VALUES('volume', 0.5);");
+         },
+         "it is not a Hero City preferences database"},
+        {"our id, wrong columns",
+         [](const fs::path& f) {
+             execSql(f, "CREATE TABLE prefs(key TEXT, value TEXT);"
+                        "PRAGMA application_id = 1212371014; PRAGMA user_version = 1;");
+         },
+         "table 'prefs' has columns"},
+        {"newer schema",
+         [](const fs::path& f) {
+             execSql(f, "CREATE TABLE prefs(key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
+                        "PRAGMA application_id = 1212371014; PRAGMA user_version = 7;");
+         },
+         "schema version 7, this build reads version 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path f = dir.path() / "prefs.sqlite";
+        c.make(f);
+        const std::string bytes = readFile(f);
+        fs::path aside = expectMovedAside(f, bytes, c.reason);
+        EXPECT_EQ(aside.filename().string().rfind("prefs.sqlite.corrupt-", 0), 0u) << aside;
+    }
 }
 
-TEST_F(PrefStoreTest, DatabaseWithADamagedPageIsMovedAsideAndKept) {
-    // Page 1 (header and schema) is intact, so only the integrity check can tell.
-    std::string bytes = manyPageStore(file());
-    const std::string noise = garbage(4096, 7);
-    bytes.replace(8 * 4096, 4096, noise);
-    writeFile(file(), bytes);
-    expectMovedAside(bytes, "prefs.sqlite");
-}
-
-TEST_F(PrefStoreTest, ForeignDatabaseIsMovedAsideAndKept) {
-    execSql(file(),
-            "CREATE TABLE settings(name TEXT PRIMARY KEY, v REAL);"
-            "INSERT INTO settings VALUES('volume', 0.5);");
-    const std::string bytes = readFile(file());
-    expectMovedAside(bytes, "unexpected layout");
-}
-
-TEST_F(PrefStoreTest, OurIdButWrongColumnsIsMovedAsideAndKept) {
-    execSql(file(),
-            "CREATE TABLE prefs(key TEXT, value TEXT);"
-            "PRAGMA application_id = 1212371014; PRAGMA user_version = 1;");
-    const std::string bytes = readFile(file());
-    expectMovedAside(bytes, "unexpected layout");
-}
-
-TEST_F(PrefStoreTest, NewerSchemaVersionIsMovedAsideAndKept) {
-    execSql(file(),
-            "CREATE TABLE prefs(key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
-            "PRAGMA application_id = 1212371014; PRAGMA user_version = 7;");
-    const std::string bytes = readFile(file());
-    expectMovedAside(bytes, "schema version 7");
-}
-
-TEST_F(PrefStoreTest, DirectoryInTheWayIsMovedAside) {
-    fs::create_directory(file());
-    writeFile(file() / "inside.txt", "keep me");
-    auto opened = PrefStore::open(file());
-    ASSERT_EQ(opened.warnings.size(), 1u);
-    auto asides = asideFiles(file());
-    ASSERT_EQ(asides.size(), 1u);
-    EXPECT_EQ(readFile(*asides.begin() / "inside.txt"), "keep me");
-    EXPECT_TRUE(opened.store->persistent());
-    EXPECT_TRUE(opened.store->setInt("LevelOpen", 1));
+// Only a regular file can be a store: whatever else stands at the path is
+// left exactly where it is, and the store lives in memory for the session.
+TEST_F(PrefStoreTest, PathThatIsNoRegularFileIsRefusedAndLeftAlone) {
+    struct Case {
+        const char* what;
+        std::function<fs::path(const fs::path&)> make;  // makes the thing in a folder, returns the store path
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"directory",
+         [](const fs::path& d) {
+             fs::create_directory(d / "prefs.sqlite");
+             writeFile(d / "prefs.sqlite" / "inside.txt", "keep me");
+             return d / "prefs.sqlite";
+         },
+         "is a directory"},
+        {"link to a directory",
+         [](const fs::path& d) {
+             fs::create_directory(d / "real");
+             writeFile(d / "real" / "inside.txt", "keep me");
+             fs::create_directory_symlink(d / "real", d / "prefs.sqlite");
+             return d / "prefs.sqlite";
+         },
+         "is a directory"},
+        {"named pipe",
+         [](const fs::path& d) {
+             EXPECT_EQ(::mkfifo((d / "prefs.sqlite").c_str(), 0600), 0);
+             return d / "prefs.sqlite";
+         },
+         "is a named pipe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path where = c.make(dir.path());
+        const auto listing = [&] {
+            std::set<std::string> names;
+            for (const auto& e : fs::recursive_directory_iterator(dir.path())) names.insert(e.path().string());
+            return names;
+        };
+        const auto before = listing();
+        auto opened = PrefStore::open(where);
+        ASSERT_NE(opened.store, nullptr);
+        ASSERT_EQ(opened.warnings.size(), 1u);
+        const std::string& w = opened.warnings.front();
+        EXPECT_NE(w.find(quotedPath(where) + " " + c.kind), std::string::npos) << w;
+        EXPECT_NE(w.find("left untouched"), std::string::npos) << w;
+        EXPECT_NE(w.find("name a file instead"), std::string::npos) << w;
+        EXPECT_EQ(w.find("moved aside"), std::string::npos) << w;
+        EXPECT_FALSE(opened.store->persistent());
+        EXPECT_TRUE(opened.store->setInt("LevelOpen", 2));  // works for this session
+        EXPECT_EQ(opened.store->getInt("LevelOpen"), 2);
+        opened.store.reset();
+        EXPECT_EQ(listing(), before) << "nothing at the path may be renamed, added or removed";
+    }
 }
 
 TEST_F(PrefStoreTest, SecondCorruptionDoesNotOverwriteTheFirst) {
     const std::string first = garbage(5000, 2);
     const std::string second = garbage(6000, 3);
     writeFile(file(), first);
-    fs::path aside1 = expectMovedAside(first, "prefs.sqlite");
+    fs::path aside1 = expectMovedAside(first, "is not a SQLite database");
     writeFile(file(), second);  // the fresh store gets damaged too, the same second
-    fs::path aside2 = expectMovedAside(second, "prefs.sqlite");
+    fs::path aside2 = expectMovedAside(second, "is not a SQLite database");
     EXPECT_NE(aside1, aside2);
     EXPECT_EQ(readFile(aside1), first);
     EXPECT_EQ(readFile(aside2), second);
@@ -443,7 +541,7 @@ TEST_F(PrefStoreTest, TakenAsideNamesAreNeverOverwritten) {
     }
     const std::string bytes = garbage(4096, 4);
     writeFile(file(), bytes);
-    fs::path aside = expectMovedAside(bytes, "prefs.sqlite");
+    fs::path aside = expectMovedAside(bytes, "is not a SQLite database");
     EXPECT_EQ(decoys.count(aside), 0u) << aside;
     EXPECT_EQ(aside.string().substr(aside.string().size() - 2), "-2") << aside;
     for (const auto& [p, content] : decoys) EXPECT_EQ(readFile(p), content) << p;
@@ -454,7 +552,7 @@ TEST_F(PrefStoreTest, LogFilesOfADamagedFileGoAlongWithIt) {
     const std::string wal = garbage(3000, 6);
     writeFile(file(), bytes);
     writeFile(suffixed(file(), "-wal"), wal);
-    fs::path aside = expectMovedAside(bytes, "prefs.sqlite");
+    fs::path aside = expectMovedAside(bytes, "is not a SQLite database");
     EXPECT_EQ(readFile(suffixed(aside, "-wal")), wal);
     // No stale log is left beside the fresh store (a closed store removes its own).
     EXPECT_FALSE(fs::exists(suffixed(file(), "-wal")));
@@ -506,6 +604,79 @@ TEST_F(PrefStoreTest, LockedFileIsLeftAloneNotMovedAside) {
     auto opened = PrefStore::open(file());
     EXPECT_TRUE(opened.warnings.empty());
     EXPECT_EQ(opened.store->getInt("LevelOpen"), 6);
+}
+
+// Another process holds the write lock while the game writes: the values
+// stay in memory (and readable), the lock is reported once, and they reach
+// the file once the lock is free.
+TEST_F(PrefStoreTest, WritesWhileLockedWaitInMemoryAndLandWhenFree) {
+    auto opened = PrefStore::open(file());
+    ASSERT_TRUE(opened.warnings.empty());
+    PrefStore& s = *opened.store;
+    ASSERT_TRUE(s.setInt("LevelOpen", 1));
+    ASSERT_TRUE(s.setInt("choice", 1));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        StderrCapture err;
+        EXPECT_FALSE(s.setInt("LevelOpen", 5)) << "not durable yet: must not be reported as done";
+        for (int cash = 100; cash <= 1000; cash += 100) EXPECT_FALSE(s.setInt("myCash", cash));
+        EXPECT_FALSE(s.deleteKey("choice"));
+        EXPECT_FALSE(s.flushPending());
+        EXPECT_TRUE(s.hasPending());
+        EXPECT_EQ(s.getInt("LevelOpen"), 5);
+        EXPECT_EQ(s.getInt("myCash"), 1000);
+        EXPECT_FALSE(s.hasKey("choice"));
+        using Pairs = std::vector<std::pair<std::string, int>>;
+        EXPECT_EQ(s.all(), (Pairs{{"LevelOpen", 5}, {"myCash", 1000}}));
+        EXPECT_NE(s.lastError().find("kept in memory"), std::string::npos) << s.lastError();
+        EXPECT_EQ(err.count("is locked by another process"), 1) << err.text();
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    StderrCapture err;
+    EXPECT_TRUE(s.flushPending());
+    EXPECT_FALSE(s.hasPending());
+    EXPECT_EQ(err.count("is free again"), 1) << err.text();
+    auto fresh = PrefStore::open(file());  // what the file itself holds now
+    using Pairs = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(fresh.store->all(), (Pairs{{"LevelOpen", 5}, {"myCash", 1000}}));
+}
+
+// The running game writes what waited at the end of the first frame after the lock is gone.
+TEST_F(PrefStoreTest, TheFrameAfterTheLockWritesWhatWaited) {
+    hc::WorldOptions options;
+    options.prefsPath = file();
+    hc::World world(options);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    StderrCapture err;
+    EXPECT_FALSE(world.prefs().setInt("LevelOpen", 9));
+    world.frame();
+    EXPECT_TRUE(world.prefs().hasPending());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    world.frame();
+    EXPECT_FALSE(world.prefs().hasPending());
+    EXPECT_EQ(PrefStore::open(file()).store->getInt("LevelOpen"), 9);
+}
+
+// A store closed while the lock is still held says what it could not save.
+TEST_F(PrefStoreTest, ChangesStillLockedAtCloseAreNamedAsLost) {
+    auto opened = PrefStore::open(file());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    StderrCapture err;
+    EXPECT_FALSE(opened.store->setInt("myCash", 7));
+    opened.store.reset();
+    EXPECT_EQ(err.count("1 change(s) could not be written to " + quotedPath(file())), 1) << err.text();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 }
 
 // ---------------------------------------------------------------- write failures and crashes

@@ -229,5 +229,33 @@ TEST(ScenarioParserTest, ChecksCommandShapes) {
     }
 }
 
+TEST(ScenarioParserTest, ClipsLongWordsAndMessages) {
+    const std::string w90(90, 'w');
+    const std::string accents = std::string(59, 'a') + "\xC3\xA9" + std::string(40, 'b');  // é across the cut
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"unknown command \"jump\"", "unknown command \"jump\""},
+        {std::string(80, 'k'), std::string(80, 'k')},
+        {"no object named \"" + w90 + "\" (write it)",
+         "no object named \"" + std::string(59, 'w') + "...(92 characters) (write it)"},
+        {"a\n" + w90 + "\nb", "a\n" + std::string(60, 'w') + "...(90 characters)\nb"},
+        {accents, std::string(59, 'a') + "...(101 characters)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ScenarioParser::clipped(c.in), c.out);
+
+    // Many short words: the start and the end (where the fix is) stay.
+    std::string many = "start";
+    for (int i = 0; i < 2000; ++i) many += " word";
+    many += " (the fix)";
+    const std::string out = ScenarioParser::clipped(many);
+    EXPECT_LT(out.size(), 1100u);
+    EXPECT_EQ(out.rfind("start word", 0), 0u);
+    EXPECT_EQ(out.substr(out.size() - 10), " (the fix)");
+    EXPECT_NE(out.find("characters left out"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace hc

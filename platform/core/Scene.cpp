@@ -399,8 +399,10 @@ void Scene::destroy(SceneObject& object, float delaySeconds) {
 void Scene::removeComponentLater(Component& c) {
     if (c.removed_) return;
     componentRemoveQueue_.push_back(&c);
-    // Stops running at once; freed at the end of the frame.
+    // Stops running at once, its timed sequences and pending calls too; freed
+    // at the end of the frame.
     setLive(c, false);
+    sequences_.stopAll(&c);
     c.removed_ = true;
     markRemoved(c);
 }

@@ -29,6 +29,7 @@
 // read null — but its memory is kept until the end of the next frame or the
 // end of the World, so the operation that asked for the load returns safely.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -105,7 +106,8 @@ public:
     void setDeferLoads(bool on) { deferLoads_ = on; }
     // Starts an asynchronous load by name; null (logged) when the name is unknown.
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
-    [[nodiscard]] const SceneCatalogue& catalogue() const { return SceneCatalogue::game(); }
+    // The build list read from the content directory's catalogue.json at start.
+    [[nodiscard]] const SceneCatalogue& catalogue() const { return catalogue_; }
     // Errors of the last scene load attempt (empty when it succeeded).
     [[nodiscard]] const std::vector<std::string>& loadErrors() const { return loadErrors_; }
     // Frames an asynchronous load takes to reach progress 1.
@@ -131,10 +133,14 @@ public:
     void quit() { quitRequested_ = true; }
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
 
-    // Named messages sent since the scene loaded (the `cues` query).
+    // Named messages sent since the scene loaded (the `cues` query), oldest
+    // first: the latest `kCueLimit` of them, older ones are let go.
     struct Cue { ObjectRef target; std::string targetPath; std::string message; };
+    static constexpr std::size_t kCueLimit = 512;
     void recordCue(const SceneObject& target, std::string_view message);
-    [[nodiscard]] const std::vector<Cue>& cues() const { return cues_; }
+    [[nodiscard]] const std::deque<Cue>& cues() const { return cues_; }
+    // Every message recorded since the scene loaded, those let go included.
+    [[nodiscard]] std::uint64_t cuesRecorded() const { return cuesRecorded_; }
 
     // The service of class S (registered with ServiceRegistration<S>).
     template <class S>
@@ -156,13 +162,15 @@ private:
     Time time_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<TemplateLibrary> templates_;
+    SceneCatalogue catalogue_;
     std::vector<std::pair<const void*, std::unique_ptr<Service>>> services_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<Scene>> retired_;  // torn down, freed at the end of the next frame
     int pendingLoad_ = -1;
     std::shared_ptr<AsyncLoad> async_;
     std::vector<std::string> loadErrors_;
-    std::vector<Cue> cues_;
+    std::deque<Cue> cues_;
+    std::uint64_t cuesRecorded_ = 0;
     float physicsAccumulator_ = 0;
     bool inFrame_ = false;
     bool deferLoads_ = false;

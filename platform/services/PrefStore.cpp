@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <map>
+#include <optional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -27,6 +29,10 @@ namespace {
 constexpr int kAppId = 0x48435046;
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 2000;
+// How long one write waits for another copy of the game to finish its own
+// write. Once the file has been found locked, writes do not wait at all (the
+// frame must not stall); the changes wait in memory instead.
+constexpr int kWriteWaitMs = 100;
 
 struct DbClose {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -339,6 +345,20 @@ bool moveAside(const fs::path& file, fs::path& aside, std::string& error) {
     return false;
 }
 
+// "a directory", "a character device", ...: what stands at a store path that is no regular file.
+std::string kindOf(fs::file_type t) {
+    switch (t) {
+    case fs::file_type::directory: return "a directory";
+    case fs::file_type::character: return "a character device";
+    case fs::file_type::block: return "a block device";
+    case fs::file_type::fifo: return "a named pipe";
+    case fs::file_type::socket: return "a socket";
+    default: return "not a regular file";
+    }
+}
+
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
 constexpr const char* kNotSaved = "Preferences will work for this session but will NOT be saved.";
 
 }  // namespace
@@ -350,17 +370,116 @@ struct PrefStore::Impl {
     StmtPtr get, set, del, delAll, list;
     mutable std::string lastError;
 
+    // Changes not yet in the file because it was locked (or a write failed):
+    // a clear of every key first, then the latest value (nullopt: deleted) per key.
+    bool pendingClear = false;
+    std::map<std::string, std::optional<int>, std::less<>> pending;
+    // The last value this store read or wrote per key (nullopt: absent): what
+    // reads answer while the file is locked even for readers.
+    mutable std::map<std::string, std::optional<int>, std::less<>> known;
+    // The lock was reported and its end not yet: say it once per episode.
+    mutable bool lockReported = false;
+
+    [[nodiscard]] bool hasPending() const { return pendingClear || !pending.empty(); }
+
     // Records and logs a failure; `what` is e.g. "setInt('myCash')".
     void failed(const std::string& what, int rc) const {
         std::string msg = "preferences: " + what + " failed: " +
                           (db ? errText(db.get(), rc) : std::string("no database is open")) + " (" +
                           path.string() + (persistent ? ")" : ", in memory)");
         lastError = msg;
+        say(msg);
+    }
+    static void say(const std::string& msg) {
         debugLog(msg);
         std::fprintf(stderr, "herocity: %s\n", msg.c_str());
     }
+    // The file is locked by another process: kept in lastError every time, said once.
+    void locked(const std::string& what) const {
+        lastError = "preferences: " + what + " is kept in memory: " + quoted(path) +
+                    " is locked by another process; the changes are written when it is free";
+        if (lockReported) return;
+        lockReported = true;
+        say("preferences: " + quoted(path) +
+            " is locked by another process (another copy of the game?). Changes are kept in memory and "
+            "written as soon as it is free; close the other program to let them through.");
+    }
     static std::string keyed(const char* op, std::string_view key) {
         return std::string(op) + "('" + std::string(key) + "')";
+    }
+
+    // Writes every pending change in one transaction, waiting at most `waitMs`
+    // for the write lock. True when nothing is left pending.
+    bool flush(int waitMs, const std::string& what) {
+        if (!hasPending()) return true;
+        if (!set || !del || !delAll) {
+            failed(what, SQLITE_MISUSE);
+            return false;
+        }
+        sqlite3_busy_timeout(db.get(), waitMs);
+        int rc = exec(db.get(), "BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK && pendingClear) rc = run(delAll.get(), {}, nullptr);
+        for (auto it = pending.begin(); rc == SQLITE_OK && it != pending.end(); ++it)
+            rc = it->second ? run(set.get(), it->first, &*it->second) : run(del.get(), it->first, nullptr);
+        if (rc == SQLITE_OK) rc = exec(db.get(), "COMMIT");
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db.get())) exec(db.get(), "ROLLBACK");
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        if (rc == SQLITE_OK) {
+            pendingClear = false;
+            pending.clear();
+            if (lockReported) {
+                lockReported = false;
+                say("preferences: " + quoted(path) + " is free again; the changes kept in memory are saved.");
+            }
+            return true;
+        }
+        if (isBusy(rc)) locked(what);
+        else failed(what, rc);
+        return false;
+    }
+    // One step of a kept statement with a key (and a value); SQLITE_OK or the error.
+    static int run(sqlite3_stmt* s, std::string_view key, const int* value) {
+        StmtUse use(s);
+        int rc = SQLITE_OK;
+        if (s && sqlite3_bind_parameter_count(s) >= 1) rc = bindKey(s, 1, key);
+        if (rc == SQLITE_OK && value) rc = sqlite3_bind_int(s, 2, *value);
+        if (rc == SQLITE_OK) rc = sqlite3_step(s);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // Reads `key` from the file into `value` (nullopt: absent); false with `rc` set when it cannot be read.
+    bool read(std::string_view key, std::optional<int>& value, int& rc) const {
+        StmtUse use(get.get());
+        value.reset();
+        rc = bindKey(use.get(), 1, key);
+        if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
+        if (rc == SQLITE_DONE) return true;
+        if (rc != SQLITE_ROW) return false;
+        rc = SQLITE_OK;
+        // Not an int (only an outside edit can do that): as if absent.
+        if (sqlite3_column_type(use.get(), 0) != SQLITE_INTEGER) return true;
+        sqlite3_int64 v = sqlite3_column_int64(use.get(), 0);
+        if (v >= INT_MIN && v <= INT_MAX) value = static_cast<int>(v);
+        return true;
+    }
+    // What a read of `key` answers: a pending change, else the file, else (locked) the last value known.
+    std::optional<int> lookup(std::string_view key, const char* op) const {
+        if (auto it = pending.find(key); it != pending.end()) return it->second;
+        if (pendingClear) return std::nullopt;
+        if (!get) {
+            failed(keyed(op, key), SQLITE_MISUSE);
+            return std::nullopt;
+        }
+        int rc = SQLITE_OK;
+        std::optional<int> value;
+        if (read(key, value, rc)) {
+            known.insert_or_assign(std::string(key), value);
+            return value;
+        }
+        if (isBusy(rc)) locked(keyed(op, key));
+        else failed(keyed(op, key), rc);
+        if (auto it = known.find(key); it != known.end()) return it->second;
+        return std::nullopt;
     }
 
     // Prepared once, reused for every call. rc: SQLITE_OK or the error.
@@ -411,7 +530,16 @@ struct PrefStore::Impl {
 };
 
 PrefStore::PrefStore(Key, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-PrefStore::~PrefStore() = default;
+
+PrefStore::~PrefStore() {
+    if (!impl_ || !impl_->hasPending()) return;
+    // Last chance for changes kept while the file was locked: wait the full busy timeout.
+    const std::size_t count = impl_->pending.size() + (impl_->pendingClear ? 1 : 0);
+    if (impl_->flush(kBusyTimeoutMs, "saving on exit")) return;
+    Impl::say("preferences: " + std::to_string(count) + " change(s) could not be written to " +
+              quoted(impl_->path) + " (" + impl_->lastError +
+              "); they are lost. Close the other program that holds the file before quitting next time.");
+}
 
 PrefStoreOpen PrefStore::open(const fs::path& file) {
     PrefStoreOpen out;
@@ -425,6 +553,12 @@ PrefStoreOpen PrefStore::open(const fs::path& file) {
         const std::string fix = "Check that " + dirText +
                                 " exists and that this user can write to it (permissions, free disk space).";
         std::error_code ec;
+        // Only a regular file (or nothing yet) can be a store: a directory,
+        // device or pipe at the path is refused and left exactly as it is.
+        if (const std::string refused = refusal(file); !refused.empty()) {
+            inMemory(refused + " It was left untouched. " + kNotSaved);
+            return out;
+        }
         if (!dir.empty() && !fs::is_directory(dir, ec)) {
             fs::create_directories(dir, ec);
             if (ec) {
@@ -499,6 +633,16 @@ PrefStoreOpen PrefStore::open(const fs::path& file) {
     return out;
 }
 
+std::string PrefStore::refusal(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(file, ec);
+    if (ec || !fs::exists(st) || fs::is_regular_file(st)) return {};
+    const std::string example =
+        st.type() == fs::file_type::directory ? " (for example " + quoted(file / "prefs.sqlite") + ")" : "";
+    return "The preferences path " + quoted(file) + " is " + kindOf(st.type()) +
+           ", not a preferences file: name a file instead" + example + ".";
+}
+
 fs::path PrefStore::defaultPath() {
     const fs::path tail = fs::path("herocity") / "prefs.sqlite";
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
@@ -514,108 +658,76 @@ fs::path PrefStore::defaultPath() {
 }
 
 int PrefStore::getInt(std::string_view key, int fallback) const {
-    if (!impl_->get) {
-        impl_->failed(Impl::keyed("getInt", key), SQLITE_MISUSE);
-        return fallback;
-    }
-    StmtUse use(impl_->get.get());
-    int rc = bindKey(use.get(), 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(use.get(), 0) != SQLITE_INTEGER) return fallback;
-        sqlite3_int64 v = sqlite3_column_int64(use.get(), 0);
-        return v < INT_MIN || v > INT_MAX ? fallback : static_cast<int>(v);
-    }
-    if (rc != SQLITE_DONE) impl_->failed(Impl::keyed("getInt", key), rc);
-    return fallback;
+    return impl_->lookup(key, "getInt").value_or(fallback);
 }
 
-bool PrefStore::hasKey(std::string_view key) const {
-    // Same rule as getInt: two different fallbacks agree only when it is absent.
-    if (!impl_->get) {
-        impl_->failed(Impl::keyed("hasKey", key), SQLITE_MISUSE);
-        return false;
-    }
-    StmtUse use(impl_->get.get());
-    int rc = bindKey(use.get(), 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(use.get(), 0) != SQLITE_INTEGER) return false;
-        sqlite3_int64 v = sqlite3_column_int64(use.get(), 0);
-        return v >= INT_MIN && v <= INT_MAX;
-    }
-    if (rc != SQLITE_DONE) impl_->failed(Impl::keyed("hasKey", key), rc);
-    return false;
-}
+bool PrefStore::hasKey(std::string_view key) const { return impl_->lookup(key, "hasKey").has_value(); }
 
 std::vector<std::pair<std::string, int>> PrefStore::all() const {
-    std::vector<std::pair<std::string, int>> out;
-    if (!impl_->list) {
-        impl_->failed("all()", SQLITE_MISUSE);
-        return out;
+    std::map<std::string, int> merged;  // byte order, as the file sorts its keys
+    if (!impl_->pendingClear) {
+        if (!impl_->list) {
+            impl_->failed("all()", SQLITE_MISUSE);
+            return {};
+        }
+        StmtUse use(impl_->list.get());
+        int rc;
+        while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+            if (sqlite3_column_type(use.get(), 1) != SQLITE_INTEGER) continue;
+            sqlite3_int64 v = sqlite3_column_int64(use.get(), 1);
+            if (v < INT_MIN || v > INT_MAX) continue;
+            const void* text = sqlite3_column_blob(use.get(), 0);
+            int bytes = sqlite3_column_bytes(use.get(), 0);
+            merged.emplace(std::string(text ? static_cast<const char*>(text) : "", static_cast<std::size_t>(bytes)),
+                           static_cast<int>(v));
+        }
+        if (rc != SQLITE_DONE) {
+            merged.clear();
+            if (isBusy(rc)) impl_->locked("all()");
+            else impl_->failed("all()", rc);
+            for (const auto& [k, v] : impl_->known)
+                if (v) merged.emplace(k, *v);
+        }
     }
-    StmtUse use(impl_->list.get());
-    int rc;
-    while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
-        if (sqlite3_column_type(use.get(), 1) != SQLITE_INTEGER) continue;
-        sqlite3_int64 v = sqlite3_column_int64(use.get(), 1);
-        if (v < INT_MIN || v > INT_MAX) continue;
-        const void* text = sqlite3_column_blob(use.get(), 0);
-        int bytes = sqlite3_column_bytes(use.get(), 0);
-        out.emplace_back(std::string(text ? static_cast<const char*>(text) : "", static_cast<std::size_t>(bytes)),
-                         static_cast<int>(v));
+    for (const auto& [k, v] : impl_->pending) {
+        if (v) merged.insert_or_assign(k, *v);
+        else merged.erase(k);
     }
-    if (rc != SQLITE_DONE) {
-        impl_->failed("all()", rc);
-        out.clear();
-    }
-    return out;
+    return {merged.begin(), merged.end()};
 }
 
 bool PrefStore::setInt(std::string_view key, int value) {
-    if (!impl_->set) {
-        impl_->failed(Impl::keyed("setInt", key), SQLITE_MISUSE);
+    if (key.size() > static_cast<std::size_t>(INT_MAX)) {
+        impl_->failed(Impl::keyed("setInt", key.substr(0, 64)), SQLITE_TOOBIG);
         return false;
     }
-    StmtUse use(impl_->set.get());
-    int rc = bindKey(use.get(), 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(use.get(), 2, value);
-    if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
-    if (rc != SQLITE_DONE) {
-        impl_->failed(Impl::keyed("setInt", key), rc);
-        return false;
-    }
-    return true;
+    const bool waited = impl_->hasPending();
+    impl_->pending.insert_or_assign(std::string(key), value);
+    impl_->known.insert_or_assign(std::string(key), value);
+    return impl_->flush(waited ? 0 : kWriteWaitMs, Impl::keyed("setInt", key));
 }
 
 bool PrefStore::deleteKey(std::string_view key) {
-    if (!impl_->del) {
-        impl_->failed(Impl::keyed("deleteKey", key), SQLITE_MISUSE);
+    if (key.size() > static_cast<std::size_t>(INT_MAX)) {
+        impl_->failed(Impl::keyed("deleteKey", key.substr(0, 64)), SQLITE_TOOBIG);
         return false;
     }
-    StmtUse use(impl_->del.get());
-    int rc = bindKey(use.get(), 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
-    if (rc != SQLITE_DONE) {
-        impl_->failed(Impl::keyed("deleteKey", key), rc);
-        return false;
-    }
-    return true;
+    const bool waited = impl_->hasPending();
+    impl_->pending.insert_or_assign(std::string(key), std::nullopt);
+    impl_->known.insert_or_assign(std::string(key), std::nullopt);
+    return impl_->flush(waited ? 0 : kWriteWaitMs, Impl::keyed("deleteKey", key));
 }
 
 bool PrefStore::deleteAll() {
-    if (!impl_->delAll) {
-        impl_->failed("deleteAll()", SQLITE_MISUSE);
-        return false;
-    }
-    StmtUse use(impl_->delAll.get());
-    int rc = sqlite3_step(use.get());
-    if (rc != SQLITE_DONE) {
-        impl_->failed("deleteAll()", rc);
-        return false;
-    }
-    return true;
+    const bool waited = impl_->hasPending();
+    impl_->pendingClear = true;
+    impl_->pending.clear();
+    impl_->known.clear();
+    return impl_->flush(waited ? 0 : kWriteWaitMs, "deleteAll()");
 }
+
+bool PrefStore::flushPending() { return impl_->flush(0, "writing the changes kept in memory"); }
+bool PrefStore::hasPending() const { return impl_->hasPending(); }
 
 const fs::path& PrefStore::path() const { return impl_->path; }
 bool PrefStore::persistent() const { return impl_->persistent; }

@@ -12,10 +12,20 @@
 // the game share the file.
 //
 // Errors: open() never throws and always returns a usable store (see open()).
-// A write that fails (disk full, I/O error, file locked for longer than the
-// busy timeout) returns false, is written to the game log and to stderr, and
-// leaves its message in lastError() until clearError(). It is never reported
-// as done. A read that fails returns the fallback and also sets lastError().
+// A write that fails (disk full, I/O error) returns false, is written to the
+// game log and to stderr, and leaves its message in lastError() until
+// clearError(). It is never reported as done, and it is not forgotten: the
+// change stays in memory (reads see it) and is written with the next write.
+// A read that fails returns the last value this store knew (else the
+// fallback) and also sets lastError().
+//
+// Locked by another process: a write waits at most 0.1 s for the lock, then
+// returns false and keeps the change in memory; this is said once (log and
+// stderr) until the file is free again. While changes wait, later writes do
+// not wait at all, reads answer with the waiting values, and flushPending()
+// (called once a frame) writes them all in one transaction as soon as the
+// lock is free. The destructor makes a last attempt (up to 2 s) and says
+// which changes are lost if even that fails.
 //
 // Not thread-safe: use one store from one thread at a time (the prepared
 // statements are shared). Several stores, in one process or several, may use
@@ -50,13 +60,20 @@ public:
     // in its place and a warning names both paths. When no store can be made
     // at `file` (directory not writable, file locked by another process, ...)
     // the store lives in memory for this session and a warning names the path
-    // and what to check. Never throws.
+    // and what to check. A path naming a directory, a device or anything but a
+    // regular file is never touched: the store lives in memory and the warning
+    // says to name a file. Never throws.
     static PrefStoreOpen open(const std::filesystem::path& file);
 
     // $XDG_DATA_HOME/herocity/prefs.sqlite when XDG_DATA_HOME is an absolute
     // path, else $HOME/.local/share/herocity/prefs.sqlite (HOME from the
     // password database when unset).
     static std::filesystem::path defaultPath();
+
+    // Why `file` cannot hold a store (it is a directory, a device, a pipe ...),
+    // as a sentence naming the path and the fix; empty when it can (a regular
+    // file, or nothing there yet).
+    [[nodiscard]] static std::string refusal(const std::filesystem::path& file);
 
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
@@ -78,6 +95,11 @@ public:
     bool setInt(std::string_view key, int value);
     bool deleteKey(std::string_view key);
     bool deleteAll();
+    // Writes the changes kept in memory while the file was locked, without
+    // waiting for the lock; true when none is left waiting.
+    bool flushPending();
+    // Whether changes are waiting in memory to be written.
+    [[nodiscard]] bool hasPending() const;
 
     // The file this store was opened for (also when it fell back to memory).
     [[nodiscard]] const std::filesystem::path& path() const;

@@ -1,0 +1,26 @@
+#include "app/Bot.h"
+
+#include "platform/core/World.h"
+
+namespace hc {
+
+Bot::Bot(std::uint32_t seed, std::string stick)
+    : seed_(seed), stick_(std::move(stick)), brain_(std::make_unique<BotBrain>(seed)) {}
+
+void Bot::step(World& world) {
+    if (scene_ != &world.scene() || sceneIndex_ != world.sceneIndex()) {
+        // A new scene (or the same one restarted): the sticks were let go, start afresh.
+        scene_ = &world.scene();
+        sceneIndex_ = world.sceneIndex();
+        hands_.forget();
+        brain_ = std::make_unique<BotBrain>(seed_);
+    }
+    view_ = eyes_.look(world);
+    intent_ = brain_->think(view_);
+    for (const Vec2& p : intent_.taps)
+        if (hands_.tap(world, p) == BotHands::TapResult::Pressed) ++presses_;
+    if (intent_.move) hands_.hold(world, stick_, *intent_.move);
+    else hands_.release(world, stick_);
+}
+
+}  // namespace hc
