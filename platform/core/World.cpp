@@ -57,6 +57,13 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     }
     prefs_ = std::move(opened.store);
     templates_ = std::make_unique<TemplateLibrary>(contentDir_ / "templates");
+    std::vector<ContentError> catalogueErrors;
+    catalogue_ = SceneCatalogue::load(contentDir_, catalogueErrors);
+    // Kept as the errors of a load: a first load that fails for want of the scene shows them.
+    for (const ContentError& e : catalogueErrors) {
+        loadErrors_.push_back(e.toString());
+        debugLog(e.toString());
+    }
     for (const ServiceEntry& e : ServiceRegistry::instance().entries()) services_.emplace_back(e.key, e.create(*this));
     scene_ = std::make_unique<Scene>(this, "", -1, true);
 }
