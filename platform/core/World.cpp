@@ -42,7 +42,6 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     // is never destroyed).
     (void)ObjectPool::instance();
     (void)gameLog();
-    (void)SceneCatalogue::game();
     g_current = this;
     contentDir_ = options_.contentDir.empty() ? std::filesystem::path(HEROCITY_CONTENT_DIR) : options_.contentDir;
     std::filesystem::path prefsPath = options_.prefsPath;
