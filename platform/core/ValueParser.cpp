@@ -283,15 +283,21 @@ std::optional<double> number(std::string_view t) {
 
 bool fitsFloat(double d) { return std::isfinite(d) && std::fabs(d) <= static_cast<double>(FLT_MAX); }
 
-std::optional<int> integer(std::string_view t) {
+std::optional<long long> wholeNumber(std::string_view t) {
     if (t.empty()) return std::nullopt;
     const char* first = t.data() + (t.front() == '+' ? 1 : 0);
     const char* last = t.data() + t.size();
     if (first == last || *first == '+' || (*first == '-' && t.front() == '+')) return std::nullopt;
-    int i = 0;
+    long long i = 0;
     const auto [end, ec] = std::from_chars(first, last, i);
     if (ec != std::errc{} || end != last) return std::nullopt;
     return i;
+}
+
+std::optional<int> integer(std::string_view t) {
+    const auto i = wholeNumber(t);
+    if (!i || *i < INT_MIN || *i > INT_MAX) return std::nullopt;
+    return static_cast<int>(*i);
 }
 
 std::optional<bool> boolean(std::string_view t) {

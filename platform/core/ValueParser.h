@@ -35,6 +35,8 @@ namespace values {
 [[nodiscard]] std::optional<double> number(std::string_view text);
 // Whether `d` is finite and fits a float without becoming infinite.
 [[nodiscard]] bool fitsFloat(double d);
+// A whole number (optional sign) in the 64-bit range.
+[[nodiscard]] std::optional<long long> wholeNumber(std::string_view text);
 // A whole number (optional sign) in the 32-bit range.
 [[nodiscard]] std::optional<int> integer(std::string_view text);
 // "true" or "false" exactly.
