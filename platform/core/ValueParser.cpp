@@ -471,12 +471,6 @@ namespace hc {
 
 bool convertArguments(const std::vector<std::string>& texts, const std::vector<FieldKind>& kinds, ValueList& out,
                       std::string& error, const std::string& operationLabel) {
-    const std::string of = operationLabel.empty() ? std::string() : " of " + operationLabel;
-    if (texts.size() != kinds.size()) {
-        error = (operationLabel.empty() ? std::string("the operation") : operationLabel) + " takes " +
-                std::to_string(kinds.size()) + " argument(s), got " + std::to_string(texts.size());
-        return false;
-    }
     const ReferenceResolver inScene = [](std::string_view path, ValueProblem& p) -> SceneObject* {
         if (!World::exists()) {
             p.message = "no scene to look it up in";
@@ -488,6 +482,17 @@ bool convertArguments(const std::vector<std::string>& texts, const std::vector<F
         if (!o) p.message = "no such object in the scene";
         return o;
     };
+    return convertArguments(texts, kinds, out, error, operationLabel, inScene);
+}
+
+bool convertArguments(const std::vector<std::string>& texts, const std::vector<FieldKind>& kinds, ValueList& out,
+                      std::string& error, const std::string& operationLabel, const ReferenceResolver& inScene) {
+    const std::string of = operationLabel.empty() ? std::string() : " of " + operationLabel;
+    if (texts.size() != kinds.size()) {
+        error = (operationLabel.empty() ? std::string("the operation") : operationLabel) + " takes " +
+                std::to_string(kinds.size()) + " argument(s), got " + std::to_string(texts.size());
+        return false;
+    }
     ValueList converted;
     converted.reserve(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {

@@ -78,6 +78,9 @@ namespace values {
 // looked up in the running scene, by path and then by name of an active object.
 bool convertArguments(const std::vector<std::string>& texts, const std::vector<FieldKind>& kinds, ValueList& out,
                       std::string& error, const std::string& operationLabel = {});
+// The same with object arguments looked up through `refs` (a scene being checked, not run).
+bool convertArguments(const std::vector<std::string>& texts, const std::vector<FieldKind>& kinds, ValueList& out,
+                      std::string& error, const std::string& operationLabel, const ReferenceResolver& refs);
 // Shorthands kept for callers that predate `values`.
 [[nodiscard]] inline Value argumentFromText(const std::string& text) { return values::untyped(text); }
 [[nodiscard]] inline bool sameArgument(const std::string& a, const std::string& b) { return values::sameText(a, b); }
