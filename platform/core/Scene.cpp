@@ -570,6 +570,10 @@ void Scene::tearDown() {
     graveyard_.reserve(graveyard_.size() + doomed.size());
     for (const ObjectRef& r : doomed)
         if (std::unique_ptr<SceneObject> o = ObjectPool::instance().take(r)) graveyard_.push_back(std::move(o));
+    // A child a late hook gave an object already taken is taken too.
+    for (std::size_t i = 0; i < graveyard_.size(); ++i)
+        for (const ObjectRef& r : graveyard_[i]->children_)
+            if (std::unique_ptr<SceneObject> o = ObjectPool::instance().take(r)) graveyard_.push_back(std::move(o));
 }
 
 }  // namespace hc
