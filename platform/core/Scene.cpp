@@ -96,7 +96,10 @@ void Scene::unindexNow(ObjectIndex& index, const std::string& key, const SceneOb
     auto it = index.find(key);
     if (it == index.end()) return;
     auto& v = it->second.items;
-    v.erase(std::remove(v.begin(), v.end(), &o), v.end());
+    // From the back: content retags and renames objects just after making
+    // them, and the newest objects are last.
+    const auto hit = std::find(v.rbegin(), v.rend(), &o);
+    if (hit != v.rend()) v.erase(std::next(hit).base());
 }
 
 void Scene::indexComponent(Component& c) {
