@@ -42,7 +42,6 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     // is never destroyed).
     (void)ObjectPool::instance();
     (void)gameLog();
-    (void)SceneCatalogue::game();
     g_current = this;
     contentDir_ = options_.contentDir.empty() ? std::filesystem::path(HEROCITY_CONTENT_DIR) : options_.contentDir;
     std::filesystem::path prefsPath = options_.prefsPath;
@@ -57,6 +56,13 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     }
     prefs_ = std::move(opened.store);
     templates_ = std::make_unique<TemplateLibrary>(contentDir_ / "templates");
+    std::vector<ContentError> catalogueErrors;
+    catalogue_ = SceneCatalogue::load(contentDir_, catalogueErrors);
+    // Kept as the errors of a load: a first load that fails for want of the scene shows them.
+    for (const ContentError& e : catalogueErrors) {
+        loadErrors_.push_back(e.toString());
+        debugLog(e.toString());
+    }
     for (const ServiceEntry& e : ServiceRegistry::instance().entries()) services_.emplace_back(e.key, e.create(*this));
     scene_ = std::make_unique<Scene>(this, "", -1, true);
 }

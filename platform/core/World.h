@@ -108,7 +108,8 @@ public:
     void setDeferLoads(bool on) { deferLoads_ = on; }
     // Starts an asynchronous load by name; null (logged) when the name is unknown.
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
-    [[nodiscard]] const SceneCatalogue& catalogue() const { return SceneCatalogue::game(); }
+    // The build list read from the content directory's catalogue.json at start.
+    [[nodiscard]] const SceneCatalogue& catalogue() const { return catalogue_; }
     // Errors of the last scene load attempt (empty when it succeeded).
     [[nodiscard]] const std::vector<std::string>& loadErrors() const { return loadErrors_; }
     // Frames an asynchronous load takes to reach progress 1.
@@ -164,6 +165,7 @@ private:
     Time time_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<TemplateLibrary> templates_;
+    SceneCatalogue catalogue_;
     std::vector<std::pair<const void*, std::unique_ptr<Service>>> services_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<Scene>> retired_;  // torn down, freed at the end of the next frame
