@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/ContentCheck.h"
-#include "platform/core/SceneCatalogue.h"
 
 namespace hc::test {
 namespace {
@@ -34,13 +33,15 @@ json shipsScene() {
       {"name": "Hero"}, {"name": "Buttons"}, {"name": "Joysticks"}, {"name": "MD"},
       {"name": "TimeBG"}, {"name": "Target"}, {"name": "LifeBG"}, {"name": "Pause"},
       {"include": "Minimap"},
-      {"name": "Ship1", "components": [{"class": "charterscript2"}, {"class": "SoundSource"}], "children": [{"name": "Hull"}]},
-      {"name": "Ship2", "components": [{"class": "charterscript2"}], "children": [{"name": "Hull"}]},
+      {"name": "Ship1", "components": [{"class": "charterscript2", "pathsGiven": "Route"}, {"class": "SoundSource"}],
+       "children": [{"name": "Hull"}]},
+      {"name": "Ship2", "components": [{"class": "charterscript2", "pathsGiven": "Route"}], "children": [{"name": "Hull"}]},
       {"name": "Alien", "components": [{"class": "Animator"}]},
       {"name": "Citizen", "components": [{"class": "ClipPlayer"}]},
       {"name": "Citizen2", "components": [{"class": "ClipPlayer"}]},
       {"name": "Dust"},
-      {"name": "Fireball", "components": [{"class": "CharterScript"}]}
+      {"name": "Fireball", "components": [{"class": "CharterScript", "pathsGiven": "Route"}]},
+      {"name": "Route", "children": [{"name": "Waypoint"}]}
     ]})");
 }
 
@@ -76,8 +77,12 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "scenes");
         fs::create_directories(dir / "templates");
-        fs::copy_file(fs::path(HEROCITY_CONTENT_DIR) / "templates" / "Minimap.json", dir / "templates" / "Minimap.json");
-        for (const SceneEntry& e : SceneCatalogue::game().entries()) write(e.file, json::parse(R"({"objects": []})"));
+        const fs::path game = HEROCITY_CONTENT_DIR;
+        fs::copy_file(game / "templates" / "Minimap.json", dir / "templates" / "Minimap.json");
+        fs::copy_file(game / "catalogue.json", dir / "catalogue.json");
+        // Every other scene of the build list is empty.
+        const json catalogue = json::parse(std::ifstream(game / "catalogue.json"));
+        for (const json& e : catalogue["scenes"]) write(e["file"].get<std::string>(), json::parse(R"({"objects": []})"));
     }
     void TearDown() override { fs::remove_all(dir); }
 
