@@ -234,10 +234,16 @@ std::string SceneMap::draw(World& world, const MapTrail* trail) {
 
 int SceneMap::command(const MapOptions& options, std::ostream& err) {
     const char* const me = "herocity map";
-    if (!SceneCatalogue::game().byIndex(options.scene)) {
-        err << me << ": --scene " << options.scene << " is not in the catalogue (0.." << SceneCatalogue::game().size() - 1
-            << "; see `herocity scenes`)\n";
-        return 2;
+    {
+        std::vector<ContentError> errors;
+        const SceneCatalogue catalogue = SceneCatalogue::load(
+            options.contentDir.empty() ? std::filesystem::path(HEROCITY_CONTENT_DIR) : options.contentDir, errors);
+        for (const ContentError& e : errors) err << me << ": " << e.toString() << "\n";
+        if (!catalogue.byIndex(options.scene)) {
+            err << me << ": --scene " << options.scene << " is not in the catalogue (0.." << catalogue.size() - 1
+                << "; see `herocity scenes`)\n";
+            return 2;
+        }
     }
     if (options.out.empty()) {
         err << me << ": --out FILE.svg is required (where to write the picture)\n";

@@ -33,15 +33,14 @@ json shipsScene() {
       {"name": "Hero"}, {"name": "Buttons"}, {"name": "Joysticks"}, {"name": "MD"},
       {"name": "TimeBG"}, {"name": "Target"}, {"name": "LifeBG"}, {"name": "Pause"},
       {"include": "Minimap"},
-      {"name": "Ship1", "components": [{"class": "charterscript2", "pathsGiven": "Route"}, {"class": "SoundSource"}],
-       "children": [{"name": "Hull"}]},
+      {"name": "Ship1", "components": [{"class": "charterscript2", "pathsGiven": "Route"}, {"class": "SoundSource"}], "children": [{"name": "Hull"}]},
       {"name": "Ship2", "components": [{"class": "charterscript2", "pathsGiven": "Route"}], "children": [{"name": "Hull"}]},
       {"name": "Alien", "components": [{"class": "Animator"}]},
       {"name": "Citizen", "components": [{"class": "ClipPlayer"}]},
       {"name": "Citizen2", "components": [{"class": "ClipPlayer"}]},
       {"name": "Dust"},
       {"name": "Fireball", "components": [{"class": "CharterScript", "pathsGiven": "Route"}]},
-      {"name": "Route", "children": [{"name": "Waypoint"}]}
+      {"name": "Route", "children": [{"name": "A"}, {"name": "B", "position": [0, 0, 10]}]}
     ]})");
 }
 
@@ -77,12 +76,11 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "scenes");
         fs::create_directories(dir / "templates");
-        const fs::path game = HEROCITY_CONTENT_DIR;
-        fs::copy_file(game / "templates" / "Minimap.json", dir / "templates" / "Minimap.json");
-        fs::copy_file(game / "catalogue.json", dir / "catalogue.json");
-        // Every other scene of the build list is empty.
-        const json catalogue = json::parse(std::ifstream(game / "catalogue.json"));
-        for (const json& e : catalogue["scenes"]) write(e["file"].get<std::string>(), json::parse(R"({"objects": []})"));
+        fs::copy_file(fs::path(HEROCITY_CONTENT_DIR) / "templates" / "Minimap.json", dir / "templates" / "Minimap.json");
+        fs::copy_file(fs::path(HEROCITY_CONTENT_DIR) / SceneCatalogue::kFile, dir / SceneCatalogue::kFile);
+        std::vector<ContentError> errors;
+        const SceneCatalogue catalogue = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
+        for (const SceneEntry& e : catalogue.entries()) write(e.file, json::parse(R"({"objects": []})"));
     }
     void TearDown() override { fs::remove_all(dir); }
 
