@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ContentCheck.h"
+#include "platform/core/SceneCatalogue.h"
 
 namespace hc::test {
 namespace {
