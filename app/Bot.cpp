@@ -15,6 +15,13 @@ void Bot::step(World& world) {
         hands_.forget();
         brain_ = std::make_unique<BotBrain>(seed_);
     }
+    // A look every other frame (30 a second) is as quick as a player reacts;
+    // in between the hands keep doing what they do.
+    looked_ = ++frames_ % 2 == 1;
+    if (!looked_) {
+        intent_.taps.clear();
+        return;
+    }
     view_ = eyes_.look(world);
     intent_ = brain_->think(view_);
     for (const Vec2& p : intent_.taps)

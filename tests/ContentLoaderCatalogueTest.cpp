@@ -120,10 +120,11 @@ TEST_F(CatalogueFolder, CheckReportsCatalogueProblemsAndMissingFiles) {
     EXPECT_TRUE(has("no content file for scene 1 (gone): create mine/scenes/gone.json")) << testing::PrintToString(problems);
     EXPECT_EQ(problems.size(), 2u) << testing::PrintToString(problems);
 
+    // Without a catalogue of its own the folder stands for part of the game: the game's list applies.
     std::filesystem::remove(dir / "catalogue.json");
-    const std::vector<std::string> none = ContentCheck(dir, "mine").problems();
-    ASSERT_EQ(none.size(), 1u);
-    EXPECT_NE(none[0].find("cannot read the scene catalogue"), std::string::npos) << none[0];
+    const std::vector<std::string> game = ContentCheck(dir, "mine").problems();
+    ASSERT_EQ(game.size(), 20u) << testing::PrintToString(game);
+    EXPECT_EQ(game[0], "no content file for scene 0 (mainmenu): create mine/scenes/mainmenu.json");
 }
 
 }  // namespace
