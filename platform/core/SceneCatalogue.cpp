@@ -12,6 +12,8 @@ const SceneCatalogue& SceneCatalogue::game() {
             e.push_back({n + 2, "level" + std::to_string(n), "scenes/level" + std::to_string(n) + ".json"});
         e.push_back({18, "story2", "scenes/story2.json"});
         e.push_back({19, "story3", "scenes/story3.json"});
+        e.push_back({20, "aircombat1", "scenes/aircombat1.json"});
+        e.push_back({21, "aircombat2", "scenes/aircombat2.json"});
         return SceneCatalogue(std::move(e));
     }();
     return catalogue;
