@@ -620,7 +620,7 @@ const Registration<CarController> registration("CarController", [](ClassBuilder<
     c.field("enemycarlife", &CarController::enemycarlife);
     c.field("ourlifeend", &CarController::ourlifeend);
     c.op("PersonBtn", &CarController::PersonBtn);
-    c.op("B_FireTank", &CarController::B_FireTank);
+    c.staticOp("B_FireTank", &CarController::B_FireTank);
     c.sequence("levelfailed", &CarController::levelfailed);
     c.sequence("LevelComplete", &CarController::LevelComplete);
     c.sequence("LevelComplete1", &CarController::LevelComplete1);

@@ -57,7 +57,8 @@ public:
     void onTriggerEnter(const Contact& contact) override;
 
     void PersonBtn();   // bound to the leave-car button
-    void B_FireTank();  // bound to the tank's fire button
+    // Bound to the tank's fire button; touches only the class-level fire request, so the button needs no target.
+    static void B_FireTank();
 
     Sequence levelfailed();
     Sequence LevelComplete();
