@@ -15,10 +15,23 @@ void setShown(SceneObject* object, bool shown) {
     if (object) object->setActive(shown);
 }
 
+namespace {
+
+// The first active object tagged `tag`, else the first inactive one (a panel
+// hidden with its parent still has its children switched one by one).
+SceneObject* panelTagged(const Scene& scene, std::string_view tag) {
+    if (SceneObject* o = scene.findWithTag(tag)) return o;
+    for (SceneObject* o : scene.allObjects())
+        if (o->compareTag(tag)) return o;
+    return nullptr;
+}
+
+}  // namespace
+
 void setPanelChildren(const Component& by, std::string_view tag, std::initializer_list<int> indices, bool shown) {
-    SceneObject* panel = by.scene().findWithTag(tag);
+    SceneObject* panel = panelTagged(by.scene(), tag);
     if (!panel) {
-        debugLog(by.className() + " on \"" + by.object().path() + "\": no active panel tagged \"" + std::string(tag) + "\"");
+        debugLog(by.className() + " on \"" + by.object().path() + "\": no panel tagged \"" + std::string(tag) + "\"");
         return;
     }
     for (const int i : indices)
