@@ -130,5 +130,40 @@ TEST_F(Minimap, TheIconGoesWithItsMarkerAndANewSceneFindsItsOwnMap) {
     EXPECT_EQ(MapCanvasController::Instance(), other.get<MapCanvasController>());
 }
 
+// What the content check says about a scene's minimap: each missing piece once.
+TEST_F(Minimap, TheContentCheckNamesEachMissingPiece) {
+    auto messages = [](const Component& c) {
+        std::vector<ContentError> out;
+        c.classInfo().check(c, out);
+        std::vector<std::string> m;
+        for (const ContentError& e : out) m.push_back(e.field + ": " + e.message);
+        return m;
+    };
+    SceneObject& lone = scene().createObject("Tracked");
+    lone.add<MapMarker>();
+    EXPECT_EQ(messages(*lone.get<MapMarker>()),
+              (std::vector<std::string>{"markerSprite: no markerSprite (the icon's picture)",
+                                        ": the scene has no MapCanvasController: the marker removes its object when it starts"}));
+
+    SceneObject& bare = scene().createObject("Bare");
+    bare.add<MapCanvasController>();
+    EXPECT_EQ(messages(*bare.get<MapCanvasController>()),
+              (std::vector<std::string>{
+                  "playerTransform: no playerTransform (the object at the map's centre)",
+                  "player: no player (the centre while the hero is on foot)",
+                  ": no InnerMap among the map's children (the icons have no circle to sit in)",
+                  ": no MarkerGroup among the map's children (the icons have nowhere to go)",
+                  ": no MapArrow among the map's children"}));
+    EXPECT_TRUE(messages(*lone.get<MapMarker>()).size() == 1);  // a map now exists
+
+    SceneObject& hero = scene().createObject("Hero");
+    SceneObject& second = map(true, true, false, &hero);
+    EXPECT_EQ(messages(*second.get<MapCanvasController>()),
+              (std::vector<std::string>{
+                  ": no MapArrow among the map's children",
+                  ": a second MapCanvasController in the scene (the first is on Bare): markers then find no map and "
+                  "remove themselves"}));
+}
+
 }  // namespace
 }  // namespace hc::test
