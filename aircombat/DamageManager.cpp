@@ -32,7 +32,7 @@ void DamageManager::ApplyDamage(int amount, ObjectRef owner) {
     if (Particles* fire = OnFireParticle.get(); fire && HP < static_cast<int>(HPmax * 0.5f)) fire->play();
     if (HP <= 0) {
         dead_ = true;
-        sendFlightMessage(object(), "OnDead", {Value(owner)});
+        sendFlightMessage(object(), "OnDead", {Value(owner)}, false, true);
         Dead();
     }
 }

@@ -103,7 +103,8 @@ void GameUI::drawHud() {
     if (const DamageManager* dm = p ? p->object().get<DamageManager>() : nullptr)
         second += "HP " + std::to_string(dm->HP) + "   ";
     if (const WeaponController* w = weapon.get())
-        if (const WeaponLauncher* l = w->current()) second += l->WeaponName + "   ";
+        if (const WeaponLauncher* l = w->current())
+            second += l->WeaponName + (l->Ammo >= 0 ? " (" + std::to_string(l->Ammo) + ")" : std::string()) + "   ";
     if (const FlightModel* fm = p ? p->object().get<FlightModel>() : nullptr)
         second += "Throttle " + std::to_string(static_cast<int>(std::lround(std::max(0.0f, fm->throttleInput) * 100))) + "%";
     gui.label({20, 50, 600, 36}, second);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BotAirCombat.h"
 #include "app/BotBrain.h"
 #include "app/BotHands.h"
 #include "app/BotPerception.h"
@@ -38,6 +39,7 @@ private:
     BotPerception eyes_;
     BotHands hands_;
     std::unique_ptr<BotBrain> brain_;
+    std::unique_ptr<BotAirCombat> pilot_;  // the air-combat behaviour, made for a cockpit scene
     BotView view_;
     BotIntent intent_;
     const Scene* scene_ = nullptr;

@@ -43,6 +43,20 @@ void FlightAI::onFrame() {
     if (target && target->destroyed()) target = nullptr;
     const Vec3 here = self.position();
     chasing_ = target && glm::distance(target->position(), here) <= DetectRange;
+    if (chasing_ && breaking_ <= 0 && glm::distance(target->position(), here) < BreakOff) {
+        // Away from the target and up, to come round again.
+        Vec3 away = here - target->position();
+        away.y = 0;
+        if (glm::dot(away, away) < 1) away = self.right();
+        breakPoint_ = here + glm::normalize(away) * 400.0f + self.right() * 200.0f + Vec3(0, 80, 0);
+        breaking_ = BreakTime;
+    }
+    if (breaking_ > 0) {
+        breaking_ -= world().time().deltaTime;
+        steerTowards(*fm, breakPoint_);
+        fm->SpeedUp(1);
+        return;
+    }
     if (chasing_) {
         Vec3 aim = target->position();
         aim.y = std::max(aim.y, MinHeight);
@@ -80,6 +94,8 @@ static const Registration<FlightAI> registration("FlightAI", [](ClassBuilder<Fli
     c.field("MaxBank", &FlightAI::MaxBank);
     c.field("MaxClimb", &FlightAI::MaxClimb);
     c.field("Throttle", &FlightAI::Throttle);
+    c.field("BreakOff", &FlightAI::BreakOff);
+    c.field("BreakTime", &FlightAI::BreakTime);
     c.field("Launchers", &FlightAI::Launchers);
 });
 

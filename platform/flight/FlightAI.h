@@ -3,9 +3,10 @@
 // circle of PatrolRadius around PatrolCenter at CruiseHeight until the object
 // tagged TargetTag comes within DetectRange, then chases it, banking to turn
 // and pitching towards it, and fires every launcher of its aircraft while the
-// target is within FireRange and FireAngle of its nose. Below MinHeight it
-// climbs whatever it chases. It flies with its stick, rudder and throttle
-// only, as a pilot would.
+// target is within FireRange and FireAngle of its nose. Closer than
+// BreakOff it turns away and climbs for BreakTime seconds rather than
+// collide; below MinHeight it climbs whatever it chases. It flies with its
+// stick, rudder and throttle only, as a pilot would.
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     float MaxBank = 45;          // degrees of bank in a turn
     float MaxClimb = 30;         // degrees of climb or dive
     float Throttle = 0.5f;       // while patrolling; 1 while chasing
+    float BreakOff = 90;         // m
+    float BreakTime = 2.5f;      // s
     std::vector<ObjectRef> Launchers;  // empty: every WeaponLauncher of the aircraft
 
     void onStart() override;
@@ -39,6 +42,8 @@ public:
 private:
     void steerTowards(FlightModel& fm, const Vec3& point);
     bool chasing_ = false;
+    float breaking_ = 0;         // seconds of breaking away left
+    Vec3 breakPoint_{0};
 };
 
 }  // namespace hc

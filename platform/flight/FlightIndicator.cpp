@@ -31,8 +31,9 @@ void FlightIndicator::onGui() {
     const Screen& screen = world().service<Screen>();
     const auto w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
     const SceneObject* locked = nullptr;
+    // The lock of the aircraft's first launcher that locks (its missile rack), whichever weapon is chosen.
     if (const WeaponController* wc = get<WeaponController>())
-        if (const WeaponLauncher* l = wc->current()) locked = l->lockedTarget();
+        for (int i = 0; !locked && wc->launcher(i); ++i) locked = wc->launcher(i)->lockedTarget();
     const Vec3 from = object().position();
     Gui& gui = world().service<Gui>();
     const GuiSkin kept = gui.skin;

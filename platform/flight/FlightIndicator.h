@@ -2,7 +2,8 @@
 // The target indicator of the player's aircraft: during the GUI pass it marks
 // every object carrying one of Tags that the main camera shows within Range
 // with a bracket and its distance in metres ("[ 320 ]"), and the one the
-// current weapon would lock as "[[ 320 ]]". While the class-level flag named
+// aircraft's missile rack (its first launcher that locks) would lock now as
+// "[[ 320 ]]". While the class-level flag named
 // HideWhileFlag is true (a dialog is up) it draws nothing.
 #include <string>
 #include <vector>
