@@ -32,14 +32,14 @@ MapCanvasController* MapCanvasController::Instance() {
 }
 
 InnerMap* MapCanvasController::InnerMapComponent() const { return innerMap.get(); }
-MarkerGroup* MapCanvasController::MarkerGroupComponent() const { return markerGroup.get(); }
+MarkerGroup* MapCanvasController::MarkerGroup() const { return markerGroup.get(); }
 
 void MapCanvasController::onCreate() {
     if (playerTransform.empty()) debugLog("You must specify the player transform");
     mapRect = get<ScreenRect>();
     innerMap = object().getInChildren<InnerMap>(true);
     mapArrow = object().getInChildren<MapArrow>(true);
-    markerGroup = object().getInChildren<MarkerGroup>(true);
+    markerGroup = object().getInChildren<hc::MarkerGroup>(true);
     if (!innerMap) debugLog("InnerMap component is missing from children");
     if (!mapArrow) debugLog("MapArrow component is missing from children");
     if (!markerGroup) debugLog("MerkerGroup component is missing. It must be a child of InnerMap");
@@ -143,7 +143,7 @@ void checkMap(const MapCanvasController& map, std::vector<ContentError>& out) {
     else if (!inner->object().get<ScreenRect>())
         problem(map, out, "", inner->object().path() + " (the inner map) has no ScreenRect, so the map's radius is 0",
                 "add a ScreenRect to " + inner->object().path());
-    if (!root.getInChildren<MarkerGroup>(true))
+    if (!root.getInChildren<hc::MarkerGroup>(true))
         problem(map, out, "", "no MarkerGroup among the map's children (the icons have nowhere to go)",
                 "add a child with a MarkerGroup under the inner map");
     const MapArrow* arrow = root.getInChildren<MapArrow>(true);

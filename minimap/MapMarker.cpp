@@ -23,7 +23,7 @@ Image* MapMarker::MarkerImage() const { return markerImage.get(); }
 void MapMarker::onStart() {
     if (markerSprite.empty()) debugLog(" Please, specify the marker sprite.");
     MapCanvasController* map = MapCanvasController::Instance();
-    MarkerGroup* group = map ? map->MarkerGroupComponent() : nullptr;
+    MarkerGroup* group = map ? map->MarkerGroup() : nullptr;
     SceneObject* parent = group ? &group->object() : nullptr;
     SceneObject& icon = scene().createObject("Marker", parent);
     ScreenRect& rect = icon.add<ScreenRect>();
