@@ -16,6 +16,13 @@ void Bot::step(World& world) {
         brain_ = std::make_unique<BotBrain>(seed_);
         pilot_.reset();
     }
+    // A look every other frame (30 a second) is as quick as a player reacts;
+    // in between the hands keep doing what they do.
+    looked_ = ++frames_ % 2 == 1;
+    if (!looked_) {
+        intent_.taps.clear();
+        return;
+    }
     view_ = eyes_.look(world);
     if (pilot_ || BotAirCombat::recognises(view_)) {
         if (!pilot_) pilot_ = std::make_unique<BotAirCombat>();

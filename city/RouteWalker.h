@@ -51,9 +51,14 @@ private:
     bool reported_ = false;
 };
 
-// Registers the fields every route follower shows to content and scenarios.
+// The content check of a route follower: a route object with at least one waypoint.
+void checkRouteWalker(const RouteWalker& w, std::vector<ContentError>& out);
+
+// Registers the fields every route follower shows to content and scenarios,
+// and its content check.
 template <class T>
 void describeRouteWalker(ClassBuilder<T>& c) {
+    c.check([](const T& w, std::vector<ContentError>& out) { checkRouteWalker(w, out); });
     c.field("speed", &RouteWalker::speed);
     c.field("pathsGiven", &RouteWalker::pathsGiven);
     c.field("Targets", &RouteWalker::Targets);

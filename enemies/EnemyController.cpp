@@ -32,7 +32,8 @@ void EnemyController::showLife(SceneObject& markers, int count) {
     for (int k = 0; k < count - 1; ++k)
         if (enemylifecount < count - k)
             if (SceneObject* marker = markers.child(static_cast<std::size_t>(k)))
-                if (Renderer* look = marker->get<Renderer>()) look->material = newmaterial;
+                if (Renderer* look = marker->get<Renderer>(); look && look->material != newmaterial)
+                    look->material = newmaterial;
 }
 
 void EnemyController::die(SceneObject& markers, int count) {

@@ -4,6 +4,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/services/Device.h"
 #include "platform/core/Log.h"
+#include "flow/NativePlugins.h"
 #include "platform/services/NativeBridge.h"
 #include "platform/core/World.h"
 
@@ -14,7 +15,7 @@ std::string AdNetwork::EMAIL_ID = "feedback@example.com";
 
 void AdNetwork::SendFeedbackMail() {
     NativeBridge& bridge = hc::world().service<NativeBridge>();
-    const NativeObject composer = bridge.callStatic(NativeBridge::kMailClass, "instance");
+    const NativeObject composer = bridge.callStatic(NativePlugins::kMailClass, "instance");
     if (!composer.valid()) {
         debugLog("Feedback mail: the mail plug-in is not available");
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "flow/NativePlugins.h"
 #include "flow/PointerRay.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/services/Device.h"
@@ -31,7 +32,7 @@ void LevelSelection::onStart() {
     lnumber = 0;
     if (!world().service<Device>().isAndroid()) return;
     NativeBridge& bridge = world().service<NativeBridge>();
-    exitClass = bridge.callStatic(NativeBridge::kExitDialogClass, "instance");
+    exitClass = bridge.callStatic(NativePlugins::kExitDialogClass, "instance");
     exitClassObject = exitClass;
     if (exitClassObject.valid()) bridge.call(exitClassObject, "CreateExitDialog");
     else debugLog("LevelSelection: the exit-dialog plug-in is not available");

@@ -235,7 +235,7 @@ void lvlStart::perform(const opening::Script& script, const opening::Action& act
         default: break;
     }
     if (!canTake(*o, action.op)) {
-        debugLog("lvlStart: " + script.name + ": " + o->path() + " has no " + opName(action.op));
+        debugLog("lvlStart: " + script.name + ": " + o->path() + " lacks " + opName(action.op));
         return;
     }
     switch (action.op) {
@@ -302,7 +302,7 @@ void requireRef(const lvlStart& d, std::vector<ContentError>& out, const char* f
 void requireOwn(const lvlStart& d, std::vector<ContentError>& out, const char* cls, const std::string& why) {
     if (!d.object().getByName(cls))
         problem(d, out, "", "no " + std::string(cls) + " beside the director (" + why + ")",
-                "add a " + std::string(cls) + " component to " + d.object().path());
+                "add the " + std::string(cls) + " component to " + d.object().path());
 }
 
 void checkMinimap(const lvlStart& d, std::vector<ContentError>& out) {
@@ -321,7 +321,7 @@ void checkMinimap(const lvlStart& d, std::vector<ContentError>& out) {
                     "add an Image component to " + o->path());
         if (controller && !o->getByName("MapCanvasController"))
             problem(d, out, "map", o->path() + " (the minimap's " + place + ") has no MapCanvasController",
-                    "add a MapCanvasController component to " + o->path());
+                    "add the MapCanvasController component to " + o->path());
     };
     need(p.canvas, "first child", true);
     if (!p.canvas) return;
@@ -367,7 +367,7 @@ void checkDirector(const lvlStart& d, std::vector<ContentError>& out) {
         }
         if (!canTake(*o, op) && once(std::string(field) + opName(op)))
             problem(d, out, field,
-                    std::string(field) + " (" + o->path() + ") has no " + opName(op) + ", which " + script->name +
+                    std::string(field) + " (" + o->path() + ") lacks " + opName(op) + ", which " + script->name +
                         " uses",
                     "give " + o->path() + " " + opName(op));
     };
@@ -380,7 +380,6 @@ void checkDirector(const lvlStart& d, std::vector<ContentError>& out) {
                         "no " + std::string(opening::fieldName(a.sound)) + " clip, which " + script->name + " plays",
                         "set \"" + std::string(opening::fieldName(a.sound)) + "\" to a sound clip name");
         }
-    for (Actor a : script->handOverHides) checkActor(a, Op::Hide);
 }
 
 const Registration<lvlStart> registration("lvlStart", [](ClassBuilder<lvlStart>& c) {

@@ -15,6 +15,7 @@
 #include "app/BotPerception.h"
 #include "app/HeadlessPlay.h"
 #include "app/ScenarioRunner.h"
+#include "app/SceneMap.h"
 #include "flow/AdManager.h"
 #include "flow/GameDialogs.h"
 #include "platform/core/ClassRegistry.h"
@@ -60,15 +61,16 @@ public:
     void onFrame() override;
 };
 
-// A citizen walking back and forth between two points.
+// A citizen walking back and forth between the first two waypoints of its route.
 class BotTestCitizen : public Component {
 public:
-    Vec3 from{0}, to{0};
+    ObjectRef pathsGiven;
     float speed = 1;
     bool shot = false;
     void onFrame() override {
-        if (shot) return;
-        const Vec3 goal = back_ ? from : to;
+        const SceneObject* route = pathsGiven.get();
+        if (shot || !route || route->childCount() < 2) return;
+        const Vec3 goal = route->child(back_ ? 0 : 1)->position();
         object().setPosition(moveTowards(object().position(), goal, speed * world().time().deltaTime));
         if (glm::distance(object().position(), goal) < 0.05f) back_ = !back_;
     }
@@ -206,8 +208,7 @@ const Registration<BotTestEnemy> enemyReg("BotTestEnemy", [](ClassBuilder<BotTes
     c.field("speed", &BotTestEnemy::speed);
 });
 const Registration<BotTestCitizen> citizenReg("BotTestCitizen", [](ClassBuilder<BotTestCitizen>& c) {
-    c.field("from", &BotTestCitizen::from);
-    c.field("to", &BotTestCitizen::to);
+    c.field("pathsGiven", &BotTestCitizen::pathsGiven);
     c.field("speed", &BotTestCitizen::speed);
 });
 const Registration<BotTestCash> cashReg("BotTestCash", [](ClassBuilder<BotTestCash>&) {});
@@ -359,6 +360,40 @@ TEST_F(BotDistrict, AThugWalkingUpIsStruckWhenTheLaserIsOutOfReach) {
     EXPECT_EQ(r.outcome, "success") << out.str();
     EXPECT_EQ(mission().lasers, 0);
     EXPECT_GE(mission().punches, 12);
+}
+
+// --- the map -----------------------------------------------------------------
+
+// How many times `needle` occurs in `text` between `from` and the next "</g>".
+int countIn(const std::string& text, const std::string& group, const std::string& needle) {
+    const auto begin = text.find("<g id=\"" + group + "\"");
+    if (begin == std::string::npos) return -1;
+    const auto end = text.find("</g>", begin);
+    int n = 0;
+    for (auto at = text.find(needle, begin); at != std::string::npos && at < end; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(BotDistrict, TheMapShowsTheDistrictFromAboveAndTheBotsTrail) {
+    const std::string plain = SceneMap::draw(*world);
+    EXPECT_EQ(countIn(plain, "buildings", "<polygon"), 2);
+    EXPECT_GT(countIn(plain, "navmesh", "<polygon"), 0) << "the walkable mesh around the blocks";
+    EXPECT_EQ(countIn(plain, "routes", "<polyline"), 1);
+    EXPECT_EQ(countIn(plain, "routes", "Street/Walker"), 1) << "each route names who walks it";
+    EXPECT_EQ(countIn(plain, "places", "Enemy spawn position"), 2);
+    EXPECT_EQ(countIn(plain, "places", ">destination<"), 1);
+    EXPECT_EQ(countIn(plain, "places", "<title>cash"), 1);
+    EXPECT_EQ(countIn(plain, "places", ">hero<"), 1);
+    EXPECT_EQ(plain.find("<g id=\"trail\""), std::string::npos);
+
+    const MapTrail trail = SceneMap::recordBotRun(*world, 1, 120);
+    EXPECT_EQ(trail.outcome, "success");
+    EXPECT_EQ(trail.kills.size(), 4u);
+    EXPECT_EQ(trail.enemies.size(), 4u);
+    EXPECT_GT(trail.hero.size(), 10u);
+    const std::string withTrail = SceneMap::draw(*world, &trail);
+    EXPECT_EQ(countIn(withTrail, "trail", "<title>kill"), 4);
+    EXPECT_NE(withTrail.find("4 kill(s), outcome success"), std::string::npos);
 }
 
 // --- determinism -------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/services/Audio.h"
 #include "platform/services/Device.h"
 #include "platform/core/Log.h"
+#include "flow/NativePlugins.h"
 #include "platform/services/NativeBridge.h"
 #include "platform/core/Random.h"
 #include "platform/services/SoundSource.h"
@@ -173,9 +174,9 @@ TEST_F(DeviceTest, LaunchHandsTheAddressToXdgOpenAsOneArgumentWithoutAShell) {
 // --- native bridge --------------------------------------------------------------
 
 TEST_F(DeviceTest, ExitDialogYesQuitsNoCloses) {
-    const NativeObject dlg = bridge().callStatic(NativeBridge::kExitDialogClass, "instance");
+    const NativeObject dlg = bridge().callStatic(NativePlugins::kExitDialogClass, "instance");
     ASSERT_TRUE(dlg.valid());
-    EXPECT_EQ(bridge().callStatic(NativeBridge::kExitDialogClass, "instance").handle, dlg.handle);
+    EXPECT_EQ(bridge().callStatic(NativePlugins::kExitDialogClass, "instance").handle, dlg.handle);
     EXPECT_FALSE(bridge().showExitDialog()) << "nothing to show before it is created";
     bridge().call(dlg, "CreateExitDialog");
     EXPECT_TRUE(bridge().exitDialogCreated());
@@ -194,8 +195,8 @@ TEST_F(DeviceTest, ExitDialogYesQuitsNoCloses) {
 TEST_F(DeviceTest, UnknownClassOrMethodIsLoggedAndRecorded) {
     gameLog().clear();
     EXPECT_FALSE(bridge().callStatic("com.example.Nope", "instance").valid());
-    EXPECT_FALSE(bridge().callStatic(NativeBridge::kMailClass, "create").valid());
-    const NativeObject mail = bridge().callStatic(NativeBridge::kMailClass, "instance");
+    EXPECT_FALSE(bridge().callStatic(NativePlugins::kMailClass, "create").valid());
+    const NativeObject mail = bridge().callStatic(NativePlugins::kMailClass, "instance");
     bridge().call(mail, "launchRockets", {"now"});
     bridge().call(NativeObject{}, "sendEmail", {"a", "b", "c", "d"});
     bridge().call(mail, "sendEmail", {"too", "few"});
@@ -229,7 +230,7 @@ std::multimap<std::string, std::string> query(const std::string& url) {
 
 TEST_F(DeviceTest, FeedbackMailIsEncodedAndRoundTrips) {
     const std::string subject = "Hero City: 100% fun & more? #1 \xC3\xA9t\xC3\xA9 / a=b";
-    const NativeObject mail = bridge().callStatic(NativeBridge::kMailClass, "instance");
+    const NativeObject mail = bridge().callStatic(NativePlugins::kMailClass, "instance");
     bridge().call(mail, "sendEmail", {subject, "com.example.herocity", "1.0.3", "feedback@example.com"});
     EXPECT_EQ(bridge().lastMail(), subject + " | com.example.herocity | 1.0.3 | feedback@example.com");
     const std::string url = device().lastOpened();
@@ -249,7 +250,7 @@ TEST_F(DeviceTest, FeedbackMailIsEncodedAndRoundTrips) {
 
 TEST_F(DeviceTest, MailAddressCannotInjectQueryParameters) {
     const std::string evil = "victim@example.com?cc=spy@evil.com&bcc=x@evil.com&subject=Fake#";
-    const NativeObject mail = bridge().callStatic(NativeBridge::kMailClass, "instance");
+    const NativeObject mail = bridge().callStatic(NativePlugins::kMailClass, "instance");
     bridge().call(mail, "sendEmail", {"Hi", "pkg", "1", evil});
     const std::string url = device().lastOpened();
     ASSERT_FALSE(url.empty());

@@ -42,7 +42,6 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     // is never destroyed).
     (void)ObjectPool::instance();
     (void)gameLog();
-    (void)SceneCatalogue::game();
     g_current = this;
     contentDir_ = options_.contentDir.empty() ? std::filesystem::path(HEROCITY_CONTENT_DIR) : options_.contentDir;
     std::filesystem::path prefsPath = options_.prefsPath;
@@ -57,6 +56,13 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     }
     prefs_ = std::move(opened.store);
     templates_ = std::make_unique<TemplateLibrary>(contentDir_ / "templates");
+    std::vector<ContentError> catalogueErrors;
+    catalogue_ = SceneCatalogue::load(contentDir_, catalogueErrors);
+    // Kept as the errors of a load: a first load that fails for want of the scene shows them.
+    for (const ContentError& e : catalogueErrors) {
+        loadErrors_.push_back(e.toString());
+        debugLog(e.toString());
+    }
     for (const ServiceEntry& e : ServiceRegistry::instance().entries()) services_.emplace_back(e.key, e.create(*this));
     scene_ = std::make_unique<Scene>(this, "", -1, true);
 }
@@ -148,12 +154,17 @@ void World::frame(float unscaledDt) {
     retired_.clear();
 }
 
+bool World::refuseLoad(std::string why) {
+    why += ": staying in scene " + std::to_string(sceneIndex());
+    debugLog(why);
+    loadErrors_ = {std::move(why)};
+    return false;
+}
+
 bool World::loadScene(int index) {
-    if (!catalogue().byIndex(index)) {
-        debugLog("Scene index " + std::to_string(index) + " is not in the build list (0.." +
-                 std::to_string(catalogue().size() - 1) + "): staying in scene " + std::to_string(sceneIndex()));
-        return false;
-    }
+    if (!catalogue().byIndex(index))
+        return refuseLoad("Scene index " + std::to_string(index) + " is not in the build list (0.." +
+                          std::to_string(catalogue().size() - 1) + ")");
     if (inFrame_ || deferLoads_) {
         pendingLoad_ = index;
         return true;
@@ -175,19 +186,14 @@ bool World::loadSceneNow(int index) {
 
 bool World::loadScene(std::string_view name) {
     const SceneEntry* e = catalogue().byName(name);
-    if (!e) {
-        debugLog("Scene \"" + std::string(name) + "\" is not in the build list: staying in scene " +
-                 std::to_string(sceneIndex()));
-        return false;
-    }
+    if (!e) return refuseLoad("Scene \"" + std::string(name) + "\" is not in the build list");
     return loadScene(e->index);
 }
 
 std::shared_ptr<AsyncLoad> World::loadSceneAsync(std::string_view name) {
     const SceneEntry* e = catalogue().byName(name);
     if (!e) {
-        debugLog("Scene \"" + std::string(name) + "\" is not in the build list: staying in scene " +
-                 std::to_string(sceneIndex()));
+        refuseLoad("Scene \"" + std::string(name) + "\" is not in the build list");
         return nullptr;
     }
     async_ = std::make_shared<AsyncLoad>();

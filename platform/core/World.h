@@ -95,7 +95,9 @@ public:
     [[nodiscard]] Scene& scene() { return *scene_; }
     [[nodiscard]] int sceneIndex() const { return scene_->buildIndex(); }
     // Loads the scene at `index` (at the end of the frame when called during
-    // one). An index outside the build list is logged and the scene kept.
+    // one). A load that cannot be done (an index or name outside the build
+    // list, content errors) keeps the scene, returns false (null for the
+    // asynchronous load) and says why in loadErrors() and the game log.
     bool loadScene(int index);
     bool loadScene(std::string_view name);
     // Replaces the scene now, whatever the deferral setting (start-up, scenario
@@ -106,7 +108,8 @@ public:
     void setDeferLoads(bool on) { deferLoads_ = on; }
     // Starts an asynchronous load by name; null (logged) when the name is unknown.
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
-    [[nodiscard]] const SceneCatalogue& catalogue() const { return SceneCatalogue::game(); }
+    // The build list read from the content directory's catalogue.json at start.
+    [[nodiscard]] const SceneCatalogue& catalogue() const { return catalogue_; }
     // Errors of the last scene load attempt (empty when it succeeded).
     [[nodiscard]] const std::vector<std::string>& loadErrors() const { return loadErrors_; }
     // Frames an asynchronous load takes to reach progress 1.
@@ -152,6 +155,7 @@ public:
 
 private:
     void performLoad(int index);
+    bool refuseLoad(std::string why);
     Service* findService(const void* key);
     Service* serviceOrNull(const void* key);
 
@@ -161,6 +165,7 @@ private:
     Time time_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<TemplateLibrary> templates_;
+    SceneCatalogue catalogue_;
     std::vector<std::pair<const void*, std::unique_ptr<Service>>> services_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<Scene>> retired_;  // torn down, freed at the end of the next frame

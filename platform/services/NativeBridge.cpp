@@ -17,18 +17,28 @@ std::string describe(const std::string& className, const std::string& method, co
     return out + ")";
 }
 
-bool knownClass(const std::string& className) {
-    return className == NativeBridge::kExitDialogClass || className == NativeBridge::kMailClass;
+std::map<std::string, NativeBridge::PluginKind>& plugins() {
+    static std::map<std::string, NativeBridge::PluginKind> byName;
+    return byName;
 }
 
 }  // namespace
+
+NativeBridge::PluginDefinition::PluginDefinition(const std::string& className, PluginKind kind) {
+    plugins().insert_or_assign(className, kind);
+}
+
+const NativeBridge::PluginKind* NativeBridge::pluginKind(const std::string& className) {
+    const auto it = plugins().find(className);
+    return it == plugins().end() ? nullptr : &it->second;
+}
 
 NativeBridge::NativeBridge(World& world) : world_(world) {}
 
 NativeObject NativeBridge::callStatic(const std::string& className, const std::string& method,
                                       const std::vector<std::string>& args) {
     calls_.push_back({className, method, args});
-    if (!knownClass(className)) {
+    if (!pluginKind(className)) {
         debugLog("NativeBridge: no plug-in class \"" + Device::printable(className) + "\" (call " +
                  describe(className, method, args) + " ignored)");
         return {};
@@ -51,13 +61,14 @@ void NativeBridge::call(const NativeObject& target, const std::string& method, c
                  " on an invalid plug-in object (get one with callStatic(class, \"instance\"))");
         return;
     }
-    if (target.className == kExitDialogClass && method == "CreateExitDialog") {
+    const PluginKind kind = *pluginKind(target.className);  // only known classes have objects
+    if (kind == PluginKind::ExitDialog && method == "CreateExitDialog") {
         if (!args.empty()) debugLog("NativeBridge: CreateExitDialog takes no arguments; extra ones ignored");
         // Creating the dialog prepares it; it is shown only when asked to (showExitDialog).
         exitDialogCreated_ = true;
         return;
     }
-    if (target.className == kMailClass && method == "sendEmail") {
+    if (kind == PluginKind::MailComposer && method == "sendEmail") {
         if (args.size() != 4) {
             debugLog("NativeBridge: sendEmail takes 4 texts (subject, package, version, address), got " +
                      std::to_string(args.size()));

@@ -1,9 +1,10 @@
 #pragma once
 // The bridge to native platform plug-ins: a class-level call (such as
 // "instance") yields a plug-in object; named calls with text arguments go to
-// it. Two plug-ins are known: the exit-confirmation dialog and the e-mail
-// composer. Every call is recorded (the scenario `mail` query reads the last
-// feedback mail).
+// it. Two kinds of plug-in are served on this build, an exit-confirmation
+// dialog and an e-mail composer; the game binds its own plug-in class names
+// to them at program load (PluginDefinition). Every call is recorded (the
+// scenario `mail` query reads the last feedback mail).
 #include <map>
 #include <string>
 #include <string_view>
@@ -24,9 +25,16 @@ class NativeBridge : public Service {
 public:
     explicit NativeBridge(World& world);
 
-    // Plug-in class names.
-    static inline const std::string kExitDialogClass = "com.herocity.plugins.ExitDialog";
-    static inline const std::string kMailClass = "com.herocity.plugins.MailComposer";
+    // What a plug-in class does here: "CreateExitDialog" prepares the exit
+    // confirmation; "sendEmail" composes a mail.
+    enum class PluginKind { ExitDialog, MailComposer };
+    // Binds a plug-in class name to its kind for the whole program; made as a
+    // static object at program load (a later definition of a name replaces it).
+    struct PluginDefinition {
+        PluginDefinition(const std::string& className, PluginKind kind);
+    };
+    // The kind bound to `className`, or null when no plug-in has that name.
+    [[nodiscard]] static const PluginKind* pluginKind(const std::string& className);
 
     // Class-level call, e.g. callStatic(kMailClass, "instance"); an unknown
     // class or method returns an invalid object and logs.
