@@ -7,7 +7,7 @@ PACKAGES = cmake g++ make pkg-config libbullet-dev librecast-dev libsqlite3-dev 
            libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build test play fuzz clean
+.PHONY: deps configure build test play san-configure sanitize fuzz fuzz-smoke clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -36,13 +36,58 @@ play: build
 	$(BUILD)/herocity script content/demo/tour.hcs && \
 	$(BUILD)/herocity play --headless --seconds 10
 
-FUZZ_PACKAGES = clang libclang-rt-14-dev
+# One clang build serves both of these: every object is built with
+# AddressSanitizer, UndefinedBehaviorSanitizer (float-to-int overflows
+# included) and the fuzzer's coverage; the tests and the program link as
+# usual, the fuzz targets link the fuzzer. -O1 and line tables keep the
+# build short and the reports readable.
+SAN_BUILD = build-sanitize
+SAN_PACKAGES = clang libclang-rt-14-dev
+SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+          UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-fuzz: deps
-	@missing=$$(for p in $(FUZZ_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
-	if [ -n "$$missing" ]; then $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; fi
-	cmake -S . -B build-fuzz -DHEROCITY_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DHEROCITY_WINDOW=OFF
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_content fuzz_scenario
+san-configure: deps
+	@missing=$$(for p in $(SAN_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:" $$missing; \
+	  $(SUDO) apt-get update -q && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
+	fi
+	@[ -f $(SAN_BUILD)/CMakeCache.txt ] || cmake -S . -B $(SAN_BUILD) -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
+	  -DHEROCITY_SANITIZE=ON -DHEROCITY_FUZZ=ON -DHEROCITY_WINDOW=OFF
+
+# The whole suite once more under the sanitizers; any report fails the test it happens in.
+sanitize: san-configure
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target herocity herocity_tests
+	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The libFuzzer targets.
+fuzz: san-configure
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target fuzz_content fuzz_scenario
+
+# Each fuzz target for FUZZ_SECONDS on its corpus in fuzz/corpus/ (with the
+# test scenes and scenarios as further seeds). New inputs go to a scratch
+# folder, so the corpus in the repository stays as it is; a crash leaves its
+# input in build-sanitize/fuzz-artifacts/ and fails the run.
+FUZZ_SECONDS ?= 30
+FUZZ_FLAGS = -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1
+
+fuzz-smoke: fuzz
+	@set -e; mkdir -p $(SAN_BUILD)/fuzz-artifacts; \
+	for target in content scenario; do \
+	  case $$target in \
+	    content) seeds="fuzz/corpus/content tests/content/scenes tests/content/templates" ;; \
+	    scenario) seeds="fuzz/corpus/scenario tests/scenarios/engine tests/scenarios/flow" ;; \
+	  esac; \
+	  scratch=$(SAN_BUILD)/fuzz-scratch-$$target; rm -rf $$scratch; mkdir -p $$scratch; \
+	  echo "fuzz_$$target: $(FUZZ_SECONDS) s on $$seeds"; \
+	  $(SAN_ENV) $(SAN_BUILD)/fuzz_$$target $(FUZZ_FLAGS) \
+	    -artifact_prefix=$(SAN_BUILD)/fuzz-artifacts/$$target- $$scratch $$seeds 2>&1 | \
+	    grep -v '^#[0-9]' || true; \
+	  [ -z "$$(ls $(SAN_BUILD)/fuzz-artifacts | grep "^$$target-")" ] || \
+	    { echo "fuzz_$$target found a crash: see $(SAN_BUILD)/fuzz-artifacts/"; exit 1; }; \
+	done
 
 clean:
-	rm -rf $(BUILD) build-fuzz
+	rm -rf $(BUILD) $(SAN_BUILD)

@@ -14,9 +14,22 @@ void Bot::step(World& world) {
         sceneIndex_ = world.sceneIndex();
         hands_.forget();
         brain_ = std::make_unique<BotBrain>(seed_);
+        pilot_.reset();
+    }
+    // A look every other frame (30 a second) is as quick as a player reacts;
+    // in between the hands keep doing what they do.
+    looked_ = ++frames_ % 2 == 1;
+    if (!looked_) {
+        intent_.taps.clear();
+        return;
     }
     view_ = eyes_.look(world);
-    intent_ = brain_->think(view_);
+    if (pilot_ || BotAirCombat::recognises(view_)) {
+        if (!pilot_) pilot_ = std::make_unique<BotAirCombat>();
+        intent_ = pilot_->act(world, view_);
+    } else {
+        intent_ = brain_->think(view_);
+    }
     for (const Vec2& p : intent_.taps)
         if (hands_.tap(world, p) == BotHands::TapResult::Pressed) ++presses_;
     if (intent_.move) hands_.hold(world, stick_, *intent_.move);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BotAirCombat.h"
 #include "app/BotBrain.h"
 #include "app/BotHands.h"
 #include "app/BotPerception.h"
@@ -25,6 +26,8 @@ public:
     void step(World& world);
 
     [[nodiscard]] const BotView& view() const { return view_; }
+    // Whether the last step looked afresh (it looks every other frame).
+    [[nodiscard]] bool looked() const { return looked_; }
     [[nodiscard]] const BotIntent& intent() const { return intent_; }
     [[nodiscard]] const BotBrain& brain() const { return *brain_; }
     // Taps that pressed a button so far, and the last one's screen point.
@@ -36,11 +39,14 @@ private:
     BotPerception eyes_;
     BotHands hands_;
     std::unique_ptr<BotBrain> brain_;
+    std::unique_ptr<BotAirCombat> pilot_;  // the air-combat behaviour, made for a cockpit scene
     BotView view_;
     BotIntent intent_;
     const Scene* scene_ = nullptr;
     int sceneIndex_ = -1;
     int presses_ = 0;
+    std::uint64_t frames_ = 0;
+    bool looked_ = false;
 };
 
 }  // namespace hc

@@ -272,7 +272,16 @@ void BotBrain::walkTo(const BotView& view, Vec2 hero, Vec2 goal, float deflectio
         streets_.blocked(hero + direction(facing_) * 1.0f);
         wanderGoal_.reset();
     }
-    const std::optional<Vec2> step = streets_.nextStep(hero, goal);
+    // A route round the blocks is planned again only when the walk has moved on.
+    if (!routeAt_ || glm::distance(routeGoal_, goal) > 1.0f || glm::distance(routeFrom_, hero) > 0.7f ||
+        view.clock - routeClock_ > 0.4) {
+        routeStep_ = streets_.nextStep(hero, goal);
+        routeAt_ = true;
+        routeGoal_ = goal;
+        routeFrom_ = hero;
+        routeClock_ = view.clock;
+    }
+    const std::optional<Vec2> step = routeStep_;
     if (!step) {
         out.move.reset();
         return;

@@ -79,6 +79,11 @@ private:
     float wanderYaw_ = 0;
     double wanderUntil_ = -1;
     std::optional<Vec2> wanderGoal_;
+    // The last route planned (walkTo).
+    bool routeAt_ = false;
+    Vec2 routeGoal_{0}, routeFrom_{0};
+    double routeClock_ = 0;
+    std::optional<Vec2> routeStep_;
     // Stuck detection.
     Vec2 progressAt_{0};
     double progressClock_ = 0;

@@ -16,8 +16,10 @@ constexpr float kBlockedRadius = 0.9f;
 }  // namespace
 
 bool Footprint::covers(Vec2 p, float margin) const {
-    const float a = -yaw * kDegToRad;
     const Vec2 d = p - centre;
+    const float reach = halfSize.x + halfSize.y + margin;  // beyond the corners' circle: certainly outside
+    if (d.x * d.x + d.y * d.y > reach * reach) return false;
+    const float a = -yaw * kDegToRad;
     // The game's yaw turns +Z towards +X; undo it to get the footprint's own axes.
     const float c = std::cos(a), s = std::sin(a);
     const Vec2 local(c * d.x + s * d.y, -s * d.x + c * d.y);

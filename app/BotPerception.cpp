@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 #include <cmath>
 
 #include "platform/core/Scene.h"
@@ -29,18 +30,29 @@ const T* live(const SceneObject& o) {
     return c && c->enabled() ? c : nullptr;
 }
 
-// Whether any corner of the figure's box projects onto the screen in front of the camera.
-bool onScreen(const Camera& camera, const SceneObject& o, const Vec3& extent, Vec2 screen) {
-    const Vec3 h = extent * 0.5f;
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 corner((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
-        const Vec3 p = camera.worldToScreenPoint(o.position() + o.rotation() * corner);
-        if (p.z > camera.nearClip && p.z < camera.farClip && p.x >= 0 && p.x <= screen.x && p.y >= 0 &&
-            p.y <= screen.y)
-            return true;
+// The main camera's projection, taken once per look.
+struct Lens {
+    Vec3 eye{0};
+    Quat toView{1, 0, 0, 0};  // world to camera axes
+    float tanHalf = 0.577f, aspect = 16.f / 9.f, nearClip = 0.3f, farClip = 1000;
+    Vec2 screen{1280, 720};
+
+    // Pixel (x, y, origin bottom-left) and depth of a world point.
+    [[nodiscard]] Vec3 project(const Vec3& world) const {
+        const Vec3 local = toView * (world - eye);
+        const float z = std::fabs(local.z) < 1e-6f ? 1e-6f : local.z;
+        const float nx = local.x / (z * tanHalf * aspect), ny = local.y / (z * tanHalf);
+        return {(nx * 0.5f + 0.5f) * screen.x, (ny * 0.5f + 0.5f) * screen.y, local.z};
     }
-    return false;
-}
+    // Whether a figure of bounding radius `r` around `centre` can show on the screen.
+    [[nodiscard]] bool mayShow(const Vec3& centre, float r) const {
+        const Vec3 local = toView * (centre - eye);
+        if (local.z + r < nearClip || local.z - r > farClip) return false;
+        if (local.z <= r) return true;  // the camera is inside its reach
+        const float halfH = local.z * tanHalf, halfW = halfH * aspect;
+        return std::fabs(local.x) - r <= halfW && std::fabs(local.y) - r <= halfH;
+    }
+};
 
 bool related(const SceneObject& a, const SceneObject& b) {
     return &a == &b || a.isDescendantOf(b) || b.isDescendantOf(a);
@@ -51,20 +63,20 @@ bool related(const SceneObject& a, const SceneObject& b) {
 BotView BotPerception::look(World& world) {
     BotView view;
     view.frame = ++frames_;
-    clock_ += world.time().unscaledDeltaTime;
-    view.clock = clock_;
+    view.clock = world.time().realtimeSinceStartup;  // the player's own clock: frame times, never scaled
     const Screen& screen = world.service<Screen>();
     view.screenSize = Vec2(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
     if (const AdService* ads = world.tryService<AdService>()) view.advertShowing = ads->showing() != 0;
     if (const NativeBridge* bridge = world.tryService<NativeBridge>()) view.exitDialog = bridge->exitDialogShown();
-    lookAtScreen(world, view);
-    lookAtStreet(world, view);
+    const std::vector<SceneObject*> objects = world.scene().allObjects();
+    lookAtScreen(objects, view);
+    lookAtStreet(world, objects, view);
     listen(world, view);
     return view;
 }
 
-void BotPerception::lookAtScreen(World& world, BotView& view) const {
-    for (const SceneObject* o : world.scene().allObjects()) {
+void BotPerception::lookAtScreen(const std::vector<SceneObject*>& objects, BotView& view) const {
+    for (const SceneObject* o : objects) {
         if (!o->activeInHierarchy() || o->destroyed()) continue;
         const ScreenRect* rect = live<ScreenRect>(*o);
         if (!rect) continue;
@@ -98,7 +110,7 @@ void BotPerception::lookAtScreen(World& world, BotView& view) const {
     }
 }
 
-void BotPerception::lookAtStreet(World& world, BotView& view) const {
+void BotPerception::lookAtStreet(World& world, const std::vector<SceneObject*>& objects, BotView& view) const {
     const Camera* camera = Camera::main();
     if (!camera) return;
     view.hasView = true;
@@ -106,20 +118,29 @@ void BotPerception::lookAtStreet(World& world, BotView& view) const {
     view.eye = eyeObject.position();
     view.viewYaw = eyeObject.eulerAngles().y;
     const Vec3 viewForward = eyeObject.forward();
+    Lens lens;
+    lens.eye = view.eye;
+    lens.toView = glm::conjugate(eyeObject.rotation());
+    lens.tanHalf = std::tan(0.5f * camera->fieldOfView * kDegToRad);
+    lens.aspect = view.screenSize.x / std::max(1.0f, view.screenSize.y);
+    lens.nearClip = camera->nearClip;
+    lens.farClip = camera->farClip;
+    lens.screen = view.screenSize;
     const PhysicsScene& physics = world.scene().physics();
 
-    for (const SceneObject* o : world.scene().allObjects()) {
+    for (const SceneObject* o : objects) {
         if (!o->activeInHierarchy() || o->destroyed()) continue;
         if (o->get<ScreenRect>()) continue;
         if (const WorldText* t = live<WorldText>(*o); t && !t->text.empty()) {
-            const Vec3 p = camera->worldToScreenPoint(o->position());
-            if (p.z > camera->nearClip && p.x >= 0 && p.x <= view.screenSize.x && p.y >= 0 && p.y <= view.screenSize.y)
+            const Vec3 p = lens.project(o->position());
+            if (p.z > lens.nearClip && p.x >= 0 && p.x <= view.screenSize.x && p.y >= 0 && p.y <= view.screenSize.y)
                 view.texts.push_back({t->text, Vec2(p.x, p.y), p.z});
         }
         if (!o->visual || o->visual->shape == VisualHint::Shape::None) continue;
         const VisualHint& hint = *o->visual;
+        const Vec3 position = o->position();
         const Vec3 extent = hint.size * o->lossyScale();
-        if (!onScreen(*camera, *o, extent, view.screenSize)) continue;
+        if (!lens.mayShow(position, 0.5f * glm::length(extent))) continue;
         SeenFigure f;
         f.id = o->serial();
         // A bare shape under a character is that character's body: tell it by the character's name.
@@ -129,19 +150,19 @@ void BotPerception::lookAtStreet(World& world, BotView& view) const {
         f.color = hint.color;
         f.yaw = o->eulerAngles().y;
         f.kind = book_.classify(hint.shape, extent, hint.color);
-        const Vec3 p = camera->worldToScreenPoint(o->position());
+        const Vec3 p = lens.project(position);
         f.screen = Vec2(p.x, p.y);
         f.depth = p.z;
         // Depth perception: the point on the ray through the figure's pixel at its depth.
-        if (p.z > camera->nearClip) {
+        if (p.z > lens.nearClip) {
             const Ray ray = camera->screenPointToRay(f.screen);
             const float along = glm::dot(ray.direction, viewForward);
             f.place = view.eye + ray.direction * (along > 1e-4f ? p.z / along : p.z);
         } else {
-            f.place = o->position();  // a building reaching past the camera: its footprint is still in view
+            f.place = position;  // a building reaching past the camera: its footprint is still in view
         }
         // People and cars hidden behind a building are not seen.
-        if (f.kind != FigureKind::Building && f.kind != FigureKind::Unknown && p.z > camera->nearClip) {
+        if (f.kind != FigureKind::Building && f.kind != FigureKind::Unknown && p.z > lens.nearClip) {
             const Vec3 towards = f.place - view.eye;
             const float d = glm::length(towards);
             if (d > 0.5f) {

@@ -4,6 +4,7 @@
 // elements, visual hints through the camera, 3D texts, played sounds, the
 // advert and exit panels) and never a game component's state.
 #include <cstddef>
+#include <vector>
 
 #include "app/BotLookBook.h"
 #include "app/BotView.h"
@@ -12,6 +13,7 @@ namespace hc {
 
 class World;
 class Scene;
+class SceneObject;
 
 class BotPerception {
 public:
@@ -21,13 +23,12 @@ public:
     [[nodiscard]] BotView look(World& world);
 
 private:
-    void lookAtScreen(World& world, BotView& view) const;
-    void lookAtStreet(World& world, BotView& view) const;
+    void lookAtScreen(const std::vector<SceneObject*>& objects, BotView& view) const;
+    void lookAtStreet(World& world, const std::vector<SceneObject*>& objects, BotView& view) const;
     void listen(World& world, BotView& view);
 
     const BotLookBook& book_;
     std::uint64_t frames_ = 0;
-    double clock_ = 0;
     const Scene* heardScene_ = nullptr;
     std::size_t heard_ = 0;
 };

@@ -51,7 +51,7 @@ void BotStory::observe(World& world, const BotView& view, const BotIntent* inten
     if (cues.size() < cuesTold_) cuesTold_ = 0;
     for (; cuesTold_ < cues.size(); ++cuesTold_)
         line(view.clock, "camera cue \"" + cues[cuesTold_].message + "\" to " + cues[cuesTold_].targetPath);
-    if (!playing_) tellOpening(view);
+    if (!playing_ && !cardShown_) tellOpening(view);
     tellCard(view, intent);
     if (playing_) tellPlay(view);
 

@@ -73,10 +73,10 @@ HeadlessPlay::Result HeadlessPlay::play(World& world, const PlayOptions& options
 
     std::unique_ptr<Bot> bot = options.bot ? std::make_unique<Bot>(options.seed) : nullptr;
     std::optional<BotStory> story;
-    std::optional<BotPerception> eyes;  // the story's own eyes when nobody plays
+    std::optional<BotPerception> eyes;  // the story's own eyes (the bot looks every other frame)
     if (options.story) {
         story.emplace(out);
-        if (!bot) eyes.emplace();
+        eyes.emplace();
     }
     DialogWatch dialogs;
     const auto wallStart = std::chrono::steady_clock::now();
@@ -84,12 +84,13 @@ HeadlessPlay::Result HeadlessPlay::play(World& world, const PlayOptions& options
     for (; r.frames < frames && !world.quitRequested(); ++r.frames) {
         world.frame(static_cast<float>(step));
         if (bot) bot->step(world);
+        r.outcome = dialogs.outcome(world);
+        const bool last = r.outcome != "none" || r.frames + 1 >= frames;
         if (story) {
-            if (bot) story->observe(world, bot->view(), &bot->intent());
-            else story->observe(world, eyes->look(world), nullptr);
+            if (bot && bot->looked()) story->observe(world, bot->view(), &bot->intent());
+            else if (!bot || last) story->observe(world, eyes->look(world), nullptr);
         }
         if (watch) watch(world);
-        r.outcome = dialogs.outcome(world);
         if (r.outcome != "none") {
             ++r.frames;
             break;

@@ -113,6 +113,29 @@ void BM_UnloadScene(benchmark::State& state) {
 }
 BENCHMARK(BM_UnloadScene)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// Destroying half of `n` roots in one frame (every other one, tags and names
+// shared): the removals at the end of the frame are linear too.
+void BM_DestroyHalfInOneFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    World world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<Scene>(&world, "bench", -1, true);
+        populate(*scene, n);
+        std::vector<SceneObject*> doomed;
+        for (std::size_t i = 0; i < scene->roots().size(); i += 2) doomed.push_back(scene->roots()[i].get());
+        state.ResumeTiming();
+        for (SceneObject* o : doomed) scene->destroy(*o);
+        scene->endOfFrame(0);
+        state.PauseTiming();
+        scene->tearDown();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_DestroyHalfInOneFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
 // Searches by name (first and active) and by class in a scene of `n` objects:
 // they should not grow with the scene.
 void BM_FindByName(benchmark::State& state) {

@@ -126,8 +126,9 @@ BENCHMARK(BM_RaycastRawBullet)->Arg(1000);
 namespace {
 
 // One physics step of a scene with `n` static boxes (a city block) and 20
-// falling crates: the sync before the step visits only the moving bodies, so
-// the static boxes cost nothing there.
+// floating crates: the sync before the step visits only the moving bodies, so
+// the static boxes cost nothing there; what still grows with `n` is the
+// physics library's own pass over every collision object in its step.
 void BM_SceneStepWithStaticCity(benchmark::State& state) {
     hc::World world;
     hc::Scene& scene = world.scene();

@@ -1,5 +1,7 @@
 #include "flow/TimeController.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "flow/GameDialogs.h"
@@ -8,6 +10,22 @@
 #include "platform/core/World.h"
 
 namespace hc {
+
+namespace {
+
+// The whole seconds of `t`, truncated toward zero, as text: exact for every
+// float, however large (an int would overflow past about 2.1e9 seconds).
+std::string wholeSeconds(float t) {
+    if (std::isnan(t)) return "0";
+    if (std::isinf(t)) return t > 0 ? "inf" : "-inf";
+    const double whole = std::trunc(static_cast<double>(t));
+    if (std::fabs(whole) < 9e18) return std::to_string(static_cast<long long>(whole));
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", whole);
+    return text;
+}
+
+}  // namespace
 
 int TimeController::limitFor(int index) {
     if (index < 0 || index >= static_cast<int>(timeToCompleteLevels.size())) {
@@ -35,8 +53,7 @@ void TimeController::onFrame() {
         world().setTimeScale(0);
     }
     if (Label* label = timeTM.get()) {
-        const int whole = static_cast<int>(timeToCompleteLevel);  // truncated toward zero
-        label->text = std::to_string(whole) + ":" + std::to_string(limit_);
+        label->text = wholeSeconds(timeToCompleteLevel) + ":" + std::to_string(limit_);
     }
     // The remaining time runs down with scaled time while the level plays (after
     // the text, so the first frame shows the full limit): a pause (time scale 0)

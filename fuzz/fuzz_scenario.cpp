@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.maxFrames = 600;
     std::ostringstream out;
     hc::ScenarioRunner runner(options, out);
-    (void)runner.runText(text, "fuzz.hcs", "/nonexistent-fuzz-dir");
+    // Anchored like the scenarios under tests/scenarios/engine, so seeds that
+    // begin with "content ../../content" play the engine's test scenes.
+    (void)runner.runText(text, "fuzz.hcs", HEROCITY_TEST_DIR "/scenarios/engine");
     return 0;
 }

@@ -380,7 +380,6 @@ void checkDirector(const lvlStart& d, std::vector<ContentError>& out) {
                         "no " + std::string(opening::fieldName(a.sound)) + " clip, which " + script->name + " plays",
                         "set \"" + std::string(opening::fieldName(a.sound)) + "\" to a sound clip name");
         }
-    for (Actor a : script->handOverHides) checkActor(a, Op::Hide);
 }
 
 const Registration<lvlStart> registration("lvlStart", [](ClassBuilder<lvlStart>& c) {

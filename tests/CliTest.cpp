@@ -190,7 +190,6 @@ TEST_F(CliTest, GivenPreferenceStoreIsKept) {
 TEST_F(CliTest, ContentErrorsOfALoadAreShown) {
     fs::create_directories(dir / "broken" / "scenes");
     std::ofstream(dir / "broken" / "scenes" / "mainmenu.json") << R"({"objects": [{"name": 3}]})";
-    std::ofstream(dir / "broken" / "catalogue.json") << R"({"scenes": [{"index": 0, "name": "mainmenu", "file": "scenes/mainmenu.json"}]})";
     const fs::path f = dir / "broken.hcs";
     std::ofstream(f) << "content broken\nload 0\n";
     const ProgramRun r = herocity({"script", f.string()});

@@ -120,10 +120,38 @@ TEST_F(CatalogueFolder, CheckReportsCatalogueProblemsAndMissingFiles) {
     EXPECT_TRUE(has("no content file for scene 1 (gone): create mine/scenes/gone.json")) << testing::PrintToString(problems);
     EXPECT_EQ(problems.size(), 2u) << testing::PrintToString(problems);
 
+    // Without a catalogue of its own the folder stands for part of the game: the game's list applies.
     std::filesystem::remove(dir / "catalogue.json");
-    const std::vector<std::string> none = ContentCheck(dir, "mine").problems();
-    ASSERT_EQ(none.size(), 1u);
-    EXPECT_NE(none[0].find("cannot read the scene catalogue"), std::string::npos) << none[0];
+    const std::vector<std::string> game = ContentCheck(dir, "mine").problems();
+    ASSERT_EQ(game.size(), 20u) << testing::PrintToString(game);
+    EXPECT_EQ(game[0], "no content file for scene 0 (mainmenu): create mine/scenes/mainmenu.json");
+}
+
+TEST_F(CatalogueFolder, CheckReportsButtonBindingsThatCallNothing) {
+    write("catalogue.json", R"({"scenes": [{"index": 0, "name": "start", "file": "scenes/first.json"}]})");
+    write("scenes/first.json", R"({"objects": [
+        {"name": "Holder", "components": [{"class": "TestHolder"}]},
+        {"name": "Fine", "components": [{"class": "Button", "target": "Holder", "operation": "TestHolder.Toggle",
+                                          "args": ["true", "0.5"]}]},
+        {"name": "Typo", "components": [{"class": "Button", "target": "Holder", "operation": "TestHolder.Tggle"}]},
+        {"name": "NoClass", "components": [{"class": "Button", "operation": "TestHolderz.Set", "args": ["1"]}]},
+        {"name": "Elsewhere", "components": [{"class": "Button", "operation": "TestHolder.Set", "args": ["1"]}]},
+        {"name": "Count", "components": [{"class": "Button", "target": "Holder", "operation": "Set"}]},
+        {"name": "Kind", "components": [{"class": "Button", "target": "Holder", "operation": "Set", "args": ["one"]}]}]})");
+    const std::vector<std::string> problems = ContentCheck(dir, "mine").problems();
+    const auto has = [&](const std::string& text) {
+        for (const std::string& p : problems)
+            if (p.find(text) != std::string::npos) return true;
+        return false;
+    };
+    const std::string all = testing::PrintToString(problems);
+    EXPECT_EQ(problems.size(), 5u) << all;
+    EXPECT_TRUE(has("scenes/first.json: object \"Typo\", Button.operation: class TestHolder has no operation "
+                    "\"Tggle\" (did you mean \"TestHolder.Toggle\"?)")) << all;
+    EXPECT_TRUE(has("object \"NoClass\", Button.operation: operation \"TestHolderz.Set\" names no registered class")) << all;
+    EXPECT_TRUE(has("object \"Elsewhere\", Button.operation: object \"Elsewhere\" has no TestHolder component")) << all;
+    EXPECT_TRUE(has("object \"Count\", Button.args: TestHolder.Set takes 1 argument(s), got 0")) << all;
+    EXPECT_TRUE(has("object \"Kind\", Button.args: argument 1 of TestHolder.Set must be an integer, got \"one\"")) << all;
 }
 
 }  // namespace

@@ -329,6 +329,18 @@ TEST_F(ContentLoading, TemplateThatIncludesItselfIsReported) {
     ASSERT_EQ(inner.size(), 1u);
     EXPECT_NE(inner[0].message.find("includes itself"), std::string::npos) << inner[0].toString();
     EXPECT_EQ(inner[0].location, "/objects/0/children/0/include");
+
+    // Naming itself in a template field is no loop: it is copied only when the game asks.
+    std::string made2 = (std::filesystem::temp_directory_path() / "herocity-self-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(made2.data()), nullptr);
+    const std::filesystem::path dir2 = made2;
+    std::ofstream(dir2 / "Spawner.json")
+        << R"({"objects": [{"name": "S", "components": [{"class": "TestHolder", "prefab": "Spawner"}]}]})";
+    TemplateLibrary selfNaming(dir2);
+    ContentLoader loader2(&selfNaming);
+    const auto fine = loader2.loadText(scene(), R"({"objects": [{"include": "Spawner"}]})", "scenes/test.json");
+    std::filesystem::remove_all(dir2);
+    EXPECT_TRUE(fine.empty()) << fine.front().toString();
 }
 
 TEST_F(ContentLoading, NumbersBeyondAnyRangeAreAnErrorNotACrash) {

@@ -428,7 +428,6 @@ TEST_F(AudioTest, SceneLoadClearsOldPlaysButKeepsTheNewScenesPlayOnStart) {
         std::filesystem::temp_directory_path() / ("herocity-audio-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "templates");
-    std::ofstream(dir / "catalogue.json") << R"({"scenes": [{"index": 0, "name": "mainmenu", "file": "scenes/mainmenu.json"}]})";
     std::ofstream(dir / "scenes" / "mainmenu.json") << R"({"objects": [{"name": "Music", "components": [
         {"class": "SoundSource", "clip": "theme", "loop": true, "playOnStart": true}]}]})";
     world.reset();

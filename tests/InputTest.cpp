@@ -282,7 +282,6 @@ TEST_F(JoystickTest, SceneLoadDropsOldSubscriptionsAndReleasesSticks) {
         std::filesystem::temp_directory_path() / ("herocity-joy-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "templates");
-    std::ofstream(dir / "catalogue.json") << R"({"scenes": [{"index": 0, "name": "mainmenu", "file": "scenes/mainmenu.json"}]})";
     std::ofstream(dir / "scenes" / "mainmenu.json")
         << R"({"objects": [{"name": "L", "components": [{"class": "TestJoyListener", "label": "new"}]}]})";
     world.reset();

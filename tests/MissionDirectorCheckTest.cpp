@@ -161,3 +161,17 @@ TEST_F(MissionDirectorCheck, AnActorUsedInSeveralStepsIsReportedOnce) {
 
 }  // namespace
 }  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+// The test scenes of every opening hold what their director needs: the check finds
+// nothing to report in any of them.
+TEST(MissionTestScenes, EveryOpeningSceneIsComplete) {
+    const std::vector<std::string> found =
+        ContentCheck(std::filesystem::path(HEROCITY_TEST_DIR) / "content" / "missions", "tests/content/missions").problems();
+    EXPECT_TRUE(found.empty()) << found.front();
+}
+
+}  // namespace
+}  // namespace hc::test

@@ -110,6 +110,7 @@ TEST_F(WalledFloorTest, PointQueries) {
         {"in the gap", {17, 0, 0}, true},
         {"inside the closed box", kBoxCentre - glm::vec3(0, 1, 0), false},
         {"beyond the floor's edge", {0, 0, 25}, false},
+        {"1e30 away", {1e30f, 0, 0}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(mesh_->isOnMesh(c.point), c.onMesh) << c.what;
 
@@ -122,6 +123,10 @@ TEST_F(WalledFloorTest, PointQueries) {
     ASSERT_TRUE(byWall);
     EXPECT_GE(std::abs(byWall->z), kWallHalfThickness);
     EXPECT_FALSE(mesh_->nearestPoint({0, 0, 30}));
+    // Far-out points and boundless search boxes are answered, not overflowed.
+    EXPECT_FALSE(mesh_->nearestPoint({-3e9f, 0, 0}));
+    EXPECT_TRUE(mesh_->nearestPoint({-10, 0, -10}, glm::vec3(1e30f)));
+    EXPECT_EQ(mesh_->findPath({-10, 0, -10}, {1e30f, 0, 0}).status, NavPathStatus::NoPath);
 }
 
 TEST_F(WalledFloorTest, AgentWalksAroundTheWallAndStopsAtItsStoppingDistance) {
@@ -421,6 +426,16 @@ TEST(NavMeshBuild, BadInputIsReportedNotBuilt) {
     zeroCell.cellSize = 0.0f;
     NavBuildSettings flatAgent;
     flatAgent.agentHeight = 0.1f;
+    NavGeometry farBox = floor;  // a walkable box far out of any city
+    farBox.addBox({1e30f, 0, 0}, {1, 0.25f, 1}, kNoRotation, true);
+    NavGeometry hugeBox = floor;
+    hugeBox.addBox({0, -1, 0}, {1e30f, 0.25f, 1}, kNoRotation, true);
+    NavGeometry farVertex = triangleFloor();
+    farVertex.vertices[1].z = -3e9f;
+    NavBuildSettings dustCells;
+    dustCells.cellSize = 1e-7f;
+    NavBuildSettings highClimb;
+    highClimb.agentMaxClimb = 1e30f;
 
     const Case cases[] = {
         {"empty geometry", {}, {}, "empty"},
@@ -435,6 +450,11 @@ TEST(NavMeshBuild, BadInputIsReportedNotBuilt) {
         {"vertex not a number", notFinite, {}, "vertices[2]"},
         {"zero cell size", floor, zeroCell, "cellSize"},
         {"agent lower than three cells", floor, flatAgent, "agentHeight"},
+        {"walkable box at 1e30", farBox, {}, "boxes[1] (centre 1e+30 0 0, half extents 1 0.25 1) reaches out of range"},
+        {"box 1e30 wide", hugeBox, {}, "boxes[1]"},
+        {"vertex 3e9 away", farVertex, {}, "vertices[1] at"},
+        {"cells too small to count", floor, dustCells, "cellSize must be >= 0.001 m"},
+        {"climb of 1e30", floor, highClimb, "agentMaxClimb must each be under"},
     };
     for (const Case& c : cases) {
         const NavBuildResult r = NavMesh::build(c.geometry, c.settings);

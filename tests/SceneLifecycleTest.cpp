@@ -1,5 +1,6 @@
 // Lifecycle order, deferred removal, copies, searches and messages.
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/ObjectPool.h"
 #include "tests/EngineTestSupport.h"
@@ -285,6 +286,29 @@ public:
 const Registration<Heir> heirReg("TestHeir", nullptr);
 
 class Unload : public WorldFixture {};
+
+TEST_F(Unload, ALoadThatCannotBeDoneKeepsTheSceneAndSaysWhy) {
+    ASSERT_TRUE(world->loadScene(1));
+    const struct {
+        const char* what;
+        std::function<bool()> load;
+        const char* says;
+    } cases[] = {
+        {"index past the list", [&] { return world->loadScene(99); }, "Scene index 99 is not in the build list"},
+        {"negative index", [&] { return world->loadSceneNow(-1); }, "Scene index -1 is not in the build list"},
+        {"unknown name", [&] { return world->loadScene("level99"); }, "\"level99\" is not in the build list"},
+        {"unknown name, asynchronous", [&] { return world->loadSceneAsync("nowhere") != nullptr; }, "\"nowhere\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.load()) << c.what;
+        EXPECT_EQ(world->sceneIndex(), 1) << c.what;
+        ASSERT_EQ(world->loadErrors().size(), 1u) << c.what;
+        EXPECT_NE(world->loadErrors()[0].find(c.says), std::string::npos) << c.what << ": " << world->loadErrors()[0];
+        EXPECT_NE(world->loadErrors()[0].find("staying in scene 1"), std::string::npos) << c.what;
+    }
+    ASSERT_TRUE(world->loadScene(0));
+    EXPECT_TRUE(world->loadErrors().empty()) << "a load that works clears them";
+}
 
 TEST_F(Unload, EveryComponentSeesItsEndOnceAndEveryObjectIsFreed) {
     const std::size_t before = ObjectPool::instance().liveCount();

@@ -85,7 +85,7 @@ SlotPools& slotPools() {
 
 #ifdef HEROCITY_PLAIN_COMPONENT_HEAP
 void* Component::operator new(std::size_t size) { return ::operator new(size); }
-void Component::operator delete(void* p, std::size_t size) noexcept { ::operator delete(p, size); }
+void Component::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
 #else
 void* Component::operator new(std::size_t size) { return slotPools().allocate(size); }
 void Component::operator delete(void* p, std::size_t size) noexcept { slotPools().release(p, size); }

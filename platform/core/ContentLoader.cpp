@@ -498,8 +498,11 @@ private:
             error(at.append(p.where), &obj, p.message, p.fix, cls, f.name);
             return;
         }
+        // Only that the file is there: the template loads when it is first copied
+        // (a template may well name itself, as a spawner of its own kind), and
+        // `herocity check` reports its own problems in its own file.
         if (f.kind == FieldKind::Template && templates_ && !v.as<TemplateRef>().empty() &&
-            !templates_->roots(v.as<TemplateRef>().name)) {
+            !templates_->exists(v.as<TemplateRef>().name)) {
             missingTemplate(v.as<TemplateRef>().name, at, &obj);
             errors.back().component = cls;
             errors.back().field = f.name;

@@ -99,7 +99,10 @@ SceneCatalogue SceneCatalogue::fromText(std::string_view text, const std::string
 }
 
 SceneCatalogue SceneCatalogue::load(const std::filesystem::path& contentDir, std::vector<ContentError>& errors) {
-    const std::filesystem::path file = contentDir / kFile;
+    std::filesystem::path file = contentDir / kFile;
+    std::error_code ec;
+    // A folder of test scenes holds some of the game's scenes: it uses the game's list.
+    if (!std::filesystem::exists(file, ec)) file = std::filesystem::path(HEROCITY_CONTENT_DIR) / kFile;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         errors.push_back({kFile, "", "", "", "", "cannot read the scene catalogue " + file.string(),

@@ -24,8 +24,10 @@ public:
     SceneCatalogue() = default;
     explicit SceneCatalogue(std::vector<SceneEntry> entries) : entries_(std::move(entries)) {}
 
-    // Reads `contentDir`/catalogue.json. Every problem goes to `errors`; the
-    // sound entries are kept, so one bad line does not lose the others.
+    // Reads `contentDir`/catalogue.json, or the game's catalogue when the
+    // folder has none (a folder of test scenes standing in for some of the
+    // game's). Every problem goes to `errors`; the sound entries are kept, so
+    // one bad line does not lose the others.
     static SceneCatalogue load(const std::filesystem::path& contentDir, std::vector<ContentError>& errors);
     // The same from JSON text; `label` names the source in errors.
     static SceneCatalogue fromText(std::string_view json, const std::string& label, std::vector<ContentError>& errors);

@@ -50,6 +50,13 @@ const std::vector<const SceneObject*>* TemplateLibrary::roots(std::string_view n
     return e.ok ? &e.roots : nullptr;
 }
 
+bool TemplateLibrary::exists(std::string_view name) const {
+    if (entries_.count(name)) return true;
+    if (!validName(name)) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(directory_ / (std::string(name) + ".json"), ec);
+}
+
 TemplateState TemplateLibrary::state(std::string_view name) const {
     auto it = entries_.find(name);
     if (it == entries_.end()) return name == tooDeep_ ? TemplateState::TooDeep : TemplateState::Missing;

@@ -35,6 +35,8 @@ public:
     // The root objects of template `name`, loading it on first use; null when
     // there is no such template file or it failed to load (see state()).
     const std::vector<const SceneObject*>* roots(std::string_view name);
+    // Whether a template file of that name exists (without loading it).
+    [[nodiscard]] bool exists(std::string_view name) const;
     // What the last roots(name) found.
     [[nodiscard]] TemplateState state(std::string_view name) const;
     // Problems found while loading template `name` (empty when fine).

@@ -283,15 +283,21 @@ std::optional<double> number(std::string_view t) {
 
 bool fitsFloat(double d) { return std::isfinite(d) && std::fabs(d) <= static_cast<double>(FLT_MAX); }
 
-std::optional<int> integer(std::string_view t) {
+std::optional<long long> wholeNumber(std::string_view t) {
     if (t.empty()) return std::nullopt;
     const char* first = t.data() + (t.front() == '+' ? 1 : 0);
     const char* last = t.data() + t.size();
     if (first == last || *first == '+' || (*first == '-' && t.front() == '+')) return std::nullopt;
-    int i = 0;
+    long long i = 0;
     const auto [end, ec] = std::from_chars(first, last, i);
     if (ec != std::errc{} || end != last) return std::nullopt;
     return i;
+}
+
+std::optional<int> integer(std::string_view t) {
+    const auto i = wholeNumber(t);
+    if (!i || *i < INT_MIN || *i > INT_MAX) return std::nullopt;
+    return static_cast<int>(*i);
 }
 
 std::optional<bool> boolean(std::string_view t) {
@@ -465,12 +471,6 @@ namespace hc {
 
 bool convertArguments(const std::vector<std::string>& texts, const std::vector<FieldKind>& kinds, ValueList& out,
                       std::string& error, const std::string& operationLabel) {
-    const std::string of = operationLabel.empty() ? std::string() : " of " + operationLabel;
-    if (texts.size() != kinds.size()) {
-        error = (operationLabel.empty() ? std::string("the operation") : operationLabel) + " takes " +
-                std::to_string(kinds.size()) + " argument(s), got " + std::to_string(texts.size());
-        return false;
-    }
     const ReferenceResolver inScene = [](std::string_view path, ValueProblem& p) -> SceneObject* {
         if (!World::exists()) {
             p.message = "no scene to look it up in";
@@ -482,6 +482,17 @@ bool convertArguments(const std::vector<std::string>& texts, const std::vector<F
         if (!o) p.message = "no such object in the scene";
         return o;
     };
+    return convertArguments(texts, kinds, out, error, operationLabel, inScene);
+}
+
+bool convertArguments(const std::vector<std::string>& texts, const std::vector<FieldKind>& kinds, ValueList& out,
+                      std::string& error, const std::string& operationLabel, const ReferenceResolver& inScene) {
+    const std::string of = operationLabel.empty() ? std::string() : " of " + operationLabel;
+    if (texts.size() != kinds.size()) {
+        error = (operationLabel.empty() ? std::string("the operation") : operationLabel) + " takes " +
+                std::to_string(kinds.size()) + " argument(s), got " + std::to_string(texts.size());
+        return false;
+    }
     ValueList converted;
     converted.reserve(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {

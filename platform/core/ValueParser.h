@@ -35,6 +35,8 @@ namespace values {
 [[nodiscard]] std::optional<double> number(std::string_view text);
 // Whether `d` is finite and fits a float without becoming infinite.
 [[nodiscard]] bool fitsFloat(double d);
+// A whole number (optional sign) in the 64-bit range.
+[[nodiscard]] std::optional<long long> wholeNumber(std::string_view text);
 // A whole number (optional sign) in the 32-bit range.
 [[nodiscard]] std::optional<int> integer(std::string_view text);
 // "true" or "false" exactly.
@@ -76,6 +78,9 @@ namespace values {
 // looked up in the running scene, by path and then by name of an active object.
 bool convertArguments(const std::vector<std::string>& texts, const std::vector<FieldKind>& kinds, ValueList& out,
                       std::string& error, const std::string& operationLabel = {});
+// The same with object arguments looked up through `refs` (a scene being checked, not run).
+bool convertArguments(const std::vector<std::string>& texts, const std::vector<FieldKind>& kinds, ValueList& out,
+                      std::string& error, const std::string& operationLabel, const ReferenceResolver& refs);
 // Shorthands kept for callers that predate `values`.
 [[nodiscard]] inline Value argumentFromText(const std::string& text) { return values::untyped(text); }
 [[nodiscard]] inline bool sameArgument(const std::string& a, const std::string& b) { return values::sameText(a, b); }

@@ -154,12 +154,17 @@ void World::frame(float unscaledDt) {
     retired_.clear();
 }
 
+bool World::refuseLoad(std::string why) {
+    why += ": staying in scene " + std::to_string(sceneIndex());
+    debugLog(why);
+    loadErrors_ = {std::move(why)};
+    return false;
+}
+
 bool World::loadScene(int index) {
-    if (!catalogue().byIndex(index)) {
-        debugLog("Scene index " + std::to_string(index) + " is not in the build list (0.." +
-                 std::to_string(catalogue().size() - 1) + "): staying in scene " + std::to_string(sceneIndex()));
-        return false;
-    }
+    if (!catalogue().byIndex(index))
+        return refuseLoad("Scene index " + std::to_string(index) + " is not in the build list (0.." +
+                          std::to_string(catalogue().size() - 1) + ")");
     if (inFrame_ || deferLoads_) {
         pendingLoad_ = index;
         return true;
@@ -181,19 +186,14 @@ bool World::loadSceneNow(int index) {
 
 bool World::loadScene(std::string_view name) {
     const SceneEntry* e = catalogue().byName(name);
-    if (!e) {
-        debugLog("Scene \"" + std::string(name) + "\" is not in the build list: staying in scene " +
-                 std::to_string(sceneIndex()));
-        return false;
-    }
+    if (!e) return refuseLoad("Scene \"" + std::string(name) + "\" is not in the build list");
     return loadScene(e->index);
 }
 
 std::shared_ptr<AsyncLoad> World::loadSceneAsync(std::string_view name) {
     const SceneEntry* e = catalogue().byName(name);
     if (!e) {
-        debugLog("Scene \"" + std::string(name) + "\" is not in the build list: staying in scene " +
-                 std::to_string(sceneIndex()));
+        refuseLoad("Scene \"" + std::string(name) + "\" is not in the build list");
         return nullptr;
     }
     async_ = std::make_shared<AsyncLoad>();

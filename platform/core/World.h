@@ -95,7 +95,9 @@ public:
     [[nodiscard]] Scene& scene() { return *scene_; }
     [[nodiscard]] int sceneIndex() const { return scene_->buildIndex(); }
     // Loads the scene at `index` (at the end of the frame when called during
-    // one). An index outside the build list is logged and the scene kept.
+    // one). A load that cannot be done (an index or name outside the build
+    // list, content errors) keeps the scene, returns false (null for the
+    // asynchronous load) and says why in loadErrors() and the game log.
     bool loadScene(int index);
     bool loadScene(std::string_view name);
     // Replaces the scene now, whatever the deferral setting (start-up, scenario
@@ -153,6 +155,7 @@ public:
 
 private:
     void performLoad(int index);
+    bool refuseLoad(std::string why);
     Service* findService(const void* key);
     Service* serviceOrNull(const void* key);
 

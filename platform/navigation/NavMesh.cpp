@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <limits>
 #include <mutex>
@@ -78,7 +79,29 @@ struct TileOutput {
     std::string error;
 };
 
+// The mesh covers this far from the origin on each axis, m (float keeps
+// about 6 cm of precision there, a fifth of a cell), and this many cells on a side.
+constexpr float kMaxCoordinate = 1e6f;
+constexpr double kMaxCellsPerSide = 1 << 24;
+
 bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool withinReach(glm::vec3 v) { return finite(v) && glm::all(glm::lessThanEqual(glm::abs(v), glm::vec3(kMaxCoordinate))); }
+
+// floor(v) as an int clamped to [lo, hi] (NaN gives lo): no float-to-int overflow for any v.
+int floorIndex(float v, int lo, int hi) {
+    const float f = std::floor(v);
+    if (!(f >= static_cast<float>(lo))) return lo;
+    if (f >= static_cast<float>(hi)) return hi;
+    return static_cast<int>(f);
+}
+int ceilIndex(float v, int lo, int hi) { return -floorIndex(-v, -hi, -lo); }
+
+std::string text(glm::vec3 v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%g %g %g", static_cast<double>(v.x), static_cast<double>(v.y),
+                  static_cast<double>(v.z));
+    return buf;
+}
 
 void boxBounds(const NavBox& b, glm::vec3& lo, glm::vec3& hi) {
     const glm::quat r = glm::normalize(b.rotation);
@@ -93,8 +116,9 @@ void boxBounds(const NavBox& b, glm::vec3& lo, glm::vec3& hi) {
 // Cell boundaries at or below / at or above height `h` over the field's
 // base. A height on a boundary, up to rounding, stays on it: floors at
 // whole multiples of the cell height come out exactly at their height.
-int cellBelow(float h, float ch) { return static_cast<int>(std::floor(h / ch + 1e-3f)); }
-int cellAbove(float h, float ch) { return static_cast<int>(std::ceil(h / ch - 1e-3f)); }
+// Clamped to [lo, hi] (the span range of the field) before becoming ints.
+int cellBelow(float h, float ch, int lo, int hi) { return floorIndex(h / ch + 1e-3f, lo, hi); }
+int cellAbove(float h, float ch, int lo, int hi) { return ceilIndex(h / ch - 1e-3f, lo, hi); }
 
 // Fills each heightfield column that `box` touches with a span from where
 // the box starts to where it ends along the column's centre line. A column
@@ -106,10 +130,10 @@ void fillBox(rcContext& ctx, rcHeightfield& hf, const NavBox& box, int mergeClim
     glm::vec3 lo, hi;
     boxBounds(box, lo, hi);
     const float cs = hf.cs, ch = hf.ch;
-    const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - hf.bmin[0]) / cs)));
-    const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((hi.x - hf.bmin[0]) / cs)));
-    const int z0 = std::max(0, static_cast<int>(std::floor((lo.z - hf.bmin[2]) / cs)));
-    const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((hi.z - hf.bmin[2]) / cs)));
+    const int x0 = floorIndex((lo.x - hf.bmin[0]) / cs, 0, hf.width);
+    const int x1 = floorIndex((hi.x - hf.bmin[0]) / cs, -1, hf.width - 1);
+    const int z0 = floorIndex((lo.z - hf.bmin[2]) / cs, 0, hf.height);
+    const int z1 = floorIndex((hi.z - hf.bmin[2]) / cs, -1, hf.height - 1);
     if (x0 > x1 || z0 > z1) return;
     // Box space: a column is the line base + t * up, base in the y = 0 plane.
     // up[a] is also the height component of the normal of the box face on the
@@ -128,8 +152,8 @@ void fillBox(rcContext& ctx, rcHeightfield& hf, const NavBox& box, int mergeClim
         // Every column meets the box over the same heights: a footprint test is enough.
         const float minY = box.centre.y - box.halfExtents.y, maxY = box.centre.y + box.halfExtents.y;
         if (maxY < hf.bmin[1]) return;
-        const int smin = std::clamp(cellBelow(minY - hf.bmin[1], ch), 0, top);
-        const int smax = std::clamp(cellAbove(maxY - hf.bmin[1], ch), smin + 1, top + 1);
+        const int smin = cellBelow(minY - hf.bmin[1], ch, 0, top);
+        const int smax = cellAbove(maxY - hf.bmin[1], ch, smin + 1, top + 1);
         const unsigned char area = walkable ? RC_WALKABLE_AREA : RC_NULL_AREA;
         for (int z = z0; z <= z1; ++z) {
             const glm::vec3 rowStart{hf.bmin[0] + (static_cast<float>(x0) + 0.5f) * cs, 0.0f,
@@ -165,8 +189,8 @@ void fillBox(rcContext& ctx, rcHeightfield& hf, const NavBox& box, int mergeClim
                 inside = enter <= leave;
             }
             if (!inside || leave < hf.bmin[1]) continue;
-            const int smin = std::clamp(cellBelow(enter - hf.bmin[1], ch), 0, top);
-            const int smax = std::clamp(cellAbove(leave - hf.bmin[1], ch), smin + 1, top + 1);
+            const int smin = cellBelow(enter - hf.bmin[1], ch, 0, top);
+            const int smax = cellAbove(leave - hf.bmin[1], ch, smin + 1, top + 1);
             const bool ground = walkable && std::abs(up[exitAxis]) > minUp;
             rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
                       ground ? RC_WALKABLE_AREA : RC_NULL_AREA, mergeClimb);
@@ -187,13 +211,18 @@ std::string checkSettings(const NavBuildSettings& s) {
     auto positive = [](float v) { return std::isfinite(v) && v > 0.0f; };
     auto nonNegative = [](float v) { return std::isfinite(v) && v >= 0.0f; };
     const std::string where = "NavMesh::build: NavBuildSettings.";
-    if (!positive(s.cellSize)) return where + "cellSize must be > 0 m (0.3 suits a city)";
-    if (!positive(s.cellHeight)) return where + "cellHeight must be > 0 m (0.2 suits a city)";
+    if (!positive(s.cellSize) || s.cellSize < 1e-3f) return where + "cellSize must be >= 0.001 m (0.3 suits a city)";
+    if (!positive(s.cellHeight) || s.cellHeight < 1e-3f)
+        return where + "cellHeight must be >= 0.001 m (0.2 suits a city)";
     if (!positive(s.agentHeight) || s.agentHeight < 3.0f * s.cellHeight)
         return where + "agentHeight must be at least 3 cellHeight; raise it or lower cellHeight";
     if (!nonNegative(s.agentRadius)) return where + "agentRadius must be >= 0 m";
     if (s.agentRadius / s.cellSize > 250.0f) return where + "agentRadius is too many cells; raise cellSize";
     if (!nonNegative(s.agentMaxClimb)) return where + "agentMaxClimb must be >= 0 m";
+    if (s.agentHeight / s.cellHeight >= static_cast<float>(RC_SPAN_MAX_HEIGHT) ||
+        s.agentMaxClimb / s.cellHeight >= static_cast<float>(RC_SPAN_MAX_HEIGHT))
+        return where + "agentHeight and agentMaxClimb must each be under " + std::to_string(RC_SPAN_MAX_HEIGHT) +
+               " cellHeight; lower them or raise cellHeight";
     if (!std::isfinite(s.agentMaxSlope) || s.agentMaxSlope < 0.0f || s.agentMaxSlope >= 90.0f)
         return where + "agentMaxSlope must be in [0, 90) degrees";
     if (s.tileSizeCells < 16 || s.tileSizeCells > 1024)
@@ -212,9 +241,14 @@ std::string checkGeometry(const NavGeometry& g) {
     if (g.areas.size() != g.triangleCount())
         return where + "NavGeometry.areas has " + std::to_string(g.areas.size()) + " entries for " +
                std::to_string(g.triangleCount()) + " triangles; give one area per triangle";
-    for (std::size_t i = 0; i < g.vertices.size(); ++i)
+    const std::string reach = "; the navigation mesh covers coordinates within +-1e6 m of the origin";
+    for (std::size_t i = 0; i < g.vertices.size(); ++i) {
         if (!finite(g.vertices[i]))
             return where + "NavGeometry.vertices[" + std::to_string(i) + "] is not finite; fix the source geometry";
+        if (!withinReach(g.vertices[i]))
+            return where + "NavGeometry.vertices[" + std::to_string(i) + "] at " + text(g.vertices[i]) +
+                   " is out of reach" + reach + "; move the geometry closer or leave it out";
+    }
     const int n = static_cast<int>(g.vertices.size());
     for (std::size_t i = 0; i < g.indices.size(); ++i)
         if (g.indices[i] < 0 || g.indices[i] >= n)
@@ -233,6 +267,12 @@ std::string checkGeometry(const NavGeometry& g) {
         if (b.area != NavArea::Walkable && b.area != NavArea::Obstacle)
             return where + "NavGeometry.boxes[" + std::to_string(i) +
                    "] has an unknown area value; use NavArea::Walkable or NavArea::Obstacle";
+        glm::vec3 lo, hi;
+        boxBounds(b, lo, hi);
+        if (!withinReach(lo) || !withinReach(hi))
+            return where + "NavGeometry.boxes[" + std::to_string(i) + "] (centre " + text(b.centre) +
+                   ", half extents " + text(b.halfExtents) + ") reaches out of range" + reach +
+                   "; move or shrink the box, or leave it out";
     }
     return {};
 }
@@ -371,10 +411,10 @@ TileOutput buildTile(const BuildInput& in, int tx, int tz) {
 void bucket(const BuildInput& in, std::vector<std::vector<int>>& tiles, int item, glm::vec3 lo, glm::vec3 hi) {
     const float tileWorld = static_cast<float>(in.config.tileSize) * in.config.cs;
     const float border = static_cast<float>(in.config.borderSize) * in.config.cs;
-    const int x0 = std::clamp(static_cast<int>(std::floor((lo.x - border - in.bmin.x) / tileWorld)), 0, in.tilesX - 1);
-    const int x1 = std::clamp(static_cast<int>(std::floor((hi.x + border - in.bmin.x) / tileWorld)), 0, in.tilesX - 1);
-    const int z0 = std::clamp(static_cast<int>(std::floor((lo.z - border - in.bmin.z) / tileWorld)), 0, in.tilesZ - 1);
-    const int z1 = std::clamp(static_cast<int>(std::floor((hi.z + border - in.bmin.z) / tileWorld)), 0, in.tilesZ - 1);
+    const int x0 = floorIndex((lo.x - border - in.bmin.x) / tileWorld, 0, in.tilesX - 1);
+    const int x1 = floorIndex((hi.x + border - in.bmin.x) / tileWorld, 0, in.tilesX - 1);
+    const int z0 = floorIndex((lo.z - border - in.bmin.z) / tileWorld, 0, in.tilesZ - 1);
+    const int z1 = floorIndex((hi.z + border - in.bmin.z) / tileWorld, 0, in.tilesZ - 1);
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) tiles[static_cast<std::size_t>(z * in.tilesX + x)].push_back(item);
 }
@@ -479,6 +519,12 @@ NavBuildResult NavMesh::build(const NavGeometry& geometry, const NavBuildSetting
         cfg.width = cfg.tileSize + 2 * cfg.borderSize;
         cfg.height = cfg.width;
 
+        const double cellsX = (static_cast<double>(in.bmax.x) - in.bmin.x) / cfg.cs;
+        const double cellsZ = (static_cast<double>(in.bmax.z) - in.bmin.z) / cfg.cs;
+        if (cellsX > kMaxCellsPerSide || cellsZ > kMaxCellsPerSide)
+            return failure("NavMesh::build: the geometry is " + std::to_string(in.bmax.x - in.bmin.x) + " by " +
+                           std::to_string(in.bmax.z - in.bmin.z) + " m, too many cells of cellSize " +
+                           std::to_string(cfg.cs) + " m; raise cellSize");
         int gridW = 0, gridH = 0;
         rcCalcGridSize(&in.bmin.x, &in.bmax.x, cfg.cs, &gridW, &gridH);
         in.tilesX = std::max(1, (gridW + cfg.tileSize - 1) / cfg.tileSize);
@@ -551,8 +597,16 @@ NavBuildResult NavMesh::build(const NavGeometry& geometry, const NavBuildSetting
     return result;
 }
 
+namespace {
+// Search extents the library can turn into tile numbers: no box reaches past
+// the mesh's range by more than its own size.
+glm::vec3 usableExtents(glm::vec3 e) { return glm::min(glm::abs(e), glm::vec3(2 * kMaxCoordinate)); }
+}  // namespace
+
 std::optional<glm::vec3> NavMesh::nearestPoint(glm::vec3 point, glm::vec3 searchExtents) const {
-    if (!finite(point) || !finite(searchExtents)) return std::nullopt;
+    // Points out of the mesh's range (or not numbers) are on no polygon.
+    if (!withinReach(point) || !finite(searchExtents)) return std::nullopt;
+    searchExtents = usableExtents(searchExtents);
     std::lock_guard lock(impl_->queryMutex);
     dtPolyRef ref = 0;
     glm::vec3 nearest{0.0f};
@@ -563,7 +617,8 @@ std::optional<glm::vec3> NavMesh::nearestPoint(glm::vec3 point, glm::vec3 search
 
 NavPath NavMesh::findPath(glm::vec3 from, glm::vec3 to, glm::vec3 searchExtents) const {
     NavPath path;
-    if (!finite(from) || !finite(to) || !finite(searchExtents)) return path;
+    if (!withinReach(from) || !withinReach(to) || !finite(searchExtents)) return path;
+    searchExtents = usableExtents(searchExtents);
     std::lock_guard lock(impl_->queryMutex);
     dtNavMeshQuery& q = *impl_->query;
     dtPolyRef startRef = 0, endRef = 0;
@@ -591,7 +646,8 @@ NavPath NavMesh::findPath(glm::vec3 from, glm::vec3 to, glm::vec3 searchExtents)
 }
 
 bool NavMesh::isOnMesh(glm::vec3 point, float maxHeightOffset) const {
-    if (!finite(point) || !std::isfinite(maxHeightOffset) || maxHeightOffset < 0.0f) return false;
+    if (!withinReach(point) || !std::isfinite(maxHeightOffset) || maxHeightOffset < 0.0f) return false;
+    maxHeightOffset = std::min(maxHeightOffset, 2 * kMaxCoordinate);
     std::lock_guard lock(impl_->queryMutex);
     const glm::vec3 extents{0.05f, maxHeightOffset, 0.05f};
     dtPolyRef ref = 0;

@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -63,57 +64,15 @@ bool Button::press(std::string* error) {
             err = "presses itself through \"" + operation + "\" (fix: bind it to another operation)";
             return false;
         }
-        SceneObject* on = target.empty() ? &object() : target.get();
-        if (!on) {
-            err = "target object is gone (fix: point \"target\" at an object of the scene)";
-            return false;
-        }
-        const std::string cls = operationClass();
-        const std::string name = operationName();
-        const OperationInfo* op = nullptr;
-        Component* self = nullptr;
-        std::string owner = cls;
-        if (!cls.empty()) {
-            const ClassInfo* info = ClassRegistry::instance().find(cls);
-            if (!info) {
-                const std::string hint = ClassRegistry::instance().suggest(cls);
-                err = "operation \"" + operation + "\" names no registered class \"" + cls + "\"" +
-                      (hint.empty() ? std::string() : " (did you mean " + hint + "?)");
-                return false;
-            }
-            op = info->operation(name);
-            if (!op) {
-                err = "class " + cls + " has no operation \"" + name + "\"";
-                return false;
-            }
-            if (!op->isStatic) {
-                self = on->getByName(cls);
-                if (!self) {
-                    err = "object \"" + on->path() + "\" has no " + cls + " component for \"" + operation + "\"";
-                    return false;
-                }
-            }
-        } else {
-            for (const auto& c : on->components()) {
-                if (const OperationInfo* o = c->classInfo().operation(name)) {
-                    op = o;
-                    self = c.get();
-                    owner = c->className();
-                    break;
-                }
-            }
-            if (!op) op = findStaticAnywhere(name, owner, err);
-            if (!op) {
-                if (err.empty())
-                    err = "no component on \"" + on->path() + "\" has an operation \"" + name + "\"";
-                return false;
-            }
-        }
-        if (self == this) {
+        Binding b;
+        if (!resolve(b, err)) return false;
+        if (b.self == this) {
             err = "presses itself through \"" + operation + "\" (fix: bind it to another operation)";
             return false;
         }
-        const std::string label = owner + "." + name;
+        const OperationInfo* op = b.op;
+        Component* self = b.self;
+        const std::string& label = b.label;
         ValueList values;
         if (!convertArguments(args, op->params, values, err, label)) return false;
         pressing_ = true;
@@ -134,6 +93,69 @@ bool Button::press(std::string* error) {
 }
 
 void Button::click() { press(nullptr); }
+
+bool Button::resolve(Binding& out, std::string& error) const {
+    if (operation.empty()) {
+        error = "is bound to no operation (fix: set its \"operation\" field)";
+        return false;
+    }
+    SceneObject* on = target.empty() ? &object() : target.get();
+    if (!on) {
+        error = "target object is gone (fix: point \"target\" at an object of the scene)";
+        return false;
+    }
+    const std::string cls = operationClass();
+    const std::string name = operationName();
+    const OperationInfo* op = nullptr;
+    Component* self = nullptr;
+    std::string owner = cls;
+    if (!cls.empty()) {
+        const ClassInfo* info = ClassRegistry::instance().find(cls);
+        if (!info) {
+            const std::string hint = ClassRegistry::instance().suggest(cls);
+            error = "operation \"" + operation + "\" names no registered class \"" + cls + "\"" +
+                  (hint.empty() ? std::string() : " (did you mean " + hint + "?)");
+            return false;
+        }
+        op = info->operation(name);
+        if (!op) {
+            std::vector<std::string> names;
+            for (const OperationInfo& o : info->operations) names.push_back(o.name);
+            const std::string guess = closestName(name, names);
+            error = "class " + cls + " has no operation \"" + name + "\"" +
+                    (guess.empty() ? " (herocity classes " + cls + " lists its operations)"
+                                   : " (did you mean \"" + cls + "." + guess + "\"?)");
+            return false;
+        }
+        if (!op->isStatic) {
+            self = on->getByName(cls);
+            if (!self) {
+                error = "object \"" + on->path() + "\" has no " + cls + " component for \"" + operation + "\"";
+                return false;
+            }
+        }
+    } else {
+        for (const auto& c : on->components()) {
+            if (const OperationInfo* o = c->classInfo().operation(name)) {
+                op = o;
+                self = c.get();
+                owner = c->className();
+                break;
+            }
+        }
+        if (!op) op = findStaticAnywhere(name, owner, error);
+        if (!op) {
+            if (error.empty())
+                error = "no component on \"" + on->path() + "\" has an operation \"" + name + "\"";
+            return false;
+        }
+    }
+    out.op = op;
+    out.self = self;
+    out.label = owner + "." + name;
+    return true;
+}
+
 
 bool Button::boundTo(const std::string& op, const std::vector<std::string>& callArgs) const {
     bool opMatches = op == operation || op == operationName();
@@ -157,7 +179,37 @@ bool Button::boundTo(const std::string& op, const std::vector<std::string>& call
     return true;
 }
 
+namespace {
+
+// `herocity check`: the binding of a button in a scene calls something, with arguments that fit.
+void checkBinding(const Button& b, std::vector<ContentError>& out) {
+    if (b.operation.empty()) return;  // a button whose binding is set while the game runs
+    const auto report = [&](const std::string& field, const std::string& message, const std::string& fix) {
+        out.push_back({"", "", b.object().path(), "Button", field, message, fix});
+    };
+    Button::Binding binding;
+    std::string error;
+    if (!b.resolve(binding, error)) {
+        // The resolver's message carries its fix in parentheses; keep it whole.
+        report("operation", error, "bind the button to an operation that `herocity classes` lists on its target");
+        return;
+    }
+    const Scene* scene = b.object().scene();
+    const ReferenceResolver inScene = [scene](std::string_view path, ValueProblem& p) -> SceneObject* {
+        SceneObject* o = scene ? scene->findByPath(path) : nullptr;
+        if (!o && scene) o = scene->findByName(path);
+        if (!o) p.message = "no such object in the scene";
+        return o;
+    };
+    ValueList values;
+    if (!convertArguments(b.args, binding.op->params, values, error, binding.label, inScene))
+        report("args", error, "give " + binding.label + " one argument per parameter, as `herocity classes` shows");
+}
+
+}  // namespace
+
 static const Registration<Button> registration("Button", [](ClassBuilder<Button>& c) {
+    c.check(&checkBinding);
     c.field("interactable", &Button::interactable);
     c.field("target", &Button::target);
     c.field("operation", &Button::operation);

@@ -11,6 +11,8 @@
 
 namespace hc {
 
+struct OperationInfo;
+
 class Button : public Component {
 public:
     bool interactable = true;
@@ -31,6 +33,17 @@ public:
     [[nodiscard]] bool boundTo(const std::string& op, const std::vector<std::string>& callArgs) const;
     // The registered "press" operation: presses and logs any failure.
     void click();
+
+    // What a press would call: the operation, the component it runs on (null
+    // for a class-level one) and "Class.Name" for messages.
+    struct Binding {
+        const OperationInfo* op = nullptr;
+        Component* self = nullptr;
+        std::string label;
+    };
+    // Resolves `operation` on `target` (this object when empty); false with
+    // `error` set (and a fix) when it names nothing that can be called.
+    bool resolve(Binding& out, std::string& error) const;
 
 private:
     bool pressing_ = false;  // guards a binding that presses this button again
