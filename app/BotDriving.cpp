@@ -15,14 +15,14 @@ bool looksLikeDestination(const SeenFigure& f) {
 
 // An outcome panel is up: its buttons say so.
 bool outcomeShown(const BotView& view) {
-    return view.button("Next") || view.button("Restart") || view.button("Main Menu");
+    return view.pressable({"next", "restart", "main menu"}) != nullptr;
 }
 
 }  // namespace
 
 bool BotDriving::recognises(const BotView& view) {
     if (const SeenElement* stick = view.element(kCarStick); stick) return true;
-    return view.pressable({"Drive"}) != nullptr;
+    return view.pressable({"drive"}) != nullptr;
 }
 
 BotIntent BotDriving::act(World& world, BotHands& hands, const BotView& view) {
@@ -35,7 +35,7 @@ BotIntent BotDriving::act(World& world, BotHands& hands, const BotView& view) {
     }
     if (!view.element(kCarStick)) {
         hands.release(world, kCarStick);
-        if (const SeenElement* door = view.pressable({"Drive"}); door && !inCar_) {
+        if (const SeenElement* door = view.pressable({"drive"}); door && !inCar_) {
             out.taps.push_back(door->box.centre());
             inCar_ = true;
             out.doing = "getting into the car";
