@@ -1,13 +1,167 @@
 #include "aircombat/GameUI.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "aircombat/DamageManager.h"
+#include "aircombat/GameManager.h"
+#include "aircombat/PlayerController.h"
+#include "flow/GameDialogs.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/flight/FlightModel.h"
+#include "platform/flight/WeaponController.h"
+#include "platform/flight/WeaponLauncher.h"
+#include "platform/services/Input.h"
+#include "platform/ui/Gui.h"
 
 namespace hc {
+
 namespace {
 
+// Kills that complete an air-combat scene, by scene index. 2 to 16 are the
+// table the rules give; 20 and 21 are the game's two air-combat scenes.
+constexpr std::array<std::pair<int, int>, 17> kTargets = {{
+    {2, 4}, {3, 4}, {4, 7}, {5, 5}, {6, 6}, {7, 9}, {8, 11}, {9, 7}, {10, 9}, {11, 13}, {12, 6}, {13, 11},
+    {14, 8}, {15, 15}, {16, 15}, {20, 6}, {21, 15},
+}};
+
+GameDialogs* dialogs() {
+    SceneObject* camera = world().scene().findWithTag("MainCamera");
+    return camera ? camera->get<GameDialogs>() : nullptr;
+}
+
+}  // namespace
+
+std::optional<int> GameUI::completionTarget(int sceneIndex) {
+    for (const auto& [index, kills] : kTargets)
+        if (index == sceneIndex) return kills;
+    return std::nullopt;
+}
+
+void GameUI::onStart() {
+    count = 0;
+    game = scene().findFirst<GameManager>();
+    findPlayer();
+    if (!play.get()) debugLog("GameUI: the scene has no PlayerController");
+}
+
+void GameUI::findPlayer() {
+    play = scene().findFirst<PlayerController>();
+    const PlayerController* p = play.get();
+    weapon = p ? Ref<WeaponController>(p->object().get<WeaponController>()) : Ref<WeaponController>();
+}
+
+void GameUI::onFrame() {
+    const std::optional<int> target = completionTarget(world().sceneIndex());
+    // Reached, not only equal: two kills in one frame must not step over the target.
+    if (target && count >= *target) startOnce("lvlComplete");
+}
+
+void GameUI::onGui() {
+    Gui& gui = world().service<Gui>();
+    if (!skin.empty()) gui.skin = GuiSkin{};
+    switch (Mode) {
+        case kPlaying:
+            if (world().service<Input>().backKeyDown()) {
+                Mode = kPaused;
+                break;
+            }
+            if (PlayerController* p = play.get()) {
+                p->Active = true;
+                gui.skin.alignment = "upper-left";
+                gui.skin.fontSize = 30;
+                drawHud();
+            } else {
+                findPlayer();
+            }
+            break;
+        case kGameOver:
+            if (PlayerController* p = play.get()) p->Active = false;
+            startOnce("lvlfailed");
+            break;
+        case kPaused:
+            if (PlayerController* p = play.get()) p->Active = false;
+            break;
+        default: break;
+    }
+}
+
+void GameUI::drawHud() {
+    Gui& gui = world().service<Gui>();
+    const GameManager* g = game.get();
+    std::string first = "Score " + std::to_string(g ? g->Score : 0) + "   Kills " + std::to_string(g ? g->Killed : 0);
+    if (const std::optional<int> target = completionTarget(world().sceneIndex()))
+        first += " / " + std::to_string(*target);
+    gui.label({20, 10, 600, 36}, first);
+    std::string second;
+    const PlayerController* p = play.get();
+    if (const DamageManager* dm = p ? p->object().get<DamageManager>() : nullptr)
+        second += "HP " + std::to_string(dm->HP) + "   ";
+    if (const WeaponController* w = weapon.get())
+        if (const WeaponLauncher* l = w->current())
+            second += l->WeaponName + (l->Ammo >= 0 ? " (" + std::to_string(l->Ammo) + ")" : std::string()) + "   ";
+    if (const FlightModel* fm = p ? p->object().get<FlightModel>() : nullptr)
+        second += "Throttle " + std::to_string(static_cast<int>(std::lround(std::max(0.0f, fm->throttleInput) * 100))) + "%";
+    gui.label({20, 50, 600, 36}, second);
+}
+
+Sequence GameUI::lvlfailed() {
+    stopSequence("lvlComplete");
+    co_await wait(2);
+    if (GameDialogs* d = dialogs()) d->Dia_Failed();
+    else debugLog("GameUI: no GameDialogs on the object tagged \"MainCamera\"");
+    stopSequence("lvlComplete");
+    world().setTimeScale(0);
+}
+
+Sequence GameUI::lvlComplete() {
+    co_await wait(1);
+    world().setTimeScale(0);
+    if (GameDialogs* d = dialogs()) d->Dia_Success();
+    else debugLog("GameUI: no GameDialogs on the object tagged \"MainCamera\"");
+    stopSequence("lvlfailed");
+}
+
+namespace {
+
+void checkGameUI(const GameUI& ui, std::vector<ContentError>& out) {
+    const Scene* s = ui.object().scene();
+    if (!s) return;
+    auto problem = [&](const std::string& message, const std::string& fix) {
+        ContentError e;
+        e.object = ui.object().path();
+        e.component = "GameUI";
+        e.message = message;
+        e.fix = fix;
+        out.push_back(std::move(e));
+    };
+    if (!s->findFirst<PlayerController>())
+        problem("the scene has no PlayerController (the air-combat rules need the player's aircraft)",
+                "include the player aircraft template (AirPlayer)");
+    if (!s->findFirst<GameManager>())
+        problem("the scene has no GameManager (kills are not counted)", "add a GameManager component to the scene");
+    if (!GameUI::completionTarget(s->buildIndex()))
+        problem("scene index " + std::to_string(s->buildIndex()) + " has no air-combat completion target",
+                "put the air-combat scene at an index with a target (20 or 21)");
+}
+
 const Registration<GameUI> registration("GameUI", [](ClassBuilder<GameUI>& c) {
+    c.field("skin", &GameUI::skin);
+    c.field("Mode", &GameUI::Mode);
+    c.field("game", &GameUI::game);
+    c.field("play", &GameUI::play);
+    c.field("weapon", &GameUI::weapon);
+    c.sequence("lvlfailed", &GameUI::lvlfailed);
+    c.sequence("lvlComplete", &GameUI::lvlComplete);
     c.flag("count", &GameUI::count);
+    c.check(&checkGameUI);
 });
 
 }  // namespace
+
 }  // namespace hc

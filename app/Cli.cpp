@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/ClassList.h"
 #include "app/ContentCheck.h"
+#include "app/ContentCheckFormat.h"
 #include "app/HeadlessPlay.h"
 #include "app/PlayOptions.h"
 #include "app/ScenarioRunner.h"
+#include "app/SceneMap.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/services/PrefStore.h"
@@ -68,19 +71,26 @@ int runScripts(const std::vector<std::string>& files, const ScenarioOptions& opt
 }
 
 int listScenes() {
-    for (const SceneEntry& e : SceneCatalogue::game().entries())
-        std::cout << e.index << " " << e.name << " " << e.file << "\n";
-    return 0;
+    std::vector<ContentError> errors;
+    const SceneCatalogue catalogue = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
+    for (const ContentError& e : errors) std::cerr << "herocity scenes: " << e.toString() << "\n";
+    for (const SceneEntry& e : catalogue.entries()) std::cout << e.index << " " << e.name << " " << e.file << "\n";
+    return errors.empty() ? 0 : 1;
 }
 
 // Exit status of `play --window` when no window can be opened.
 constexpr int kNoWindow = 3;
 
 int play(PlayOptions options, bool windowOnly) {
-    if (!SceneCatalogue::game().byIndex(options.scene)) {
-        std::cerr << "herocity play: --scene " << options.scene << " is not in the catalogue (0.."
-                  << SceneCatalogue::game().size() - 1 << "; see `herocity scenes`)\n";
-        return 2;
+    {
+        std::vector<ContentError> errors;
+        const SceneCatalogue catalogue = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
+        for (const ContentError& e : errors) std::cerr << "herocity play: " << e.toString() << "\n";
+        if (!catalogue.byIndex(options.scene)) {
+            std::cerr << "herocity play: --scene " << options.scene << " is not in the catalogue (0.."
+                      << catalogue.size() - 1 << "; see `herocity scenes`)\n";
+            return 2;
+        }
     }
     if (options.prefsPath.empty()) options.prefsPath = PrefStore::defaultPath();
     WorldOptions wo;
@@ -93,7 +103,8 @@ int play(PlayOptions options, bool windowOnly) {
         for (const std::string& e : world.loadErrors()) std::cerr << "  " << e << "\n";
         return 1;
     }
-    if (!options.headless) {
+    // The built-in player and the story run headless (the window has neither yet).
+    if (!options.headless && !options.bot && !options.story) {
         std::string whyNot = "this build has no window front-end";
         if (runWindow != nullptr)
             if (const std::optional<int> status = runWindow(world, options, whyNot)) return *status;
@@ -129,6 +140,15 @@ int runCli(int argc, char** argv) {
     CLI::App* checkCmd = app.add_subcommand("check", "Load every scene, template and animator controller; list problems");
     checkCmd->add_option("--content", contentDir, "Content directory (default: the built-in one)")
         ->check(CLI::ExistingDirectory);
+    bool formatContent = false;
+    std::vector<std::string> formatFiles;
+    checkCmd->add_flag("--format", formatContent,
+                       "Rewrite content files in the house style instead of checking them (all of them, or FILES)");
+    checkCmd->add_option("FILES", formatFiles, "With --format: the files to rewrite")->check(CLI::ExistingFile);
+
+    std::string className;
+    CLI::App* classesCmd = app.add_subcommand("classes", "List component classes: fields, operations, sequences, flags");
+    classesCmd->add_option("NAME", className, "One class to show (default: every class)");
 
     PlayOptions playOptions;
     std::string playPrefs;
@@ -137,8 +157,11 @@ int runCli(int argc, char** argv) {
     playCmd->add_option("--scene", playOptions.scene, "Build index of the first scene (default 0)");
     CLI::Option* headless =
         playCmd->add_flag("--headless", playOptions.headless, "Run without a window and print the outcome");
-    playCmd->add_option("--seconds", playOptions.seconds, "Headless: seconds to run (default 30)")
-        ->check(finiteIn(0.0, 86400.0));
+    CLI::Option* secondsOption =
+        playCmd->add_option("--seconds", playOptions.seconds, "Headless: seconds to run at most (default 30; 3600 with --bot)")
+            ->check(finiteIn(0.0, 86400.0));
+    playCmd->add_flag("--bot", playOptions.bot, "Headless: the built-in player plays the scene");
+    playCmd->add_flag("--story", playOptions.story, "Headless: tell the game as a story, a line per event");
     playCmd->add_option("--prefs", playPrefs, "Preference store (default: the player's own)")->check(kStorePath);
     bool windowOnly = false;
     playCmd->add_flag("--window", windowOnly,
@@ -150,11 +173,20 @@ int runCli(int argc, char** argv) {
     bool playLog = false;
     playCmd->add_flag("--log", playLog, "Also print the game's debug log lines to stderr");
 
+    MapOptions mapOptions;
+    CLI::App* mapCmd = app.add_subcommand("map", "Draw a scene from above as SVG (buildings, navigation mesh, routes, places)");
+    mapCmd->add_option("--scene", mapOptions.scene, "Build index of the scene to draw")->required();
+    mapCmd->add_option("--out", mapOptions.out, "The SVG file to write")->required();
+    mapCmd->add_flag("--bot", mapOptions.bot, "Also draw the trail of a run of the built-in player");
+    mapCmd->add_option("--seed", mapOptions.seed, "Seed of the bot run (default 1)");
+    mapCmd->add_option("--seconds", mapOptions.seconds, "Longest bot run in seconds (default 3600)")
+        ->check(finiteIn(0.0, 86400.0));
+
     const std::string first = argc >= 2 ? argv[1] : "";
     if (!first.empty() && first[0] != '-' && first != "script" && first != "scenes" && first != "check" &&
-        first != "play") {
+        first != "play" && first != "classes" && first != "map") {
         std::cerr << "herocity: unknown command \"" << argv[1]
-                  << "\" (commands: script, scenes, check, play; see herocity --help)\n";
+                  << "\" (commands: script, scenes, check, classes, play, map; see herocity --help)\n";
         return 2;
     }
     try {
@@ -177,10 +209,22 @@ int runCli(int argc, char** argv) {
     if (checkCmd->parsed()) {
         const std::filesystem::path dir = contentDir.empty() ? std::filesystem::path(HEROCITY_CONTENT_DIR)
                                                            : std::filesystem::path(contentDir);
+        if (!formatFiles.empty() && !formatContent) {
+            std::cerr << "herocity check: files are given only with --format (herocity check --format FILE...)\n";
+            return 2;
+        }
+        if (formatContent) {
+            std::vector<std::filesystem::path> files(formatFiles.begin(), formatFiles.end());
+            if (files.empty()) files = ContentFormat::contentFiles(dir);
+            return ContentFormat::rewrite(files, std::cout);
+        }
         return ContentCheck(dir, contentDir.empty() ? "content" : contentDir).run(std::cout);
     }
+    if (classesCmd->parsed()) return ClassList::run(className, std::cout, std::cerr);
+    if (mapCmd->parsed()) return SceneMap::command(mapOptions, std::cerr);
     if (playCmd->parsed()) {
         playOptions.prefsPath = playPrefs;
+        playOptions.secondsGiven = secondsOption->count() > 0;
         playOptions.android = platform == "android";
         gameLog().setEcho(playLog);
         return play(playOptions, windowOnly);

@@ -1,5 +1,7 @@
 #include "app/ContentCheck.h"
 
+#include "app/ContentCheckFormat.h"
+
 #include <algorithm>
 
 #include "platform/animation/Animator.h"
@@ -33,7 +35,10 @@ std::vector<std::string> ContentCheck::problems() {
     WorldOptions options;
     options.contentDir = dir_;
     World world(options);  // never enters a scene: the objects are only built
-    for (const SceneEntry& e : SceneCatalogue::game().entries()) {
+    std::vector<ContentError> catalogueErrors;
+    const SceneCatalogue catalogue = SceneCatalogue::load(dir_, catalogueErrors);
+    for (const ContentError& err : catalogueErrors) out.push_back(err.toString());
+    for (const SceneEntry& e : catalogue.entries()) {
         ++scenes_;
         const std::filesystem::path file = dir_ / e.file;
         std::error_code ec;
@@ -69,7 +74,12 @@ std::vector<std::string> ContentCheck::problems() {
 int ContentCheck::run(std::ostream& out) {
     const std::vector<std::string> found = problems();
     for (const std::string& p : found) out << p << "\n";
-    out << "checked " << scenes_ << " scene(s), " << templates_ << " template(s), " << controllers_
+    // Layout is not a fault: the note only says how to tidy it.
+    const auto untidy = ContentFormat::unformatted(ContentFormat::contentFiles(dir_));
+    for (const auto& f : untidy)
+        out << "note: " << shown_ << "/" << std::filesystem::relative(f, dir_).string()
+            << " is not in the house style (herocity check --format rewrites it)\n";
+    out << "checked the catalogue, " << scenes_ << " scene(s), " << templates_ << " template(s), " << controllers_
         << " animator controller(s) in " << shown_ << ": ";
     if (found.empty()) out << "all clean\n";
     else out << found.size() << " problem(s)\n";

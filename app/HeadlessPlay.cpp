@@ -1,7 +1,14 @@
 #include "app/HeadlessPlay.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
 
+#include "app/Bot.h"
+#include "app/BotStory.h"
+#include "app/WorldDigest.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -9,32 +16,104 @@
 
 namespace hc {
 
-std::string HeadlessPlay::outcome(const Scene& scene) {
-    for (const SceneObject* o : scene.allObjects()) {
-        const Component* dialogs = o->getByName("GameDialogs");
-        if (!dialogs) continue;
-        for (const char* name : {"success", "failed", "timesup"}) {
-            const FieldInfo* f = dialogs->classInfo().field(name);
+namespace {
+
+constexpr const char* kPanels[] = {"success", "failed", "timesup"};
+
+// The scene's GameDialogs component, found once per scene.
+class DialogWatch {
+public:
+    std::string outcome(World& world) {
+        if (scene_ != &world.scene()) {
+            scene_ = &world.scene();
+            dialogs_ = {};
+            for (const SceneObject* o : world.scene().allObjects())
+                if (o->getByName("GameDialogs")) {
+                    dialogs_ = o->ref();
+                    break;
+                }
+        }
+        const SceneObject* holder = dialogs_.get();
+        const Component* dialogs = holder ? holder->getByName("GameDialogs") : nullptr;
+        return dialogs ? shown(*dialogs) : "none";
+    }
+
+    static std::string shown(const Component& dialogs) {
+        for (const char* name : kPanels) {
+            const FieldInfo* f = dialogs.classInfo().field(name);
             if (!f) continue;
-            const Value v = f->get(*dialogs);
+            const Value v = f->get(dialogs);
             if (!v.is<ObjectRef>()) continue;
-            const SceneObject* shown = v.as<ObjectRef>().get();
-            if (shown && shown->activeInHierarchy()) return name;
+            const SceneObject* panel = v.as<ObjectRef>().get();
+            if (panel && panel->activeInHierarchy()) return name;
         }
         return "none";
     }
+
+private:
+    const Scene* scene_ = nullptr;
+    ObjectRef dialogs_;
+};
+
+}  // namespace
+
+std::string HeadlessPlay::outcome(const Scene& scene) {
+    for (const SceneObject* o : scene.allObjects())
+        if (const Component* dialogs = o->getByName("GameDialogs")) return DialogWatch::shown(*dialogs);
     return "none";
 }
 
-int HeadlessPlay::run(World& world, const PlayOptions& options, std::ostream& out) {
+HeadlessPlay::Result HeadlessPlay::play(World& world, const PlayOptions& options, std::ostream& out,
+                                        const Watcher& watch) {
     constexpr double step = 1.0 / 60.0;
-    const auto frames = static_cast<long long>(std::ceil(options.seconds / step - 1e-9));
-    out << "scene " << world.sceneIndex() << " (" << world.scene().name() << "), " << options.seconds
-        << " s headless\n";
-    long long run = 0;
-    for (; run < frames && !world.quitRequested(); ++run) world.frame(static_cast<float>(step));
-    if (world.quitRequested()) out << "quit requested after " << run << " frame(s)\n";
-    out << "outcome: " << outcome(world.scene()) << "\n";
+    const double seconds = options.bot && !options.secondsGiven ? kBotSeconds : options.seconds;
+    const auto frames = static_cast<long long>(std::ceil(seconds / step - 1e-9));
+    out << "scene " << world.sceneIndex() << " (" << world.scene().name() << "), "
+        << (options.bot ? "the built-in player, " : "") << "at most " << seconds << " s headless\n";
+
+    std::unique_ptr<Bot> bot = options.bot ? std::make_unique<Bot>(options.seed) : nullptr;
+    std::optional<BotStory> story;
+    std::optional<BotPerception> eyes;  // the story's own eyes (the bot looks every other frame)
+    if (options.story) {
+        story.emplace(out);
+        eyes.emplace();
+    }
+    DialogWatch dialogs;
+    const auto wallStart = std::chrono::steady_clock::now();
+    Result r;
+    for (; r.frames < frames && !world.quitRequested(); ++r.frames) {
+        world.frame(static_cast<float>(step));
+        if (bot) bot->step(world);
+        r.outcome = dialogs.outcome(world);
+        const bool last = r.outcome != "none" || r.frames + 1 >= frames;
+        if (story) {
+            if (bot && bot->looked()) story->observe(world, bot->view(), &bot->intent());
+            else if (!bot || last) story->observe(world, eyes->look(world), nullptr);
+        }
+        if (watch) watch(world);
+        if (r.outcome != "none") {
+            ++r.frames;
+            break;
+        }
+    }
+    r.seconds = static_cast<double>(r.frames) * step;
+    if (world.quitRequested()) out << "quit requested after " << r.frames << " frame(s)\n";
+    if (story) {
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        char text[160];
+        std::snprintf(text, sizeof text, "played %.1f s of game in %.2f s (%.0fx real time), %d kill(s), %d hit(s)",
+                      r.seconds, wall, wall > 0 ? r.seconds / wall : 0.0, story->kills(), story->hits());
+        out << text << "\n";
+    }
+    r.digest = WorldDigest::hex(WorldDigest::compute(world, static_cast<std::uint64_t>(r.frames)));
+    out << "digest: " << r.digest << "\n";
+    out << "outcome: " << r.outcome << "\n";
+    return r;
+}
+
+int HeadlessPlay::run(World& world, const PlayOptions& options, std::ostream& out) {
+    play(world, options, out);
     return 0;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // `herocity play --headless`: runs the game without a window at 1/60 s frames
-// and reports how the level ended, read through reflection from the scene's
-// "GameDialogs" component (no game class is compiled against).
+// until the level ends or the time is up, optionally with the built-in player
+// (`--bot`) and a story of the game (`--story`); the outcome is read through
+// reflection from the scene's "GameDialogs" component (no game class is
+// compiled against). The last two lines are `digest: HEX` (the world state,
+// as the scenario `hash` prints it) and `outcome: ...`.
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -10,14 +14,30 @@
 namespace hc {
 
 class Scene;
+class World;
+class Bot;
 
 class HeadlessPlay {
 public:
-    // Runs `world` (scene already loaded) for options.seconds or until quit is
-    // requested; prints "outcome: ..." as the last line of `out`. Returns 0.
+    // What one headless run did.
+    struct Result {
+        std::string outcome = "none";
+        long long frames = 0;
+        double seconds = 0;     // unscaled seconds simulated
+        std::string digest;     // 16 hex digits
+    };
+    // Called after every frame (after the bot acted), e.g. to record a trail.
+    using Watcher = std::function<void(World& world)>;
+
+    // Runs `world` (scene already loaded) as `options` say and prints the
+    // report to `out`. Returns 0.
     static int run(World& world, const PlayOptions& options, std::ostream& out);
+    // The same, returning what happened; `watch` (may be null) sees every frame.
+    static Result play(World& world, const PlayOptions& options, std::ostream& out, const Watcher& watch = {});
     // "success", "failed", "timesup" (the first whose GameDialogs object is active) or "none".
     [[nodiscard]] static std::string outcome(const Scene& scene);
+    // How long a bot run lasts when --seconds is not given, s.
+    static constexpr double kBotSeconds = 3600;
 };
 
 }  // namespace hc

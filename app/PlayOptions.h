@@ -12,7 +12,10 @@ class World;
 struct PlayOptions {
     int scene = 0;                    // build index to load first
     bool headless = false;            // no window even when a display is there
-    double seconds = 30;              // headless: how long to run, unscaled seconds
+    double seconds = 30;              // headless: how long to run at most, unscaled seconds
+    bool secondsGiven = false;        // --seconds was given (the bot plays up to an hour without it)
+    bool bot = false;                 // headless: the built-in player plays
+    bool story = false;               // headless: tell the game as a story, a line per event
     std::filesystem::path prefsPath;  // the preference store (persists between runs)
     std::uint32_t seed = 1;
     bool android = false;             // the device the game believes it runs on

@@ -23,6 +23,7 @@
 #include "platform/services/PrefStore.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/ValueParser.h"
 #include "platform/core/World.h"
 #include "platform/ui/WorldText.h"
 
@@ -42,10 +43,9 @@ std::string formatNumber(double x, bool single, bool exact = false) {
 }
 
 bool parseDouble(const std::string& t, double& out) {
-    if (t.empty()) return false;
-    const char* first = t.data() + (t.front() == '+' ? 1 : 0);
-    const auto [end, ec] = std::from_chars(first, t.data() + t.size(), out);
-    return ec == std::errc{} && end == t.data() + t.size();
+    const auto d = values::number(t);
+    if (d) out = *d;
+    return d.has_value();
 }
 
 double numberValue(std::span<const ScenarioToken> value) {

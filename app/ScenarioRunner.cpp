@@ -25,6 +25,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRect.h"
 #include "platform/core/TemplateLibrary.h"
+#include "platform/core/ValueParser.h"
 #include "platform/core/World.h"
 
 namespace hc {
@@ -32,23 +33,25 @@ namespace hc {
 namespace {
 
 double number(const ScenarioToken& t, const char* what) {
-    double d = 0;
-    const std::string& s = t.text;
-    const char* first = s.data() + (!s.empty() && s.front() == '+' ? 1 : 0);
-    const auto [end, ec] = std::from_chars(first, s.data() + s.size(), d);
-    if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(d))
-        throw ScenarioError(std::string(what) + " must be a number, got \"" + s + "\"");
-    return d;
+    const auto d = values::number(t.text);
+    if (!d) throw ScenarioError(std::string(what) + " must be a number, got \"" + t.text + "\"");
+    return *d;
+}
+
+// A number for a float setting: refused where it would become infinite.
+float singleNumber(const ScenarioToken& t, const char* what) {
+    const double d = number(t, what);
+    if (!values::fitsFloat(d))
+        throw ScenarioError(std::string(what) + " is beyond the range of a number, got \"" + t.text + "\"");
+    return static_cast<float>(d);
 }
 
 long long integer(const ScenarioToken& t, const char* what, long long min, long long max) {
-    long long i = 0;
-    const std::string& s = t.text;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), i);
-    if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || i < min || i > max)
+    const auto i = values::wholeNumber(t.text);
+    if (!i || *i < min || *i > max)
         throw ScenarioError(std::string(what) + " must be a whole number from " + std::to_string(min) + " to " +
-                            std::to_string(max) + ", got \"" + s + "\"");
-    return i;
+                            std::to_string(max) + ", got \"" + t.text + "\"");
+    return *i;
 }
 
 bool boolean(const ScenarioToken& t, const char* what) {
@@ -72,8 +75,7 @@ std::vector<std::string> texts(std::span<const ScenarioToken> tokens) {
 
 Vec3 vector3(std::span<const ScenarioToken> t, const char* what) {
     if (t.size() != 3) throw ScenarioError(std::string(what) + " needs three numbers X Y Z");
-    return Vec3(static_cast<float>(number(t[0], what)), static_cast<float>(number(t[1], what)),
-                static_cast<float>(number(t[2], what)));
+    return Vec3(singleNumber(t[0], what), singleNumber(t[1], what), singleNumber(t[2], what));
 }
 
 // Numbers from one token "x y z" / "x,y,z" or from several tokens.
@@ -85,7 +87,7 @@ std::vector<float> numbers(std::span<const ScenarioToken> tokens) {
     std::istringstream in(joined);
     std::vector<float> out;
     std::string w;
-    while (in >> w) out.push_back(static_cast<float>(number(ScenarioToken{w}, "each component")));
+    while (in >> w) out.push_back(singleNumber(ScenarioToken{w}, "each component"));
     return out;
 }
 
@@ -314,7 +316,7 @@ void ScenarioRunner::cmdLet(const ScenarioLine& line) {
 void ScenarioRunner::cmdJoystick(const ScenarioLine& line) {
     const auto& a = line.args;
     requireService<JoystickKit>(*world_, "joystick")
-        .hold(a[0].text, Vec2(static_cast<float>(number(a[1], "X")), static_cast<float>(number(a[2], "Y"))));
+        .hold(a[0].text, Vec2(singleNumber(a[1], "X"), singleNumber(a[2], "Y")));
 }
 
 void ScenarioRunner::cmdRelease(const ScenarioLine& line) {
@@ -333,7 +335,7 @@ void ScenarioRunner::cmdTouch(const ScenarioLine& line) {
     else if (p == "stationary") t.phase = TouchPhase::Stationary;
     else if (p == "ended") t.phase = TouchPhase::Ended;
     else throw ScenarioError("unknown touch phase \"" + p + "\" (began, moved, stationary or ended)");
-    t.position = Vec2(static_cast<float>(number(a[2], "X")), static_cast<float>(number(a[3], "Y")));
+    t.position = Vec2(singleNumber(a[2], "X"), singleNumber(a[3], "Y"));
     requireService<Input>(*world_, "touch").queueTouch(t);
 }
 
@@ -493,7 +495,7 @@ Value ScenarioRunner::fieldValue(const FieldInfo& f, std::span<const ScenarioTok
         case FieldKind::Bool: return Value(boolean(one(), label.c_str()));
         case FieldKind::Int:
             return Value(static_cast<int>(integer(one(), label.c_str(), INT32_MIN, INT32_MAX)));
-        case FieldKind::Float: return Value(static_cast<float>(number(one(), label.c_str())));
+        case FieldKind::Float: return Value(singleNumber(one(), label.c_str()));
         case FieldKind::String: return Value(one().text);
         case FieldKind::Template: return Value(TemplateRef{one().text});
         case FieldKind::Sound: return Value(SoundClip{one().text});
@@ -529,7 +531,7 @@ void ScenarioRunner::cmdSet(const ScenarioLine& line) {
     const std::size_t n = args.size();
     const auto word = [&](std::size_t i) -> std::string { return args[i].quoted ? "" : args[i].text; };
     if (word(0) == "timescale" && n == 2) {
-        w.setTimeScale(static_cast<float>(number(args[1], "the time scale")));
+        w.setTimeScale(singleNumber(args[1], "the time scale"));
         return;
     }
     if (word(0) == "flag") {

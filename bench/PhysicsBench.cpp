@@ -114,3 +114,39 @@ void BM_RaycastRawBullet(benchmark::State& state) {
 BENCHMARK(BM_RaycastRawBullet)->Arg(1000);
 
 }  // namespace
+
+// --- the physics of a scene --------------------------------------------------
+
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsScene.h"
+
+namespace {
+
+// One physics step of a scene with `n` static boxes (a city block) and 20
+// floating crates: the sync before the step visits only the moving bodies, so
+// the static boxes cost nothing there; what still grows with `n` is the
+// physics library's own pass over every collision object in its step.
+void BM_SceneStepWithStaticCity(benchmark::State& state) {
+    hc::World world;
+    hc::Scene& scene = world.scene();
+    const Scene city = makeScene(static_cast<std::size_t>(state.range(0)));
+    for (std::size_t i = 0; i < city.centres.size(); ++i) {
+        hc::SceneObject& o = scene.createObject("b");
+        o.setPosition(city.centres[i]);
+        o.add<hc::BoxCollider>().size = city.sizes[i];
+    }
+    for (int i = 0; i < 20; ++i) {
+        hc::SceneObject& o = scene.createObject("crate");
+        o.setPosition({static_cast<float>(i) * 3.0f, 40.0f, 150.0f});
+        o.add<hc::BoxCollider>();
+        o.add<hc::PhysicsBody>().useGravity = false;
+    }
+    scene.enterAll();
+    for (auto _ : state) scene.physics().step(0.02f);
+}
+BENCHMARK(BM_SceneStepWithStaticCity)->Arg(1000)->Arg(20000);
+
+}  // namespace

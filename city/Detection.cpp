@@ -1,5 +1,6 @@
 #include "city/Detection.h"
 
+#include "city/CityChecks.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -14,7 +15,11 @@ namespace {
 std::optional<RayHit> firstOther(const SceneObject& self, const std::vector<RayHit>& hits) {
     for (const RayHit& h : hits) {
         const SceneObject* o = h.object.get();
-        if (o && o != &self && !o->isDescendantOf(self)) return h;
+        if (o && o != &self && !o->isDescendantOf(self)) {
+            RayHit kept = h;
+            kept.collider = nullptr;  // kept across frames: only the object handle stays valid
+            return kept;
+        }
     }
     return std::nullopt;
 }
@@ -41,7 +46,17 @@ void Detection::onFrame() {
     if (SceneObject* shown = parking.get()) shown->setActive(true);
 }
 
+namespace {
+
+void check(const Detection& d, std::vector<ContentError>& out) {
+    city::requireRef(d, out, "parkingRef", d.parkingRef.get(), "the parking place's reference object (where and which way a parked car stands)");
+    city::requireRef(d, out, "parking", d.parking.get(), "the object activated once the car is parked");
+}
+
+}  // namespace
+
 static const Registration<Detection> registration("Detection", [](ClassBuilder<Detection>& c) {
+    c.check(&check);
     c.field("parkingRef", &Detection::parkingRef);
     c.field("parking", &Detection::parking);
     c.field("status", &Detection::status);

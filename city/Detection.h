@@ -15,7 +15,7 @@ public:
     ObjectRef parkingRef;        // where a parked car stands and which way it faces (content)
     ObjectRef parking;           // activated once the car is parked (content)
     bool status = false;         // parked
-    std::optional<RayHit> hit;   // last downward ray result (collider valid this frame only)
+    std::optional<RayHit> hit;   // last downward ray result (its collider pointer is not kept)
 
     static constexpr float kRayLength = 20;  // units
 

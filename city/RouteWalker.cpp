@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "city/CityChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
@@ -79,17 +80,34 @@ void RouteWalker::step(Return way) {
     }
 }
 
+void checkRouteWalker(const RouteWalker& w, std::vector<ContentError>& out) {
+    const SceneObject* route = w.pathsGiven.get();
+    city::requireRef(w, out, "pathsGiven", route, "the route object whose children are the waypoints");
+    if (route && route->childCount() == 0)
+        city::problem(w, out, "pathsGiven", "the route \"" + route->path() + "\" has no waypoints",
+                      "give " + route->path() + " one child object per waypoint, in the order they are walked");
+    if (w.speed < 0)
+        city::problem(w, out, "speed", "speed " + std::to_string(w.speed) + " is negative",
+                      "write a speed of 0 or more (units per second)");
+}
+
 std::optional<RayHit> RouteWalker::lookAhead(float length) const {
     const SceneObject& self = object();
     const Vec3 origin = self.position() + frontoffSets;
     const Vec3 direction = self.forward();
     PhysicsScene& physics = scene().physics();
     std::optional<RayHit> nearest = physics.raycast(origin, direction, length);
-    if (!nearest || !isOwn(self, *nearest)) return nearest;
-    // The ray passes through the follower's own body first: look past it.
-    for (const RayHit& h : physics.raycastAll(origin, direction, length))
-        if (!isOwn(self, h)) return h;
-    return std::nullopt;
+    if (nearest && isOwn(self, *nearest)) {
+        // The ray passes through the follower's own body first: look past it.
+        nearest.reset();
+        for (const RayHit& h : physics.raycastAll(origin, direction, length))
+            if (!isOwn(self, h)) {
+                nearest = h;
+                break;
+            }
+    }
+    if (nearest) nearest->collider = nullptr;  // kept across frames: only the object handle stays valid
+    return nearest;
 }
 
 }  // namespace hc

@@ -24,7 +24,7 @@ public:
     bool isComplete = false;              // the last waypoint has been reached; walking back
     Vec3 frontoffSets{0, 0, 0};           // look-ahead ray origin, offset from the position in world axes
     bool isCollideWithPoliceCar = false;  // while true the follower does not move (content only)
-    std::optional<RayHit> hit;            // last look-ahead result (collider valid this frame only)
+    std::optional<RayHit> hit;            // last look-ahead result (its collider pointer is not kept)
 
     void onStart() override;
 
@@ -40,7 +40,8 @@ protected:
     // One frame's move toward waypoint `counter` and the arrival bookkeeping.
     void step(Return way);
     // The nearest collider within `length` along the forward direction from
-    // (position + frontoffSets), leaving out this object's own colliders.
+    // (position + frontoffSets), leaving out this object's own colliders. The
+    // hit's collider pointer is cleared: use its object handle.
     [[nodiscard]] std::optional<RayHit> lookAhead(float length) const;
     // False (and logged once) when the route cannot be walked.
     [[nodiscard]] bool routeUsable();
@@ -50,9 +51,14 @@ private:
     bool reported_ = false;
 };
 
-// Registers the fields every route follower shows to content and scenarios.
+// The content check of a route follower: a route object with at least one waypoint.
+void checkRouteWalker(const RouteWalker& w, std::vector<ContentError>& out);
+
+// Registers the fields every route follower shows to content and scenarios,
+// and its content check.
 template <class T>
 void describeRouteWalker(ClassBuilder<T>& c) {
+    c.check([](const T& w, std::vector<ContentError>& out) { checkRouteWalker(w, out); });
     c.field("speed", &RouteWalker::speed);
     c.field("pathsGiven", &RouteWalker::pathsGiven);
     c.field("Targets", &RouteWalker::Targets);

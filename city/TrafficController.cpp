@@ -1,6 +1,7 @@
 #include "city/TrafficController.h"
 
 #include "city/CharterScript.h"
+#include "city/CityChecks.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -34,11 +35,21 @@ void TrafficController::onFrame() {
 
 namespace {
 
+void check(const TrafficController& t, std::vector<ContentError>& out) {
+    if (t.blast.empty())
+        city::problem(t, out, "blast", "blast is not set (the explosion shown when the traffic is destroyed)",
+                      "set \"blast\" to the name of an explosion template, such as \"TrafficBlast\"");
+    if (!t.object().get<CharterScript>())
+        city::problem(t, out, "", "the traffic car has no CharterScript (its drive, stopped when it explodes)",
+                      "add a CharterScript with its route to " + t.object().path());
+}
+
 const Registration<TrafficController> registration("TrafficController", [](ClassBuilder<TrafficController>& c) {
     c.field("blast", &TrafficController::blast);
     c.field("trafficends", &TrafficController::trafficends);
     c.field("dist", &TrafficController::dist);
     c.flag("trafficlife", &TrafficController::trafficlife);
+    c.check(&check);
 });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "city/pizaboywalk.h"
 
+#include "city/CityChecks.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -20,7 +21,16 @@ Sequence pizaboywalk::Leave() {
     else debugLog("pizaboywalk on \"" + object().path() + "\": gamecontrols is not set (fix: point it at the game controls)");
 }
 
+namespace {
+
+void check(const pizaboywalk& p, std::vector<ContentError>& out) {
+    city::requireRef(p, out, "gamecontrols", p.gamecontrols.get(), "the game controls shown when the extra leaves");
+}
+
+}  // namespace
+
 static const Registration<pizaboywalk> registration("pizaboywalk", [](ClassBuilder<pizaboywalk>& c) {
+    c.check(&check);
     c.field("gamecontrols", &pizaboywalk::gamecontrols);
     c.sequence("Leave", &pizaboywalk::Leave);
 });

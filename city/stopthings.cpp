@@ -3,7 +3,9 @@
 #include <climits>
 #include <string_view>
 
+#include "city/CityChecks.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -56,7 +58,19 @@ Sequence stopthings::RedCarAgain() { return hideRewardLater(); }
 Sequence stopthings::BusAgain() { return hideRewardLater(); }
 Sequence stopthings::RacerCar() { return hideRewardLater(); }
 
+namespace {
+
+void check(const stopthings& s, std::vector<ContentError>& out) {
+    city::requireRef(s, out, "cashincrement", s.cashincrement.object(), "the 3D reward text shown for a paid touch");
+    if (!s.object().get<CharacterController>())
+        city::problem(s, out, "", "no CharacterController beside it (its touches are what pay)",
+                      "put the stopthings on the hero, the object with the character controller");
+}
+
+}  // namespace
+
 static const Registration<stopthings> registration("stopthings", [](ClassBuilder<stopthings>& c) {
+    c.check(&check);
     c.field("cashincrement", &stopthings::cashincrement);
     c.field("girl", &stopthings::girl);
     c.field("woman", &stopthings::woman);

@@ -1,6 +1,7 @@
 #include "city/trafficstop.h"
 
 #include "city/CharterScript.h"
+#include "city/CityChecks.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -18,6 +19,16 @@ void trafficstop::touched(const Contact& contact) {
     else debugLog("trafficstop on \"" + object().path() + "\": no CharterScript here or above (fix: put it on a traffic car or its part)");
 }
 
-static const Registration<trafficstop> registration("trafficstop", nullptr);
+namespace {
+
+void check(const trafficstop& t, std::vector<ContentError>& out) {
+    if (!t.object().getInParent<CharterScript>())
+        city::problem(t, out, "", "no CharterScript on this object or above it (the drive a touch stops)",
+                      "put the trafficstop on a traffic car or one of its parts");
+}
+
+const Registration<trafficstop> registration("trafficstop", [](ClassBuilder<trafficstop>& c) { c.check(&check); });
+
+}  // namespace
 
 }  // namespace hc

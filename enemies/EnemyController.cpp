@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "hero/ContentRules.h"
 #include "hero/HeroController.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
@@ -32,7 +33,8 @@ void EnemyController::showLife(SceneObject& markers, int count) {
     for (int k = 0; k < count - 1; ++k)
         if (enemylifecount < count - k)
             if (SceneObject* marker = markers.child(static_cast<std::size_t>(k)))
-                if (Renderer* look = marker->get<Renderer>()) look->material = newmaterial;
+                if (Renderer* look = marker->get<Renderer>(); look && look->material != newmaterial)
+                    look->material = newmaterial;
 }
 
 void EnemyController::die(SceneObject& markers, int count) {
@@ -137,6 +139,33 @@ void EnemyController::standOrChase(bool idle, bool running) {
 
 namespace {
 
+void checkEnemy(const EnemyController& e, std::vector<ContentError>& out) {
+    using namespace rules;
+    const SceneObject& self = e.object();
+    const int count = EnemyController::markerCount(self);
+    const SceneObject* markers = self.child(0);
+    bool markersOk = markers && static_cast<int>(markers->childCount()) >= count;
+    for (int k = 0; markersOk && k < count; ++k)
+        markersOk = markers->child(static_cast<std::size_t>(k))->getByName("Renderer") != nullptr;
+    if (!markersOk)
+        problem(e, out, "", "child 0 must hold " + std::to_string(count) + " life markers with a Renderer each (" +
+                                 (self.compareTag("Enemy") ? "\"Enemy\"" : "tag \"" + self.tag() + "\"") + ")",
+                "lay out the markers as the Enemy template does");
+    const SceneObject* voice = self.child(1);
+    if (!voice || !voice->getByName("SoundSource"))
+        problem(e, out, "", "child 1 must carry a SoundSource (the attack sound)", "add it as the Enemy template does");
+    if (!self.getByName("NavAgent"))
+        problem(e, out, "", "no NavAgent (the chase and the attack distance)", "add a NavAgent to " + self.path());
+    if (!self.getByName("Animator"))
+        problem(e, out, "", "no Animator (the \"attack\" state the hero's health reacts to)",
+                "add an Animator with the Enemy controller to " + self.path());
+    if (e.deadcharacter.empty())
+        problem(e, out, "deadcharacter", "no dead body to leave when it dies", "set \"deadcharacter\" to a template");
+    if (!findTagged(e, "Player"))
+        problem(e, out, "", "no object tagged \"Player\" in the scene (the hero it fights)",
+                "include the Hero template in the scene");
+}
+
 const Registration<EnemyController> registration("EnemyController", [](ClassBuilder<EnemyController>& c) {
     c.field("enemylifecount", &EnemyController::enemylifecount);
     c.field("deathcheck", &EnemyController::deathcheck);
@@ -153,6 +182,7 @@ const Registration<EnemyController> registration("EnemyController", [](ClassBuil
     c.field("runcheck", &EnemyController::runcheck);
     c.field("playercheck", &EnemyController::playercheck);
     c.field("reactsound", &EnemyController::reactsound);
+    c.check(&checkEnemy);
 });
 
 }  // namespace

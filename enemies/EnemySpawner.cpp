@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -97,6 +98,17 @@ Sequence EnemySpawnerBase::SpawnWaves() {
 
 namespace {
 
+// A spawner with enemies to spawn needs templates and points; one with none is an empty slot.
+void checkSpawner(const EnemySpawnerBase& s, std::vector<ContentError>& out) {
+    using namespace rules;
+    if (s.eneCount <= 0) return;
+    if (s.enemies.empty())
+        problem(s, out, "enemies", "no enemy templates to spawn", "list them, as in \"enemies\": [\"Enemy\"]");
+    if (!findTagged(s, s.spawnTag()))
+        problem(s, out, "", std::string("no spawn points tagged \"") + s.spawnTag() + "\" in the scene",
+                std::string("place objects tagged \"") + s.spawnTag() + "\" where enemies may appear");
+}
+
 // The same members for every class of the family.
 template <int N>
 void describe(ClassBuilder<EnemySpawnerFamily<N>>& c) {
@@ -114,6 +126,7 @@ void describe(ClassBuilder<EnemySpawnerFamily<N>>& c) {
     c.field("extraEnemiesPerWave", &EnemySpawnerBase::extraEnemiesPerWave);
     c.op("reSpawnEnemies", &EnemySpawnerBase::reSpawnEnemies);
     c.sequence("SpawnWaves", &EnemySpawnerBase::SpawnWaves);
+    c.check(+[](const EnemySpawnerFamily<N>& s, std::vector<ContentError>& out) { checkSpawner(s, out); });
 }
 
 const Registration<EnemySpawner> registration("EnemySpawner", describe<0>);

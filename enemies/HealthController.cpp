@@ -1,6 +1,7 @@
 #include "enemies/HealthController.h"
 
 #include "flow/GameDialogs.h"
+#include "hero/ContentRules.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/World.h"
@@ -44,6 +45,22 @@ Sequence HealthController::lvlfailed() {
 
 namespace {
 
+void checkDisplay(const HealthController& h, std::vector<ContentError>& out) {
+    using namespace rules;
+    const std::pair<const char*, const ObjectRef*> markers[] = {{"life1", &h.life1}, {"life2", &h.life2},
+        {"life3", &h.life3}, {"life4", &h.life4}, {"life5", &h.life5}, {"life6", &h.life6}, {"life7", &h.life7}};
+    for (const auto& [field, ref] : markers)
+        if (const SceneObject* m = require(h, out, field, *ref, "a life marker"))
+            requireComponent(h, out, field, *m, "Renderer", "its material shows the marker used");
+    require(h, out, "buttons", h.buttons, "hidden on failure");
+    require(h, out, "joystick", h.joystick, "hidden on failure");
+    if (const SceneObject* hero = require(h, out, "superman", h.superman, "plays \"death\" on failure"))
+        requireComponent(h, out, "superman", *hero, "ClipPlayer", "the \"death\" clip");
+    if (!h.object().getByName("GameDialogs"))
+        problem(h, out, "", "no GameDialogs beside the display (the failure dialog it opens)",
+                "add GameDialogs to " + h.object().path());
+}
+
 const Registration<HealthController> registration("HealthController", [](ClassBuilder<HealthController>& c) {
     c.field("life1", &HealthController::life1);
     c.field("life2", &HealthController::life2);
@@ -58,6 +75,7 @@ const Registration<HealthController> registration("HealthController", [](ClassBu
     c.field("theNewMaterial", &HealthController::theNewMaterial);
     c.sequence("lvlfailed", &HealthController::lvlfailed);
     c.flag("lifecounter", &HealthController::lifecounter);
+    c.check(&checkDisplay);
 });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// Hides the pointer when it starts and keeps it locked to the window.
+// Hides the pointer when it starts and keeps it locked to the window; shows
+// and frees it again when it stops (disabled, deactivated or unloaded).
 #include "platform/core/Component.h"
 
 namespace hc {
@@ -8,6 +9,7 @@ class CursorLockHide : public Component {
 public:
     void onStart() override;
     void onFrame() override;
+    void onDisable() override;
 };
 
 }  // namespace hc

@@ -4,6 +4,7 @@
 
 #include "enemies/EnemyController.h"
 #include "flow/GameDialogs.h"
+#include "hero/ContentRules.h"
 #include "hero/TargetDefiner.h"
 #include "hero/herohealth.h"
 #include "platform/core/ClassRegistry.h"
@@ -324,6 +325,42 @@ Sequence HeroController::LevelComplete() {
 
 namespace {
 
+void checkHero(const HeroController& h, std::vector<ContentError>& out) {
+    using namespace rules;
+    if (!h.object().getByName("Animator"))
+        problem(h, out, "animator", "the hero has no Animator (his states and flags)",
+                "add an Animator with the hero's controller to " + h.object().path());
+    if (const SceneObject* b = require(h, out, "btns", h.btns, "the on-foot buttons swapped in flight, hidden at the end");
+        b && b->childCount() < 8)
+        problem(h, out, "btns", b->path() + " has " + std::to_string(b->childCount()) + " children, not 8",
+                "give it the eight action buttons; child 6 is the one shown in flight");
+    require(h, out, "pasuebtn", h.pasuebtn, "the pause button hidden at the end");
+    require(h, out, "joysticks", h.joysticks, "the joysticks hidden at the end");
+    require(h, out, "cashbar", h.cashbar, "shown while flying");
+    if (const SceneObject* k = require(h, out, "KilledEnemies", h.KilledEnemies.objectRef(), "the kill counter"))
+        requireComponent(h, out, "KilledEnemies", *k, "Label", "the kill counter's text");
+    const std::pair<const char*, const ObjectRef*> limbs[] = {
+        {"rightpunch", &h.rightpunch}, {"leftpunch", &h.leftpunch}, {"rightkick", &h.rightkick}, {"leftkick", &h.leftkick}};
+    for (const auto& [field, ref] : limbs)
+        if (const SceneObject* limb = require(h, out, field, *ref, "a strike limb")) {
+            requireComponent(h, out, field, *limb, "CapsuleCollider", "the strike volume");
+            requireComponent(h, out, field, *limb, "SoundSource", "the strike sound");
+        }
+    if (const SceneObject* eyes = require(h, out, "EyeLasers", h.EyeLasers, "the eye laser")) {
+        requireComponent(h, out, "EyeLasers", *eyes, "TargetDefiner", "the laser's ray");
+        for (std::size_t i : {0, 1}) {
+            const SceneObject* beam = eyes->child(i);
+            if (!beam || !beam->getByName("Line"))
+                problem(h, out, "EyeLasers", eyes->path() + " needs two beams with a Line as children 0 and 1",
+                        "add the beam objects with Line components");
+        }
+    }
+    const SceneObject* camera = findTagged(h, "MainCamera");
+    if (!camera || !camera->getByName("herohealth"))
+        problem(h, out, "", "no herohealth on an object tagged \"MainCamera\" (the health close-range attacks drain)",
+                "add herohealth to the main camera object");
+}
+
 const Registration<HeroController> registration("HeroController", [](ClassBuilder<HeroController>& c) {
     c.field("animator", &HeroController::animator);
     c.field("enemies", &HeroController::enemies);
@@ -361,6 +398,7 @@ const Registration<HeroController> registration("HeroController", [](ClassBuilde
     c.flag("vehicletaken", &HeroController::vehicletaken);
     c.flag("ispointing", &HeroController::ispointing);
     c.flag("camchangecount", &HeroController::camchangecount);
+    c.check(&checkHero);
 });
 
 }  // namespace

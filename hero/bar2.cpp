@@ -1,6 +1,7 @@
 #include "hero/bar2.h"
 
 #include "flow/GameDialogs.h"
+#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -33,9 +34,17 @@ Sequence bar2::lvlfailed() {
 
 namespace {
 
+void checkBar(const bar2& b, std::vector<ContentError>& out) {
+    const SceneObject* camera = rules::findTagged(b, "MainCamera");
+    if (!camera || !camera->getByName("GameDialogs"))
+        rules::problem(b, out, "", "no GameDialogs on an object tagged \"MainCamera\" (the failure dialog of an empty bar)",
+                       "add the outcome dialogs to the main camera object");
+}
+
 const Registration<bar2> registration("bar2", [](ClassBuilder<bar2>& c) {
     c.sequence("lvlfailed", &bar2::lvlfailed);
     c.flag("playerHealth", &bar2::playerHealth);
+    c.check(&checkBar);
 });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "city/CitizensController.h"
 #include "city/TrafficController.h"
 #include "flow/GameDialogs.h"
+#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -80,6 +81,22 @@ Sequence herohealth::lvlfailed2() { return fail("You Shot on Traffic !"); }
 
 namespace {
 
+void checkHealth(const herohealth& h, std::vector<ContentError>& out) {
+    using namespace rules;
+    require(h, out, "buttons", h.buttons, "hidden on failure");
+    require(h, out, "joystick", h.joystick, "hidden on failure");
+    require(h, out, "pausebtn", h.pausebtn, "hidden on failure");
+    if (const SceneObject* bar = require(h, out, "healthbar", h.healthbar.objectRef(), "shows the health"))
+        requireComponent(h, out, "healthbar", *bar, "Image", "its fill amount is the health");
+    if ((sceneHas(h, "CitizensController") || sceneHas(h, "TrafficController")))
+        if (const SceneObject* m = require(h, out, "killmessage", h.killmessage.objectRef(),
+                                           "says why shooting a citizen or the traffic failed the mission"))
+            requireComponent(h, out, "killmessage", *m, "WorldText", "the message's text");
+    if (!h.object().getByName("GameDialogs"))
+        problem(h, out, "", "no GameDialogs beside herohealth (the failure dialog it opens)",
+                "add GameDialogs to " + h.object().path());
+}
+
 const Registration<herohealth> registration("herohealth", [](ClassBuilder<herohealth>& c) {
     c.field("lifecount", &herohealth::lifecount);
     c.field("buttons", &herohealth::buttons);
@@ -92,6 +109,7 @@ const Registration<herohealth> registration("herohealth", [](ClassBuilder<herohe
     c.sequence("lvlfailed1", &herohealth::lvlfailed1);
     c.sequence("lvlfailed2", &herohealth::lvlfailed2);
     c.flag("lifeEnd", &herohealth::lifeEnd);
+    c.check(&checkHealth);
 });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "hero/supermanFlying.h"
 
 #include "flow/GameDialogs.h"
+#include "hero/ContentRules.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
@@ -72,6 +73,21 @@ Sequence supermanFlying::lvlComlete() {
 
 namespace {
 
+void checkFlight(const supermanFlying& f, std::vector<ContentError>& out) {
+    using namespace rules;
+    require(f, out, "joystick2", f.joystick2, "the flight joystick");
+    require(f, out, "flybtn", f.flybtn, "the fly button");
+    if (const SceneObject* cam = require(f, out, "mainCamera1", f.mainCamera1, "opens the success dialog"))
+        requireComponent(f, out, "mainCamera1", *cam, "GameDialogs", "the success dialog");
+    require(f, out, "mainCamera2", f.mainCamera2, "the follow camera that hears the flight cues");
+    require(f, out, "person1", f.person1, "the person to rescue");
+    require(f, out, "person2", f.person2, "the rescued person");
+    require(f, out, "destination", f.destination, "the drop-off point");
+    if (!f.object().getByName("ClipPlayer"))
+        problem(f, out, "", "the hero has no ClipPlayer (the \"idle\" and \"flying\" clips)",
+                "add a ClipPlayer with those clips to " + f.object().path());
+}
+
 const Registration<supermanFlying> registration("supermanFlying", [](ClassBuilder<supermanFlying>& c) {
     c.field("joystick2", &supermanFlying::joystick2);
     c.field("flybtn", &supermanFlying::flybtn);
@@ -83,6 +99,7 @@ const Registration<supermanFlying> registration("supermanFlying", [](ClassBuilde
     c.op("flybtnFun", &supermanFlying::flybtnFun);
     c.sequence("lvlComlete", &supermanFlying::lvlComlete);
     c.flag("herofly", &supermanFlying::herofly);
+    c.check(&checkFlight);
 });
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "city/CharterScript.h"
+#include "city/charterscript2.h"
 #include "flow/GameDialogs.h"
 #include "flow/TimeController.h"
 #include "hero/HeroController.h"
@@ -25,8 +27,6 @@ namespace {
 using opening::Actor;
 using opening::Op;
 
-constexpr const char* kRouteWalker = "CharterScript";  // citizens, enemies and the fireball
-constexpr const char* kShipWalker = "charterscript2";  // the landing ships of scene 4
 constexpr const char* kSpawner = "EnemySpawner";
 
 bool isMissionScene(int index) { return index >= 3 && index <= 17; }
@@ -85,23 +85,13 @@ bool canTake(const SceneObject& o, Op op) {
         case Op::CrossFade: return o.get<ClipPlayer>() != nullptr;
         case Op::WalkerOn:
         case Op::WalkerOff:
-        case Op::WalkerSpeed: return o.getByName(kRouteWalker) != nullptr;
+        case Op::WalkerSpeed: return o.get<CharterScript>() != nullptr;
         case Op::ShipWalkerOn:
-        case Op::ShipWalkerOff: return o.getByName(kShipWalker) != nullptr;
+        case Op::ShipWalkerOff: return o.get<charterscript2>() != nullptr;
         case Op::PlaySound: return o.get<SoundSource>() != nullptr;
         case Op::HideFirstChild: return o.childCount() > 0;
         default: return true;
     }
-}
-
-void setWalker(SceneObject& o, const char* cls, bool on) {
-    if (Component* w = o.getByName(cls)) w->setEnabled(on);
-}
-
-void setWalkerSpeed(SceneObject& o, float speed) {
-    Component* w = o.getByName(kRouteWalker);
-    const FieldInfo* f = w ? w->classInfo().field("speed") : nullptr;
-    if (f) f->set(*w, Value(speed));
 }
 
 }  // namespace
@@ -245,20 +235,22 @@ void lvlStart::perform(const opening::Script& script, const opening::Action& act
         default: break;
     }
     if (!canTake(*o, action.op)) {
-        debugLog("lvlStart: " + script.name + ": " + o->path() + " has no " + opName(action.op));
+        debugLog("lvlStart: " + script.name + ": " + o->path() + " lacks " + opName(action.op));
         return;
     }
     switch (action.op) {
         case Op::PlayState: o->get<Animator>()->play(action.name); break;
         case Op::PlayClip: o->get<ClipPlayer>()->play(action.name); break;
         case Op::CrossFade: o->get<ClipPlayer>()->crossFade(action.name); break;
-        case Op::WalkerOn: setWalker(*o, kRouteWalker, true); break;
-        case Op::WalkerOff: setWalker(*o, kRouteWalker, false); break;
-        case Op::WalkerSpeed: setWalkerSpeed(*o, action.value); break;
-        case Op::ShipWalkerOn: setWalker(*o, kShipWalker, true); break;
-        case Op::ShipWalkerOff: setWalker(*o, kShipWalker, false); break;
+        case Op::WalkerOn: o->get<CharterScript>()->setEnabled(true); break;
+        case Op::WalkerOff: o->get<CharterScript>()->setEnabled(false); break;
+        case Op::WalkerSpeed: o->get<CharterScript>()->speed = action.value; break;
+        case Op::ShipWalkerOn: o->get<charterscript2>()->setEnabled(true); break;
+        case Op::ShipWalkerOff: o->get<charterscript2>()->setEnabled(false); break;
         case Op::PlaySound: o->get<SoundSource>()->playOneShot(sound(action.sound)); break;
-        case Op::HideFirstChild: o->child(0)->setActive(false); break;
+        case Op::HideFirstChild:
+            if (SceneObject* first = o->child(0)) first->setActive(false);
+            break;
         default: break;
     }
 }
@@ -312,7 +304,7 @@ void requireRef(const lvlStart& d, std::vector<ContentError>& out, const char* f
 void requireOwn(const lvlStart& d, std::vector<ContentError>& out, const char* cls, const std::string& why) {
     if (!d.object().getByName(cls))
         problem(d, out, "", "no " + std::string(cls) + " beside the director (" + why + ")",
-                "add a " + std::string(cls) + " component to " + d.object().path());
+                "add the " + std::string(cls) + " component to " + d.object().path());
 }
 
 void checkMinimap(const lvlStart& d, std::vector<ContentError>& out) {
@@ -331,7 +323,7 @@ void checkMinimap(const lvlStart& d, std::vector<ContentError>& out) {
                     "add an Image component to " + o->path());
         if (controller && !o->getByName("MapCanvasController"))
             problem(d, out, "map", o->path() + " (the minimap's " + place + ") has no MapCanvasController",
-                    "add a MapCanvasController component to " + o->path());
+                    "add the MapCanvasController component to " + o->path());
     };
     need(p.canvas, "first child", true);
     if (!p.canvas) return;
@@ -377,7 +369,7 @@ void checkDirector(const lvlStart& d, std::vector<ContentError>& out) {
         }
         if (!canTake(*o, op) && once(std::string(field) + opName(op)))
             problem(d, out, field,
-                    std::string(field) + " (" + o->path() + ") has no " + opName(op) + ", which " + script->name +
+                    std::string(field) + " (" + o->path() + ") lacks " + opName(op) + ", which " + script->name +
                         " uses",
                     "give " + o->path() + " " + opName(op));
     };
@@ -390,7 +382,6 @@ void checkDirector(const lvlStart& d, std::vector<ContentError>& out) {
                         "no " + std::string(opening::fieldName(a.sound)) + " clip, which " + script->name + " plays",
                         "set \"" + std::string(opening::fieldName(a.sound)) + "\" to a sound clip name");
         }
-    for (Actor a : script->handOverHides) checkActor(a, Op::Hide);
 }
 
 const Registration<lvlStart> registration("lvlStart", [](ClassBuilder<lvlStart>& c) {

@@ -7,6 +7,7 @@
 #include "city/CitizensController.h"
 #include "city/PoliceSiren.h"
 #include "city/TrafficController.h"
+#include "city/stopthings.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ContentLoader.h"
 #include "platform/core/FlagRegistry.h"
@@ -14,6 +15,8 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/services/Audio.h"
+#include "platform/services/PrefStore.h"
+#include "platform/ui/Label.h"
 #include "tests/EngineTestSupport.h"
 
 namespace hc::test {
@@ -50,7 +53,7 @@ protected:
 };
 
 TEST_F(CityTemplates, EachIncludedCitizenWalksItsOwnRouteAndDiesWhenShot) {
-    street(R"({"include": "Citizen", "position": [0, 0, 0]}, {"include": "Citizen", "position": [100, 0, 0]})");
+    street(R"({"include": "CitizenOnRoute", "position": [0, 0, 0]}, {"include": "CitizenOnRoute", "position": [100, 0, 0]})");
     const auto citizens = scene().findAll<CitizensController>();
     ASSERT_EQ(citizens.size(), 2u);
     frames(1);
@@ -76,7 +79,7 @@ TEST_F(CityTemplates, EachIncludedCitizenWalksItsOwnRouteAndDiesWhenShot) {
 }
 
 TEST_F(CityTemplates, TrafficStopsForTheHeroAheadOrWalkingIntoItAndTheCarBehindQueues) {
-    street(R"({"include": "TrafficCar", "position": [0, 0, 0]}, {"include": "TrafficCar", "position": [60, 0, 0]})");
+    street(R"({"include": "TrafficCarOnRoute", "position": [0, 0, 0]}, {"include": "TrafficCarOnRoute", "position": [60, 0, 0]})");
     const auto cars = walkers();
     ASSERT_EQ(cars.size(), 2u);
     SceneObject& leader = cars[0]->object();
@@ -93,9 +96,9 @@ TEST_F(CityTemplates, TrafficStopsForTheHeroAheadOrWalkingIntoItAndTheCarBehindQ
     frames(150);
     EXPECT_FALSE(cars[0]->enabled()) << "and it stays stopped";
     EXPECT_TRUE(cars[1]->enabled());
-    // The look-ahead (6) meets the stopped car's shell (2.4 behind its centre).
+    // The look-ahead (6) meets the stopped car's shell (2.3 behind its centre).
     const float gap = glm::distance(leader.position(), follower.position());
-    EXPECT_NEAR(gap, 8.4f, 0.15f) << "the car behind closed up and waits behind the stopped car";
+    EXPECT_NEAR(gap, 8.3f, 0.15f) << "the car behind closed up and waits behind the stopped car";
     const Vec3 waiting = follower.position();
     frames(30);
     EXPECT_EQ(follower.position(), waiting);
@@ -112,7 +115,7 @@ TEST_F(CityTemplates, TrafficStopsForTheHeroAheadOrWalkingIntoItAndTheCarBehindQ
 }
 
 TEST_F(CityTemplates, ThreeBulletsOnAnyCarsBlowUpAllTheTraffic) {
-    street(R"({"include": "TrafficCar", "position": [0, 0, 0]}, {"include": "TrafficCar", "position": [60, 0, 0]})");
+    street(R"({"include": "TrafficCarOnRoute", "position": [0, 0, 0]}, {"include": "TrafficCarOnRoute", "position": [60, 0, 0]})");
     frames(1);
     EXPECT_EQ(TrafficController::trafficlife, 3);
     SceneObject& flash = scene().createObject("Flash");
@@ -130,6 +133,36 @@ TEST_F(CityTemplates, ThreeBulletsOnAnyCarsBlowUpAllTheTraffic) {
     for (CharterScript* car : cars) EXPECT_FALSE(car->enabled());
     frames(125);
     EXPECT_EQ(blasts(), 0);
+}
+
+TEST_F(CityTemplates, ScenesVaryTheTemplatesByOverrides) {
+    street(R"({"name": "GUI", "children": [{"name": "KillMessage", "active": false, "components": [{"class": "Label"}]}]},
+        {"name": "CashText", "active": false, "components": [{"class": "WorldText"}]},
+        {"include": "CitizenOnRoute", "position": [30, 0, 0], "overrides": [
+            {"path": "Citizen", "class": "CitizensController", "killmessage": "GUI/KillMessage"},
+            {"path": "Citizen", "class": "CharterScript", "speed": 3},
+            {"path": "Route/Waypoint1", "position": [0, 0, 5]}]},
+        {"include": "TrafficCarOnRoute", "position": [-30, 0, 0], "overrides": [{"path": "TrafficCar", "name": "Bus"}]})");
+    auto& reward = hero().add<stopthings>();
+    reward.cashincrement = scene().findByName("CashText");
+    frames(1);
+    auto* citizen = scene().findFirst<CitizensController>();
+    ASSERT_NE(citizen, nullptr);
+    const auto* walk = citizen->object().get<CharterScript>();
+    EXPECT_FLOAT_EQ(walk->speed, 3);
+    ASSERT_EQ(walk->Targets.size(), 4u);
+    EXPECT_EQ(walk->Targets[1]->position(), Vec3(30, 0, 5));
+
+    SceneObject& flash = scene().createObject("Flash");
+    flash.setTag("Bullet");
+    scene().physics().simulateContact(citizen->object(), flash, true);
+    EXPECT_EQ(scene().findByName("KillMessage")->get<Label>()->text, "You Shot on Citizen !");
+
+    SceneObject* bus = scene().findByName("Bus");
+    ASSERT_NE(bus, nullptr);
+    EXPECT_NE(bus->get<CharterScript>(), nullptr);
+    scene().physics().simulateControllerHit(hero(), *bus);
+    EXPECT_EQ(world->prefs().getInt("myCash", 0), 10);
 }
 
 TEST_F(CityTemplates, PoliceCarSirenForTheHeroWithinFifty) {

@@ -12,7 +12,7 @@
 
 #include "aircombat/GameUI.h"
 #include "aircombat/PlayerController.h"
-#include "aircombat/WeaponController.h"
+#include "platform/flight/WeaponController.h"
 #include "city/CitizensController.h"
 #include "city/TrafficController.h"
 #include "enemies/DetectEnemyNum.h"
@@ -113,8 +113,6 @@ const std::vector<FlagCase> kFlags = {
     {"animationsControl.B_death", false, &animationsControl::B_death},
     {"supermanFlying.herofly", false, &supermanFlying::herofly},
     {"PlayerController.flight", NoObject{}, &PlayerController::flight},
-    {"PlayerController.controllerTouch", NoObject{}, &PlayerController::controllerTouch},
-    {"PlayerController.sliceTouch", NoObject{}, &PlayerController::sliceTouch},
     {"PlayerController.SimpleControl", false, &PlayerController::SimpleControl},
     {"PlayerController.Acceleration", false, &PlayerController::Acceleration},
     {"PlayerController.directVelBack", false, &PlayerController::directVelBack},

@@ -1,5 +1,8 @@
 // Colliders, bodies, character controllers and agents on real scene objects.
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 #include "platform/physics/CharacterController.h"
 #include "platform/core/Log.h"
@@ -17,7 +20,11 @@ namespace {
 class ContactLog : public Component {
 public:
     std::vector<std::string> events;
-    void onContactBegin(const Contact& c) override { events.push_back("begin:" + c.other->name()); }
+    std::vector<Vec3> beginNormals;
+    void onContactBegin(const Contact& c) override {
+        events.push_back("begin:" + c.other->name());
+        beginNormals.push_back(c.normal);
+    }
     void onContactEnd(const Contact& c) override { events.push_back("end:" + c.other->name()); }
     void onTriggerEnter(const Contact& c) override { events.push_back("enter:" + c.other->name()); }
     void onTriggerExit(const Contact& c) override { events.push_back("exit:" + c.other->name()); }
@@ -53,6 +60,101 @@ TEST_F(PhysicsComponents, FallingBodyTouchesTheGroundOnceAndBothSidesHearIt) {
     crate.setActive(false);
     frames(2);
     EXPECT_EQ(ground.get<ContactLog>()->count("end:crate"), 0) << "a removed body sends no late callbacks";
+}
+
+TEST_F(PhysicsComponents, EachSideOfAContactGetsTheNormalPointingFromTheOtherTowardsItself) {
+    // Both creation orders, so that the crate is once the first and once the
+    // second collider of the pair the physics world reports.
+    for (const bool groundFirst : {true, false}) {
+        world.reset();
+        SetUp();  // a fresh world for each order
+        SceneObject* ground = groundFirst ? &box("ground", {0, -0.5f, 0}, {20, 1, 20}) : nullptr;
+        SceneObject& crate = box("crate", {0, 2, 0}, {1, 1, 1}, false);
+        crate.add<PhysicsBody>();
+        scene().enter(crate);
+        if (!ground) ground = &box("ground", {0, -0.5f, 0}, {20, 1, 20});
+        frames(90);
+        const auto& down = ground->get<ContactLog>()->beginNormals;
+        const auto& up = crate.get<ContactLog>()->beginNormals;
+        ASSERT_EQ(up.size(), 1u) << "ground first: " << groundFirst;
+        ASSERT_EQ(down.size(), 1u);
+        EXPECT_GT(up[0].y, 0.99f) << "the crate's normal points up, away from the ground; ground first: " << groundFirst;
+        EXPECT_LT(down[0].y, -0.99f) << "the ground's points down, away from the crate; ground first: " << groundFirst;
+    }
+}
+
+TEST_F(PhysicsComponents, AStaticColliderMovedByTheGameIsMetAtItsNewPlace) {
+    SceneObject& holder = scene().createObject("holder");
+    SceneObject& other = scene().createObject("other");
+    other.setPosition({0, 0, 20});
+    SceneObject& wall = box("wall", {0, 0, 5}, {4, 4, 1}, false);
+    wall.setParent(&holder);
+    scene().enter(holder);
+    scene().enter(other);
+    frames(1);
+    const auto hitAt = [&] {
+        const auto h = scene().physics().raycast({0, 0, 0}, {0, 0, 1}, 100);
+        return h ? h->distance : -1.0f;
+    };
+    EXPECT_NEAR(hitAt(), 4.5f, 1e-3);
+    holder.setPosition({0, 0, 5});  // the wall moves with its parent
+    other.setPosition({0, 0, 30});  // no collider: nothing for the physics to look at
+    EXPECT_EQ(scene().physics().staticMovesPending(), 1u);
+    frames(1);
+    EXPECT_EQ(scene().physics().staticMovesPending(), 0u);
+    EXPECT_NEAR(hitAt(), 9.5f, 1e-3);
+    wall.setParent(&other);  // re-parented, world place kept
+    frames(1);
+    EXPECT_NEAR(hitAt(), 9.5f, 1e-3);
+    other.setPosition({0, 0, 25});
+    frames(1);
+    EXPECT_NEAR(hitAt(), 4.5f, 1e-3) << "moved 5 m back with its new parent";
+}
+
+TEST_F(PhysicsComponents, NonFiniteValuesFromTheGameAreIgnoredWithALogLineNotThrownOutOfTheFrame) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        const char* logged;
+        std::function<void(SceneObject& crate, SceneObject& hero)> act;
+    };
+    const std::vector<Case> cases = {
+        {"character move", "move of CharacterController on hero",
+         [&](SceneObject&, SceneObject& h) { h.get<CharacterController>()->move({0, -inf, 0}); }},
+        {"body velocity", "velocity of PhysicsBody on crate",
+         [&](SceneObject& c, SceneObject&) { c.get<PhysicsBody>()->setVelocity({nan, 0, 0}); }},
+        {"body force", "force of PhysicsBody on crate",
+         [&](SceneObject& c, SceneObject&) { c.get<PhysicsBody>()->addForce({0, inf, 0}, ForceKind::Impulse); }},
+        {"body torque", "torque of PhysicsBody on crate",
+         [&](SceneObject& c, SceneObject&) { c.get<PhysicsBody>()->addRelativeTorque({0, nan, 0}); }},
+        {"object of a body moved to nowhere", "position of BoxCollider on crate",
+         [&](SceneObject& c, SceneObject&) { c.setPosition({inf, 0, 0}); }},
+        {"object of a character moved to nowhere", "position of CharacterController on hero",
+         [&](SceneObject&, SceneObject& h) { h.setPosition({0, nan, 0}); }},
+    };
+    for (const Case& c : cases) {
+        world.reset();
+        SetUp();
+        box("ground", {0, -0.5f, 0}, {20, 1, 20});
+        SceneObject& crate = box("crate", {0, 2, 0}, {1, 1, 1}, false);
+        crate.add<PhysicsBody>();
+        scene().enter(crate);
+        SceneObject& hero = scene().createObject("hero");
+        hero.setPosition({5, 0, 0});
+        hero.add<CharacterController>();
+        scene().enter(hero);
+        frames(2);
+        gameLog().clear();
+        EXPECT_NO_THROW({
+            c.act(crate, hero);
+            c.act(crate, hero);
+            frames(3);
+        }) << c.what;
+        const std::string log = gameLog().sinceSceneLoad();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.what << ": " << log;
+        EXPECT_EQ(log.find(c.logged), log.rfind(c.logged)) << c.what << ": logged once, not on every call";
+    }
 }
 
 TEST_F(PhysicsComponents, BodyAddedAtRunTimeFalls) {

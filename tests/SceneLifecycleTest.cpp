@@ -1,6 +1,8 @@
 // Lifecycle order, deferred removal, copies, searches and messages.
 #include <algorithm>
+#include <functional>
 
+#include "platform/core/ObjectPool.h"
 #include "tests/EngineTestSupport.h"
 
 namespace hc::test {
@@ -29,6 +31,50 @@ TEST_F(Lifecycle, DisabledComponentIsCreatedButNotStartedUntilEnabled) {
     r.setEnabled(true);
     frames(1);
     EXPECT_EQ(Recorder::journal, (Journal{"a:create", "a:enable", "a:start", "a:frame", "a:after"}));
+}
+
+TEST_F(Lifecycle, EnabledThenDisabledBeforeItsStartItStartsOnlyWhenEnabledAgainAndOnce) {
+    SceneObject& o = recorded("a");
+    Recorder& r = *o.get<Recorder>();
+    r.setEnabled(false);  // before the frame that would start it
+    frames(2);
+    EXPECT_EQ(Recorder::journal, (Journal{"a:create", "a:enable", "a:disable"})) << "no start, no frame";
+    EXPECT_FALSE(r.started());
+    o.setActive(false);
+    r.setEnabled(true);
+    o.setActive(true);
+    o.setActive(false);
+    frames(1);
+    EXPECT_FALSE(r.started()) << "enabled but inactive: still not started";
+    o.setActive(true);
+    frames(1);
+    r.setEnabled(false);
+    r.setEnabled(true);
+    frames(1);
+    EXPECT_EQ(std::count(Recorder::journal.begin(), Recorder::journal.end(), "a:start"), 1);
+    EXPECT_EQ(r.frames, 2);
+}
+
+TEST_F(Lifecycle, ReparentingUnderItselfOrItsOwnDescendantIsRefused) {
+    SceneObject& a = recorded("a");
+    SceneObject& b = recorded("b", &a);
+    SceneObject& c = recorded("c", &b);
+    a.setLocalPosition({1, 2, 3});
+    a.setParent(&c);
+    a.setParent(&a);
+    b.setParent(&c, false);
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_EQ(b.parent(), &a);
+    EXPECT_EQ(c.parent(), &b);
+    EXPECT_EQ(c.path(), "a/b/c") << "the parent chain ends";
+    EXPECT_EQ(c.root(), &a);
+    EXPECT_NEAR(glm::distance(c.position(), Vec3(1, 2, 3)), 0, 1e-5) << "and nothing moved";
+    EXPECT_EQ(scene().roots().size(), 1u);
+    a.setActive(false);
+    EXPECT_FALSE(c.activeInHierarchy());
+    c.setParent(nullptr);  // the other way round is fine
+    EXPECT_EQ(scene().roots().size(), 2u);
+    EXPECT_TRUE(c.activeInHierarchy());
 }
 
 TEST_F(Lifecycle, InactiveObjectIsCreatedOnFirstActivationOnly) {
@@ -168,6 +214,19 @@ TEST_F(Lifecycle, MessagesGoUpTheParentsAndAreRecorded) {
     EXPECT_EQ(world->cues()[1].message, "NobodyListens");
 }
 
+TEST_F(Lifecycle, RecordedMessagesKeepOnlyTheLatestOnes) {
+    SceneObject& o = scene().createObject("speaker");
+    const std::size_t sent = World::kCueLimit + 10;
+    for (std::size_t i = 0; i < sent; ++i) o.sendMessageUpwards("m" + std::to_string(i));
+    ASSERT_EQ(world->cues().size(), World::kCueLimit);
+    EXPECT_EQ(world->cues().front().message, "m10") << "the oldest are let go";
+    EXPECT_EQ(world->cues().back().message, "m" + std::to_string(sent - 1));
+    EXPECT_EQ(world->cuesRecorded(), sent);
+    ASSERT_TRUE(world->loadScene(1));
+    EXPECT_TRUE(world->cues().empty()) << "a new scene starts afresh";
+    EXPECT_EQ(world->cuesRecorded(), 0u);
+}
+
 class Copies : public WorldFixture {};
 
 TEST_F(Copies, CopyCarriesFieldValuesAndRemapsInternalReferences) {
@@ -210,6 +269,70 @@ TEST_F(Copies, HandlesToDestroyedObjectsReadAsNull) {
     SceneObject& b = scene().createObject("b");  // may reuse the slot
     EXPECT_FALSE(r) << "generation check: a new object in the same slot is not the old one";
     EXPECT_TRUE(ObjectRef(&b));
+}
+
+// Makes a new root object with a Recorder when it is destroyed; `always`
+// makes one carrying another Heir, so every unload round has a new one.
+class Heir : public Component {
+public:
+    bool always = false;
+    void onDestroy() override {
+        SceneObject& o = scene().createObject(always ? "heir" : "orphan");
+        o.add<Recorder>().label = always ? "heir" : "orphan";
+        if (always) o.add<Heir>().always = true;
+        scene().enter(o);
+    }
+};
+const Registration<Heir> heirReg("TestHeir", nullptr);
+
+class Unload : public WorldFixture {};
+
+TEST_F(Unload, ALoadThatCannotBeDoneKeepsTheSceneAndSaysWhy) {
+    ASSERT_TRUE(world->loadScene(1));
+    const struct {
+        const char* what;
+        std::function<bool()> load;
+        const char* says;
+    } cases[] = {
+        {"index past the list", [&] { return world->loadScene(99); }, "Scene index 99 is not in the build list"},
+        {"negative index", [&] { return world->loadSceneNow(-1); }, "Scene index -1 is not in the build list"},
+        {"unknown name", [&] { return world->loadScene("level99"); }, "\"level99\" is not in the build list"},
+        {"unknown name, asynchronous", [&] { return world->loadSceneAsync("nowhere") != nullptr; }, "\"nowhere\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.load()) << c.what;
+        EXPECT_EQ(world->sceneIndex(), 1) << c.what;
+        ASSERT_EQ(world->loadErrors().size(), 1u) << c.what;
+        EXPECT_NE(world->loadErrors()[0].find(c.says), std::string::npos) << c.what << ": " << world->loadErrors()[0];
+        EXPECT_NE(world->loadErrors()[0].find("staying in scene 1"), std::string::npos) << c.what;
+    }
+    ASSERT_TRUE(world->loadScene(0));
+    EXPECT_TRUE(world->loadErrors().empty()) << "a load that works clears them";
+}
+
+TEST_F(Unload, EveryComponentSeesItsEndOnceAndEveryObjectIsFreed) {
+    const std::size_t before = ObjectPool::instance().liveCount();
+    SceneObject& a = recorded("a");
+    recorded("b", &a);
+    a.add<Heir>();
+    SceneObject& c = recorded("c");
+    c.add<Heir>().always = true;  // would go on for ever
+    SceneObject& d = recorded("d");
+    frames(1);
+    Recorder::journal.clear();
+    d.removeComponent(*d.get<Recorder>());  // removed alone, not yet freed
+    const ObjectRef ra = &a;
+    ASSERT_TRUE(world->loadScene(1));
+    EXPECT_FALSE(ra) << "handles to the old scene read null at once";
+    for (const char* label : {"a", "b", "c", "d", "orphan"})
+        EXPECT_EQ(std::count(Recorder::journal.begin(), Recorder::journal.end(), std::string(label) + ":destroy"), 1)
+            << label;
+    EXPECT_EQ(std::count(Recorder::journal.begin(), Recorder::journal.end(), "a:disable"), 1);
+    EXPECT_EQ(std::count(Recorder::journal.begin(), Recorder::journal.end(), "d:disable"), 1)
+        << "a component removed alone was disabled once, when it was removed";
+    frames(1);
+    EXPECT_EQ(ObjectPool::instance().liveCount(), before + scene().allObjects().size())
+        << "nothing of the old scene is left, the endless heirs included";
 }
 
 }  // namespace

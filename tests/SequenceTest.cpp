@@ -64,8 +64,8 @@ TEST_F(Sequences, RealtimeWaitIgnoresTheTimeScale) {
     };
     world->setTimeScale(0);
     r.startSequence(seq(&done), "real");
-    frames(29);  // 29/60 s of real time: not yet (a wait that returns at once fails here)
-    EXPECT_FALSE(done);
+    frames(29);
+    EXPECT_FALSE(done) << "0.48 s of real time is not yet 0.5 s";
     frames(2);
     EXPECT_TRUE(done);
 }
@@ -127,6 +127,83 @@ TEST_F(Sequences, InvokeCallsAnOperationLater) {
     EXPECT_EQ(count("a:Ping"), 0);
     frames(1);
     EXPECT_EQ(count("a:Ping"), 1);
+}
+
+// Logs its calls; `Again` asks to be called again 0.25 s later, `Other` does not.
+class Caller : public Component {
+public:
+    std::vector<std::string> calls;
+    static inline int made = 0;  // every call of every Caller, readable after it is gone
+    void Again() {
+        ++made;
+        calls.push_back("again@" + std::to_string(world().time().frameCount));
+        invoke("Again", 0.25f);
+    }
+    void Other() {
+        ++made;
+        calls.push_back("other@" + std::to_string(world().time().frameCount));
+    }
+};
+const Registration<Caller> callerReg("TestCaller", [](ClassBuilder<Caller>& c) {
+    c.op("Again", &Caller::Again);
+    c.op("Other", &Caller::Other);
+});
+
+class Invokes : public Sequences {
+protected:
+    Caller& caller() {
+        SceneObject& o = scene().createObject("c");
+        Caller& c = o.add<Caller>();
+        scene().enter(o);
+        frames(1);  // frame 1; invokes start from here
+        return c;
+    }
+    using Calls = std::vector<std::string>;
+};
+
+TEST_F(Invokes, RepeatingCallsAfterTheDelayThenAtEveryIntervalUntilCancelled) {
+    Caller& c = caller();
+    c.invokeRepeating("Other", 0.5f, 0.25f);
+    frames(60);
+    EXPECT_EQ(c.calls, (Calls{"other@31", "other@46", "other@61"})) << "at 0.5 s, 0.75 s and 1 s";
+    c.cancelInvoke("Other");
+    frames(60);
+    EXPECT_EQ(c.calls.size(), 3u) << "cancelled";
+}
+
+TEST_F(Invokes, AnInvokeAskedAgainFromItsOwnCallKeepsGoing) {
+    Caller& c = caller();
+    c.invoke("Again", 0.25f);
+    c.invoke("Other", 0);  // the next frame
+    c.invoke("Other", 0.5f);  // a second pending call of the same operation
+    frames(31);
+    EXPECT_EQ(c.calls, (Calls{"other@2", "again@16", "other@31", "again@31"}))
+        << "calls due on one frame come in the order they were asked for";
+    c.cancelInvoke("Again");
+    frames(30);
+    EXPECT_EQ(c.calls.size(), 4u);
+}
+
+TEST_F(Invokes, CancelWithoutANameCancelsEveryPendingCallAndNothingElse) {
+    Caller& c = caller();
+    Recorder& rec = c.object().add<Recorder>();
+    rec.label = "r";
+    rec.startSequence("Ticker");
+    c.invoke("Other", 0.1f);
+    c.invokeRepeating("Again", 0.1f, 0.1f);
+    c.cancelInvoke();
+    frames(60);
+    EXPECT_TRUE(c.calls.empty());
+    EXPECT_EQ(count("r:tick"), 2) << "other sequences of the object keep running";
+}
+
+TEST_F(Invokes, APendingCallOfARemovedComponentNeverComes) {
+    Caller& c = caller();
+    Caller::made = 0;
+    c.invoke("Other", 0.001f);  // due on the next frame
+    c.object().removeComponent(c);  // freed at that frame's end, after the calls would run
+    frames(2);
+    EXPECT_EQ(Caller::made, 0);
 }
 
 TEST_F(Sequences, AnOutcomeStartedOnceStaysSingleEvenWhenItsConditionHoldsAgain) {

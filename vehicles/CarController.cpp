@@ -1,12 +1,636 @@
 #include "vehicles/CarController.h"
 
+#include <array>
+#include <string>
+
+#include "city/CharterScript.h"
+#include "city/charterscript2.h"
+#include "hero/HeroController.h"
+#include "minimap/MapMarker.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/services/Device.h"
+#include "platform/ui/Renderer.h"
+#include "vehicles/VehicleScene.h"
+#include "vehicles/fireController.h"
 
 namespace hc {
+
+using vehicles::setShown;
+
 namespace {
 
+// Scene indices with rules of their own.
+constexpr int kTaxiScene = 4;        // "destination" lets the passenger walk off
+constexpr int kMarkerScene = 5;      // the dummy's marker follows the mission progress
+constexpr int kChaseScene = 6;       // the enemy-car chase
+constexpr int kStory2Scene = 18;
+constexpr int kStory3Scene = 19;
+constexpr int kLowDummyCount = 4;    // HeroController.carcount that parks the dummy low
+constexpr float kLowDummyDrop = 0.7f;
+
+// Tags that cost the car no life when bumped.
+bool harmless(const SceneObject& other) {
+    static const std::array<const char*, 6> tags = {"ground", "destination", "Player", "CPlayer", "Enemy", "ECar"};
+    for (const char* tag : tags)
+        if (other.compareTag(tag)) return true;
+    return false;
+}
+
+void setBool(SceneObject* o, const char* name, bool value) {
+    if (Animator* animator = o ? o->get<Animator>() : nullptr) animator->setBool(name, value);
+}
+
+void playState(SceneObject* o, const char* state) {
+    if (Animator* animator = o ? o->get<Animator>() : nullptr) animator->play(state);
+}
+
+void crossFade(SceneObject* o, const char* clip) {
+    if (ClipPlayer* clips = o ? o->get<ClipPlayer>() : nullptr) clips->crossFade(clip);
+}
+
+void setWalker(SceneObject* o, bool on) {
+    if (CharterScript* walker = o ? o->get<CharterScript>() : nullptr) walker->setEnabled(on);
+}
+
+}  // namespace
+
+void CarController::onStart() {
+    enemycarlife = 5;
+    lifecar = 1;
+    ourlifeend = false;
+    enemyCarBlown_ = false;
+}
+
+void CarController::onFrame() {
+    const int index = world().sceneIndex();
+    if (index == kChaseScene && enemycarlife <= 4) chaseEnemyCar();
+
+    if (lifecar >= 0) {
+        if (Image* bar = healthbar.get()) bar->setFill(lifecar);
+    } else if (!ourlifeend) {
+        ourlifeend = true;
+        setShown(allbuttons, false);
+        setShown(alljoysticks, false);
+        SceneObject& self = object();
+        vehicles::effectAt(*this, blastparticles, self.position(), self.rotation(), 2);
+        if (Label* text = message.get()) text->object().setActive(false);
+        if (Label* text = message2.get()) {
+            text->object().setActive(true);
+            text->text = "Drive Carefully !";
+        }
+        startOnce("levelfailed");
+    }
+
+    if ((index == kMarkerScene || index == kStory2Scene || index == kStory3Scene) && HeroController::ispointing)
+        for (const ObjectRef* point : {&destinationpoint, &destinationpoint2, &destinationpoint3})
+            if (SceneObject* o = point->get())
+                if (MapMarker* marker = o->get<MapMarker>()) marker->isActive = true;
+}
+
+void CarController::chaseEnemyCar() {
+    SceneObject* enemy = person1.get();
+    if (!enemy) return;
+    if (SceneObject* body = enemy->child(0))
+        for (int part = 0; part < 5; ++part)
+            if (enemycarlife <= 4 - part)
+                if (SceneObject* piece = body->child(static_cast<std::size_t>(part)))
+                    if (Renderer* look = piece->get<Renderer>()) look->material = theNewMaterial;
+    if (enemycarlife > 0 || enemyCarBlown_) return;
+    enemyCarBlown_ = true;
+    vehicles::effectAt(*this, blastparticles, enemy->position(), enemy->rotation(), 0);
+    setWalker(enemy, false);
+    vehicles::setKinematic(object().ref().get(), true);
+    startOnce("LevelComplete");
+}
+
+void CarController::onContactBegin(const Contact& contact) {
+    if (const SceneObject* other = contact.other.get()) touched(*other);
+}
+
+void CarController::onTriggerEnter(const Contact& contact) {
+    if (const SceneObject* other = contact.other.get()) touched(*other);
+}
+
+void CarController::touched(const SceneObject& other) {
+    Device* device = world().tryService<Device>();
+    if (!harmless(other)) {
+        lifecar -= kBumpDamage;
+        if (device) device->vibrate();
+    }
+    if (other.compareTag("walkers")) {
+        SceneObject* citizen = other.ref().get();
+        if (Label* text = message.get()) text->text = "Car hit with Citizen !";
+        setWalker(citizen, false);
+        crossFade(citizen, "death");
+        lifecar = 0;
+        if (Label* text = message.get()) text->object().setActive(true);
+        startOnce("levelfailed");
+    }
+    if (other.compareTag("ECar")) {
+        --enemycarlife;
+        if (device) device->vibrate();
+    }
+    reachDestination(other);
+}
+
+void CarController::PersonBtn() {
+    HeroController::ispointing = false;
+    HeroController::vehicletaken = 0;
+    SceneObject& self = object();
+    if (SceneObject* dummy = redcardummy.get()) {
+        dummy->setActive(true);
+        setWalker(dummy, false);
+        if (HeroController::carcount == kLowDummyCount) dummy->setPosition(self.position() - Vec3(0, kLowDummyDrop, 0));
+        dummy->setRotation(self.rotation());
+        if (world().sceneIndex() == kMarkerScene)
+            if (MapMarker* marker = dummy->get<MapMarker>()) marker->isActive = destinationcount == 0;
+    }
+    setShown(lifeperson, true);
+    setShown(lifescar, false);
+    if (SceneObject* hero = player.get()) {
+        hero->setActive(true);
+        playState(hero, "idle");
+        setBool(hero, "isReact", false);
+        if (SceneObject* exit = self.child(0)) hero->setPosition(exit->position());
+    }
+    vehicles::setPanelChildren(*this, "mybtns", {0, 1, 2, 3, 16}, true);
+    setShown(peronbtn, false);
+    setShown(carcontrols, false);
+    vehicles::hideTagged(*this, "carcamera");
+    vehicles::cameraCue(*this, "SetTar2");
+    setShown(joysticks, true);
+    setShown(car, false);
+}
+
+void CarController::B_FireTank() { fireController::isBulletFired = true; }
+
+// --- shared steps of the destinations ---------------------------------------
+
+void CarController::putHeroOut() {
+    setShown(carcontrols, false);
+    vehicles::hideTagged(*this, "carcamera");
+    vehicles::cameraCue(*this, "SetTar2");
+    setShown(peronbtn, false);
+    setShown(player, true);
+}
+
+void CarController::restoreOnFootControls() {
+    setShown(alljoysticks, true);
+    vehicles::setPanelChildren(*this, "myjoysticks", {0}, true);
+    vehicles::setPanelChildren(*this, "mybtns", {0, 1, 2, 3}, true);
+}
+
+void CarController::markerOff(const ObjectRef& destination) {
+    if (SceneObject* o = destination.get())
+        if (MapMarker* marker = o->get<MapMarker>()) {
+            marker->isActive = false;
+            marker->hide();
+        }
+}
+
+void CarController::removeDestination(const ObjectRef& destination, bool deactivate) {
+    SceneObject* o = destination.get();
+    if (!o) return;
+    if (deactivate) o->setActive(false);
+    world().destroy(o);
+}
+
+void CarController::backOnTheRoad(bool withCamera) {
+    vehicles::setKinematic(car.get(), false);
+    setShown(carcontrols, true);
+    if (withCamera) setShown(carcamera, true);
+    setShown(peronbtn, true);
+}
+
+void CarController::reachDestination(const SceneObject& trigger) {
+    const std::string& name = trigger.name();
+    SceneObject* self = car.get();
+    SceneObject* hero = player.get();
+    const auto heroBeside = [&](const ObjectRef& spot, float dx, float dz) {
+        if (SceneObject* o = spot.get(); o && hero) hero->setPosition(o->position() + Vec3(dx, 0, dz));
+    };
+    const auto enableOnRig = [&](const char* spawner) {
+        if (SceneObject* rig = scene().findWithTag("MainCamera")) vehicles::setEnabledByName(rig, spawner, true);
+    };
+
+    if (name == "destination") {
+        destinationcount = 1;
+        markerOff(destinationpoint);
+        vehicles::placeAt(self, parkpos.get());
+        removeDestination(destinationpoint, true);
+        vehicles::setKinematic(self, true);
+        setShown(carcontrols, false);
+        setShown(peronbtn, false);
+        vehicles::hideTagged(*this, "carcamera");
+        vehicles::cameraCue(*this, "Destiantion1Cam");
+        startSequence(world().sceneIndex() == kTaxiScene ? "DriveCar" : "DriveCar001");
+    }
+    if (name == "destination 001" || name == "destination levl7") {
+        destinationcount = 1;
+        markerOff(destinationpoint);
+        vehicles::placeAt(self, parkpos.get());
+        removeDestination(destinationpoint, false);
+        vehicles::setKinematic(self, true);
+        setShown(carcontrols, false);
+        setShown(peronbtn, false);
+        startSequence(name == "destination 001" ? "DriveCarLevel5" : "DriveCarLevel7");
+    }
+    if (name == "destination 2") {
+        destinationcount = 2;
+        markerOff(destinationpoint2);
+        vehicles::placeAt(self, parkpos2.get());
+        removeDestination(destinationpoint2, true);
+        vehicles::setKinematic(self, true);
+        setShown(carcontrols, false);
+        vehicles::hideTagged(*this, "carcamera");
+        setWalker(person1.get(), false);
+        setShown(peronbtn, false);
+        if (SceneObject* passenger = person1.get()) {
+            passenger->setActive(true);
+            vehicles::placeAt(passenger, oldmannewpos.get());
+        }
+        vehicles::cameraCue(*this, "Destiantion2Cam");
+        startSequence("DriveCar2");
+    }
+    if (name == "Destination 2") {
+        world().destroy(trigger.ref().get());
+        vehicles::setKinematic(self, true);
+        setShown(carcontrols, false);
+        startOnce("LevelComplete");
+    }
+    if (name == "destination 22") {
+        HeroController::vehicletaken = 0;
+        destinationcount = 2;
+        markerOff(destinationpoint2);
+        if (SceneObject* dummy = newdummycar.get()) {
+            dummy->setActive(true);
+            vehicles::placeAt(dummy, parkpos2.get());
+        }
+        removeDestination(destinationpoint2, true);
+        setShown(person2, true);
+        putHeroOut();
+        heroBeside(newdummycar, 1, 1);
+        restoreOnFootControls();
+        vehicles::setPanelChildren(*this, "mybtns", {16, 18}, true);
+        vehicles::setPanelChildren(*this, "mybtns", {9}, false);
+        setShown(allbuttons, true);
+        setShown(lifescar, false);
+        setShown(lifeperson, true);
+        enableOnRig("EnemySpawner");
+        setShown(car, false);  // last: this component stops with its car
+        return;
+    }
+    if (name == "destination lvl9") {
+        HeroController::vehicletaken = 0;
+        destinationcount = 1;
+        setShown(newdummycar, true);
+        removeDestination(destinationpoint, false);
+        setShown(person2, true);
+        setShown(person3, true);
+        putHeroOut();
+        heroBeside(newdummycar, 1, 0);
+        restoreOnFootControls();
+        vehicles::setPanelChildren(*this, "mybtns", {16}, true);
+        vehicles::setPanelChildren(*this, "mybtns", {9}, false);
+        setShown(allbuttons, true);
+        setShown(car, false);
+        return;
+    }
+    if (name == "destination Club") {
+        HeroController::vehicletaken = 0;
+        destinationcount = 2;
+        markerOff(destinationpoint2);
+        vehicles::placeAt(self, parkpos2.get());
+        vehicles::setKinematic(self, true);
+        removeDestination(destinationpoint2, true);
+        for (const ObjectRef* guest : {&person2, &person3})
+            if (SceneObject* o = guest->get()) {
+                o->setActive(true);
+                playState(o, "walk");
+            }
+        setShown(carcontrols, false);
+        vehicles::hideTagged(*this, "carcamera");
+        vehicles::cameraCue(*this, "Destiantion1Cam");
+        setShown(peronbtn, false);
+        setShown(alljoysticks, false);
+        setShown(allbuttons, false);
+        startOnce("LevelComplete1");
+    }
+    if (name == "destination levl8") {
+        HeroController::vehicletaken = 0;
+        destinationcount = 1;
+        if (SceneObject* dummy = dummygreencar.get()) {
+            dummy->setActive(true);
+            vehicles::placeAt(dummy, parkpos.get());
+        }
+        removeDestination(destinationpoint, false);
+        putHeroOut();
+        heroBeside(dummygreencar, 3, 1);
+        restoreOnFootControls();
+        vehicles::setPanelChildren(*this, "mybtns", {9}, false);
+        setShown(newdummycar, true);
+        setShown(newdummycar2, false);
+        setShown(allbuttons, true);
+        setShown(car, false);
+        return;
+    }
+    if (name == "destination 3") {
+        destinationcount = 3;
+        markerOff(destinationpoint3);
+        setShown(destinationpoint3, false);
+        setShown(peronbtn, false);
+        removeDestination(destinationpoint3, false);
+        vehicles::setKinematic(self, true);
+        startOnce("LevelComplete");
+    }
+    if (name == "destination lvl12") {
+        HeroController::vehicletaken = 0;
+        destinationcount = 1;
+        vehicles::placeAt(self, parkpos.get());
+        vehicles::setKinematic(self, true);
+        removeDestination(destinationpoint, false);
+        putHeroOut();
+        setShown(gunuse, true);
+        if (hero && self) hero->setPosition(self->position() + Vec3(3, 0, 1));
+        setShown(alljoysticks, true);
+        vehicles::setPanelChildren(*this, "myjoysticks", {0}, true);
+        vehicles::setPanelChildren(*this, "mybtns", {0, 1, 2, 16, 3}, true);
+        vehicles::setPanelChildren(*this, "mybtns", {9}, false);
+        enableOnRig("EnemySpawner2");
+        setShown(newdummycar, true);
+        setShown(newdummycar2, false);
+        setShown(allbuttons, true);
+    }
+    if (name == "Dest Level6") {
+        destinationcount = 1;
+        markerOff(destinationpoint);
+        setShown(destinationpoint, false);
+        setShown(peronbtn, false);
+        removeDestination(destinationpoint, false);
+        vehicles::setKinematic(self, true);
+        startOnce("LevelComplete");
+    }
+}
+
+// --- timed sequences ---------------------------------------------------------
+
+Sequence CarController::levelfailed() {
+    co_await wait(0.1f);
+    setShown(racecontrols, false);
+    setShown(pbtn, false);
+    setShown(alljoysticks, false);
+    vehicles::hideMapImages(map);
+    setShown(allbuttons, false);
+    co_await wait(1);
+    vehicles::openFailure(*this);
+}
+
+Sequence CarController::LevelComplete() {
+    co_await wait(0.01f);
+    setShown(allbuttons, false);
+    setShown(alljoysticks, false);
+    setShown(pbtn, false);
+    co_await wait(2);
+    vehicles::openSuccess(*this);
+}
+
+Sequence CarController::LevelComplete1() {
+    co_await wait(5);
+    vehicles::openSuccess(*this);
+}
+
+Sequence CarController::DriveCar() {
+    co_await wait(1);
+    setWalker(person1.get(), true);
+    crossFade(person1.get(), "walk");
+    co_await wait(2.7f);
+    backOnTheRoad(true);
+    setShown(person1, false);
+    setShown(destinationpoint2, true);
+}
+
+Sequence CarController::DriveCar001() {
+    co_await wait(1);
+    setWalker(person1.get(), true);
+    setBool(person1.get(), "isidle", false);
+    setBool(person1.get(), "isRuning", true);
+    co_await wait(2.3f);
+    backOnTheRoad(true);
+    setShown(person1, false);
+    setShown(destinationpoint2, true);
+}
+
+Sequence CarController::DriveCar2() {
+    co_await wait(0.5f);
+    if (SceneObject* passenger = person1.get()) {
+        vehicles::setEnabledByName(passenger, "charterscript2", true);
+        crossFade(passenger, "walk");
+    }
+    co_await wait(4);
+    backOnTheRoad(true);
+    setShown(person1, false);
+    setShown(person2, true);
+    setShown(destinationpoint3, true);
+}
+
+Sequence CarController::DriveCarLevel5() {
+    co_await wait(1);
+    setShown(person1, false);
+    co_await wait(1);
+    backOnTheRoad(false);
+    setShown(destinationpoint3, true);
+}
+
+Sequence CarController::DriveCarLevel7() {
+    co_await wait(0.1f);
+    setWalker(person1.get(), true);
+    playState(person1.get(), "walk");
+    co_await wait(2.3f);
+    setShown(person1, false);
+    backOnTheRoad(false);
+    setShown(destinationpoint2, true);
+}
+
+
+// --- content check and registration -----------------------------------------
+
+namespace {
+
+void problem(const CarController& c, std::vector<ContentError>& out, const std::string& field, const std::string& message,
+             const std::string& fix) {
+    ContentError e;
+    e.object = c.object().path();
+    e.component = c.className();
+    e.field = field;
+    e.message = message;
+    e.fix = fix;
+    out.push_back(std::move(e));
+}
+
+void require(const CarController& c, std::vector<ContentError>& out, const char* field, const SceneObject* target,
+             const std::string& what) {
+    if (!target)
+        problem(c, out, field, std::string(field) + " is not set (" + what + ")",
+                std::string("set \"") + field + "\" to the path of " + what);
+}
+
+struct Need {
+    const char* field;
+    ObjectRef CarController::*ref;
+    const char* what;
+};
+
+// The references each destination's step uses, by trigger name.
+struct DestinationNeeds {
+    const char* name;
+    std::vector<Need> needs;
+};
+
+const std::vector<DestinationNeeds>& destinationNeeds() {
+    using C = CarController;
+    static const std::vector<DestinationNeeds> table = {
+        {"destination", {{"destinationpoint", &C::destinationpoint, "the first destination trigger"},
+                         {"parkpos", &C::parkpos, "the first parking spot"},
+                         {"person1", &C::person1, "the passenger"},
+                         {"destinationpoint2", &C::destinationpoint2, "the destination shown next"}}},
+        {"destination 001", {{"destinationpoint", &C::destinationpoint, "the first destination trigger"},
+                             {"parkpos", &C::parkpos, "the first parking spot"},
+                             {"person1", &C::person1, "the passenger"},
+                             {"destinationpoint3", &C::destinationpoint3, "the destination shown next"}}},
+        {"destination levl7", {{"destinationpoint", &C::destinationpoint, "the first destination trigger"},
+                               {"parkpos", &C::parkpos, "the first parking spot"},
+                               {"person1", &C::person1, "the passenger"},
+                               {"destinationpoint2", &C::destinationpoint2, "the destination shown next"}}},
+        {"destination 2", {{"destinationpoint2", &C::destinationpoint2, "the second destination trigger"},
+                           {"parkpos2", &C::parkpos2, "the second parking spot"},
+                           {"person1", &C::person1, "the passenger"},
+                           {"oldmannewpos", &C::oldmannewpos, "where the passenger gets out"},
+                           {"person2", &C::person2, "the person shown after the stop"},
+                           {"destinationpoint3", &C::destinationpoint3, "the destination shown next"}}},
+        {"destination 22", {{"destinationpoint2", &C::destinationpoint2, "the destination trigger"},
+                            {"newdummycar", &C::newdummycar, "the dummy parked in the car's place"},
+                            {"parkpos2", &C::parkpos2, "the parking spot of the dummy"},
+                            {"person2", &C::person2, "the person shown at the stop"}}},
+        {"destination lvl9", {{"destinationpoint", &C::destinationpoint, "the destination trigger"},
+                              {"newdummycar", &C::newdummycar, "the dummy parked in the car's place"},
+                              {"person2", &C::person2, "a person shown at the stop"},
+                              {"person3", &C::person3, "a person shown at the stop"}}},
+        {"destination Club", {{"destinationpoint2", &C::destinationpoint2, "the Club trigger"},
+                              {"parkpos2", &C::parkpos2, "the parking spot at the Club"},
+                              {"person2", &C::person2, "a guest walking in"},
+                              {"person3", &C::person3, "a guest walking in"}}},
+        {"destination levl8", {{"destinationpoint", &C::destinationpoint, "the destination trigger"},
+                               {"dummygreencar", &C::dummygreencar, "the dummy parked in the car's place"},
+                               {"parkpos", &C::parkpos, "the parking spot of the dummy"},
+                               {"newdummycar", &C::newdummycar, "the dummy shown at the stop"}}},
+        {"destination 3", {{"destinationpoint3", &C::destinationpoint3, "the last destination trigger"}}},
+        {"destination lvl12", {{"destinationpoint", &C::destinationpoint, "the destination trigger"},
+                               {"parkpos", &C::parkpos, "the parking spot"},
+                               {"gunuse", &C::gunuse, "the hero's gun"},
+                               {"newdummycar", &C::newdummycar, "the dummy shown at the stop"}}},
+        {"Dest Level6", {{"destinationpoint", &C::destinationpoint, "the destination trigger"}}},
+    };
+    return table;
+}
+
+void check(const CarController& c, std::vector<ContentError>& out) {
+    require(c, out, "player", c.player.get(), "the hero");
+    require(c, out, "carcontrols", c.carcontrols.get(), "the car's driving controls");
+    require(c, out, "joysticks", c.joysticks.get(), "the hero's on-foot joystick");
+    require(c, out, "carcamera", c.carcamera.get(), "the camera following the car");
+    require(c, out, "car", c.car.get(), "the drivable car");
+    require(c, out, "peronbtn", c.peronbtn.get(), "the leave-car button");
+    require(c, out, "redcardummy", c.redcardummy.get(), "the parked dummy of this car");
+    require(c, out, "pbtn", c.pbtn.get(), "the pause button");
+    require(c, out, "racecontrols", c.racecontrols.get(), "the race-control panel hidden on failure");
+    require(c, out, "alljoysticks", c.alljoysticks.get(), "the panel of every joystick");
+    require(c, out, "allbuttons", c.allbuttons.get(), "the panel of every action button");
+    require(c, out, "map", c.map.get(), "the minimap panel");
+    require(c, out, "message", c.message.object(), "a text showing the citizen failure");
+    require(c, out, "message2", c.message2.object(), "a text showing the wreck failure");
+    require(c, out, "lifescar", c.lifescar.get(), "the car's health display");
+    require(c, out, "lifeperson", c.lifeperson.get(), "the hero's health display");
+    require(c, out, "healthbar", c.healthbar.object(), "an Image showing the car's life");
+    if (c.message.object() && !c.message.get())
+        problem(c, out, "message", "message points at an object without a Label", "give that object a Label");
+    if (c.message2.object() && !c.message2.get())
+        problem(c, out, "message2", "message2 points at an object without a Label", "give that object a Label");
+    if (c.healthbar.object() && !c.healthbar.get())
+        problem(c, out, "healthbar", "healthbar points at an object without an Image", "give that object an Image");
+    if (c.blastparticles.empty())
+        problem(c, out, "blastparticles", "blastparticles is not set (the explosion of a wreck)",
+                "set \"blastparticles\" to the name of an explosion template");
+    if (const SceneObject* body = c.car.get(); body && !body->get<PhysicsBody>())
+        problem(c, out, "car", "the car has no PhysicsBody to park and release",
+                "add a PhysicsBody to " + body->path());
+    if (!c.object().child(0))
+        problem(c, out, "", "the car has no first child (the exit point where the hero gets out)",
+                "add an exit-point child as the first child of " + c.object().path());
+    for (const DestinationNeeds& d : destinationNeeds()) {
+        if (!c.scene().findByName(d.name)) continue;
+        for (const Need& n : d.needs)
+            require(c, out, n.field, (c.*n.ref).get(),
+                    std::string(n.what) + ", which the \"" + d.name + "\" trigger of this scene uses");
+    }
+    if (c.scene().buildIndex() == 6 && c.person1.get() && !c.person1.get()->child(0))
+        problem(c, out, "person1", "the enemy car has no body child holding its five parts",
+                "give " + c.person1.get()->path() + " a first child with five part children");
+}
+
 const Registration<CarController> registration("CarController", [](ClassBuilder<CarController>& c) {
+    c.field("player", &CarController::player);
+    c.field("carcontrols", &CarController::carcontrols);
+    c.field("joysticks", &CarController::joysticks);
+    c.field("carcamera", &CarController::carcamera);
+    c.field("car", &CarController::car);
+    c.field("peronbtn", &CarController::peronbtn);
+    c.field("redcardummy", &CarController::redcardummy);
+    c.field("pbtn", &CarController::pbtn);
+    c.field("racecontrols", &CarController::racecontrols);
+    c.field("alljoysticks", &CarController::alljoysticks);
+    c.field("allbuttons", &CarController::allbuttons);
+    c.field("map", &CarController::map);
+    c.field("message", &CarController::message);
+    c.field("message2", &CarController::message2);
+    c.field("person1", &CarController::person1);
+    c.field("person2", &CarController::person2);
+    c.field("person3", &CarController::person3);
+    c.field("destinationpoint", &CarController::destinationpoint);
+    c.field("destinationpoint2", &CarController::destinationpoint2);
+    c.field("destinationpoint3", &CarController::destinationpoint3);
+    c.field("parkpos", &CarController::parkpos);
+    c.field("parkpos2", &CarController::parkpos2);
+    c.field("oldmannewpos", &CarController::oldmannewpos);
+    c.field("blastparticles", &CarController::blastparticles);
+    c.field("theNewMaterial", &CarController::theNewMaterial);
+    c.field("lifescar", &CarController::lifescar);
+    c.field("lifeperson", &CarController::lifeperson);
+    c.field("newdummycar", &CarController::newdummycar);
+    c.field("newdummycar2", &CarController::newdummycar2);
+    c.field("dummygreencar", &CarController::dummygreencar);
+    c.field("gunuse", &CarController::gunuse);
+    c.field("healthbar", &CarController::healthbar);
+    c.field("lifecar", &CarController::lifecar);
+    c.field("enemycarlife", &CarController::enemycarlife);
+    c.field("ourlifeend", &CarController::ourlifeend);
+    c.op("PersonBtn", &CarController::PersonBtn);
+    c.staticOp("B_FireTank", &CarController::B_FireTank);
+    c.sequence("levelfailed", &CarController::levelfailed);
+    c.sequence("LevelComplete", &CarController::LevelComplete);
+    c.sequence("LevelComplete1", &CarController::LevelComplete1);
+    c.sequence("DriveCar", &CarController::DriveCar);
+    c.sequence("DriveCar001", &CarController::DriveCar001);
+    c.sequence("DriveCar2", &CarController::DriveCar2);
+    c.sequence("DriveCarLevel5", &CarController::DriveCarLevel5);
+    c.sequence("DriveCarLevel7", &CarController::DriveCarLevel7);
     c.flag("destinationcount", &CarController::destinationcount);
+    c.check(&check);
 });
 
 }  // namespace

@@ -1,14 +1,69 @@
 #include "vehicles/chunks.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/World.h"
 
 namespace hc {
+
+template <int N>
+void ChunksFamily<N>::onStart() {
+    chunkschk = false;
+    startSequence(BulletsFake(), "BulletsFake");
+}
+
+template <int N>
+void ChunksFamily<N>::onFrame() {
+    const std::uint64_t frame = world().time().frameCount;
+    if (chunkschk) {
+        chunkschk = false;
+        firingFrame_ = frame;
+    }
+    if (firingFrame_ == frame && frame != 0) {
+        if (const SceneObject* muzzle = MissilePos.get(); muzzle && !Missile.empty()) {
+            SceneObject* copy = world().instantiate(Missile, muzzle->position(), muzzle->rotation());
+            bullet = copy ? copy->ref() : ObjectRef();
+            if (copy) world().destroy(copy, kMissileSeconds);
+        }
+        startSequence(BulletsFake(), "BulletsFake");
+    }
+    if constexpr (chunksMissileFlies(N)) {
+        if (SceneObject* missile = bullet.get(); missile && !missile->destroyed())
+            missile->translate({0, 0, kMissileStep}, Space::Self);
+    }
+}
+
+template <int N>
+Sequence ChunksFamily<N>::BulletsFake() {
+    co_await wait(chunksRearmSeconds(N));
+    chunkschk = true;
+}
+
 namespace {
+
+template <int N>
+void check(const ChunksFamily<N>& c, std::vector<ContentError>& out) {
+    const auto add = [&](const char* field, const char* message, const char* fix) {
+        ContentError e;
+        e.object = c.object().path();
+        e.component = c.className();
+        e.field = field;
+        e.message = message;
+        e.fix = fix;
+        out.push_back(std::move(e));
+    };
+    if (c.Missile.empty()) add("Missile", "Missile is not set (the missile template)", "set \"Missile\" to a template name");
+    if (!c.MissilePos.get()) add("MissilePos", "MissilePos is not set (the muzzle)", "set \"MissilePos\" to the muzzle object");
+}
 
 // The same members for every class of the family.
 template <int N>
 void describe(ClassBuilder<ChunksFamily<N>>& c) {
+    c.field("Missile", &ChunksFamily<N>::Missile);
+    c.field("MissilePos", &ChunksFamily<N>::MissilePos);
+    c.field("bullet", &ChunksFamily<N>::bullet);
+    c.sequence("BulletsFake", &ChunksFamily<N>::BulletsFake);
     c.flag("chunkschk", &ChunksFamily<N>::chunkschk);
+    c.check(&check<N>);
 }
 
 const Registration<chunks> registration("chunks", describe<0>);
@@ -28,4 +83,6 @@ const Registration<chunks39> registration39("chunks39", describe<39>);
 const Registration<chunks40> registration40("chunks40", describe<40>);
 
 }  // namespace
+
+
 }  // namespace hc

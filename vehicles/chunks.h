@@ -1,19 +1,47 @@
 #pragma once
+// A fixed turret that fires missiles on a timer. The numbered classes chunks,
+// chunks1 ... chunks8 and chunks35 ... chunks40 share this one implementation;
+// each is its own class so that each has its own fire request, and all
+// turrets of one class fire together.
+//
+// The cycle: the re-arm timer `BulletsFake` waits the class's re-arm time and
+// raises the class's `chunkschk`; on the next frame every turret of the class
+// makes a missile copy at its muzzle (alive 0.1 s; the first group flies it 1
+// unit a frame) and starts its timer again. A turret starts its timer itself
+// when it starts, so the first missile leaves one re-arm time after the
+// turret is switched on.
+#include <cstdint>
+
 #include "platform/core/Component.h"
 
 namespace hc {
 
-// A fixed turret that fires missiles on a timer. The numbered classes chunks,
-// chunks1 ... chunks8 and chunks35 ... chunks40 are identical copies; each is its
-// own class so that each has its own fire request, and two turrets of the same
-// class fire together.
-// FIXME: behaviour comes with the tank and turret work; only the shared flags exist so far.
+// Group 0 (chunks, chunks1, chunks2): missiles fly, re-arm 2.5 s.
+// Group 1 (the others): missiles stay at the muzzle, re-arm 3 s.
+constexpr bool chunksMissileFlies(int n) { return n <= 2; }
+constexpr float chunksRearmSeconds(int n) { return n <= 2 ? 2.5f : 3.0f; }
+
 template <int N>
 class ChunksFamily : public Component {
 public:
     // --- shared game-state flags: one value per class for the whole program, kept across scene loads
-    // Request: fire the next missile copy; set by the class's repeating routine, cleared once the missile is made.
+    // Request: fire the next missile copy; set by the class's re-arm timer, cleared once the missile is made.
     static inline bool chunkschk = false;
+
+    static constexpr float kMissileSeconds = 0.1f;  // life of a missile copy
+    static constexpr float kMissileStep = 1;        // units per frame (first group)
+
+    TemplateRef Missile;  // the missile template
+    ObjectRef MissilePos; // the muzzle
+    ObjectRef bullet;     // the current missile copy
+
+    void onStart() override;
+    void onFrame() override;
+    Sequence BulletsFake();
+
+private:
+    // The frame in which this class's request was taken: every turret of the class fires in it.
+    static inline std::uint64_t firingFrame_ = 0;
 };
 
 using chunks = ChunksFamily<0>;

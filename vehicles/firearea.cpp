@@ -1,12 +1,43 @@
 #include "vehicles/firearea.h"
 
+#include <string>
+
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/World.h"
 
 namespace hc {
+
 namespace {
 
+// Scene indices with a fire area.
+bool fireAreaScene(int index) { return index == 3 || index == 7 || index == 10 || index == 11 || index == 15; }
+
+}  // namespace
+
+void firearea::onStart() { counter = 0; }
+
+void firearea::onFrame() {
+    if (!fireAreaScene(world().sceneIndex())) return;
+    if (WorldText* text = count.get()) text->text = std::to_string(counter);
+}
+
+namespace {
+
+void check(const firearea& c, std::vector<ContentError>& out) {
+    if (c.count.get()) return;
+    ContentError e;
+    e.object = c.object().path();
+    e.component = c.className();
+    e.field = "count";
+    e.message = "count is not set to an object with a WorldText (the fire-area counter text)";
+    e.fix = "set \"count\" to the path of a 3D text";
+    out.push_back(std::move(e));
+}
+
 const Registration<firearea> registration("firearea", [](ClassBuilder<firearea>& c) {
+    c.field("count", &firearea::count);
     c.flag("counter", &firearea::counter);
+    c.check(&check);
 });
 
 }  // namespace

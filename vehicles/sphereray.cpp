@@ -1,11 +1,47 @@
 #include "vehicles/sphereray.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/Scene.h"
 
 namespace hc {
+
 namespace {
 
-const Registration<sphereray> registration("sphereray", [](ClassBuilder<sphereray>& c) {
+// A hit that stops the shell: anything but ground and objects tagged "extra".
+SceneObject* stopper(const std::optional<RayHit>& h) {
+    SceneObject* o = h ? h->object.get() : nullptr;
+    if (!o || o->compareTag("ground") || o->compareTag("extra")) return nullptr;
+    return o;
+}
+
+}  // namespace
+
+void sphereray::onStart() {
+    chunksstop = false;
+    enemy1 = enemy2 = enemy3 = enemy4 = 0;
+    countertank2 = countertank3 = countertank4 = countertank5 = countertank6 = 0;
+}
+
+void sphereray::onFrame() {
+    const SceneObject& self = object();
+    const PhysicsScene& physics = scene().physics();
+    hit = physics.raycast(self.position() + frontoffSets, self.forward(), kReach);
+    if (SceneObject* target = stopper(hit); target && !chunksstop) {
+        chunksstop = true;
+        if (target->compareTag("tank"))
+            if (SceneObject* puff = target->child(0)) {
+                puff->setActive(true);
+                smoke = puff->ref();
+            }
+    }
+    backhit = physics.raycast(self.position() + backoffSets, -self.forward(), kReach);
+    if (stopper(backhit) && !chunksstop) chunksstop = true;
+}
+
+static const Registration<sphereray> registration("sphereray", [](ClassBuilder<sphereray>& c) {
+    c.field("frontoffSets", &sphereray::frontoffSets);
+    c.field("backoffSets", &sphereray::backoffSets);
+    c.field("smoke", &sphereray::smoke);
     c.flag("chunksstop", &sphereray::chunksstop);
     c.flag("enemy1", &sphereray::enemy1);
     c.flag("enemy2", &sphereray::enemy2);
@@ -18,5 +54,4 @@ const Registration<sphereray> registration("sphereray", [](ClassBuilder<spherera
     c.flag("countertank6", &sphereray::countertank6);
 });
 
-}  // namespace
 }  // namespace hc

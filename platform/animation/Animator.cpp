@@ -52,15 +52,10 @@ public:
 
     // Reports keys of `o` outside `allowed` (typos would otherwise be ignored).
     void onlyKeys(const json& o, const std::string& at, std::initializer_list<const char*> allowed) {
-        for (const auto& [key, _] : o.items()) {
-            bool known = false;
-            std::string list;
-            for (const char* a : allowed) {
-                known = known || key == a;
-                list += std::string(list.empty() ? "" : ", ") + "\"" + a + "\"";
-            }
-            if (!known) error(at + "/" + key, "unknown key \"" + key + "\"", "use only " + list);
-        }
+        const std::vector<std::string> names(allowed.begin(), allowed.end());
+        for (const auto& [key, _] : o.items())
+            if (std::find(names.begin(), names.end(), key) == names.end())
+                error(at + "/" + key, "unknown key \"" + key + "\"", suggestionFix(key, names, "keys here"));
     }
 
     AnimatorController read(const json& root) {
@@ -196,8 +191,10 @@ private:
                         const bool known = std::find(ctl.parameters.begin(), ctl.parameters.end(), key) !=
                                            ctl.parameters.end();
                         if (!known) {
+                            const std::string guess = closestName(key, ctl.parameters);
                             error(at + "/when/" + key, "\"" + key + "\" is not a parameter",
-                                  "add it to \"parameters\" or correct the name");
+                                  guess.empty() ? "add it to \"parameters\" or correct the name"
+                                                : "did you mean \"" + guess + "\"? (or add it to \"parameters\")");
                             ok = false;
                         } else if (!v.is_boolean()) {
                             error(at + "/when/" + key, "a condition must be true or false", "write \"" + key + "\": true");

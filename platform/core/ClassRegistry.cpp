@@ -1,5 +1,7 @@
 #include "platform/core/ClassRegistry.h"
 
+#include "platform/core/ContentError.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -53,29 +55,11 @@ std::vector<const ClassInfo*> ClassRegistry::all() const {
     return out;
 }
 
-static std::size_t editDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> prev(b.size() + 1), cur(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) prev[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        cur[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                              std::tolower(static_cast<unsigned char>(b[j - 1]));
-            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (same ? 0 : 1)});
-        }
-        std::swap(prev, cur);
-    }
-    return prev[b.size()];
-}
-
 std::string ClassRegistry::suggest(std::string_view name) const {
-    std::string best;
-    std::size_t bestD = 4;
-    for (const auto& [n, _] : byName_) {
-        const std::size_t d = editDistance(name, n);
-        if (d < bestD) { bestD = d; best = n; }
-    }
-    return best;
+    std::vector<std::string> names;
+    names.reserve(byName_.size());
+    for (const auto& [n, _] : byName_) names.push_back(n);
+    return closestName(name, names);
 }
 
 std::string registeredClassName(const void* key) {

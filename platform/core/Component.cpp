@@ -10,8 +10,21 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
+// Under AddressSanitizer components are allocated one by one from the
+// system heap, so that a freed component is poisoned and quarantined like
+// any other freed memory and every use after its free is reported; the slot
+// pools below would hand the slot out again and hide it.
+#if defined(__SANITIZE_ADDRESS__)
+#define HEROCITY_PLAIN_COMPONENT_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEROCITY_PLAIN_COMPONENT_HEAP 1
+#endif
+#endif
+
 namespace hc {
 
+#ifndef HEROCITY_PLAIN_COMPONENT_HEAP
 namespace {
 
 // Fixed-size slots carved from 64 KiB chunks, one pool per 16-byte size class.
@@ -68,10 +81,15 @@ SlotPools& slotPools() {
 }
 
 }  // namespace
+#endif
 
+#ifdef HEROCITY_PLAIN_COMPONENT_HEAP
+void* Component::operator new(std::size_t size) { return ::operator new(size); }
+void Component::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+#else
 void* Component::operator new(std::size_t size) { return slotPools().allocate(size); }
-
 void Component::operator delete(void* p, std::size_t size) noexcept { slotPools().release(p, size); }
+#endif
 
 Component::~Component() = default;
 

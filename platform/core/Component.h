@@ -33,7 +33,7 @@ struct Contact {
     ObjectRef other;        // the object of the other collider
     Component* otherCollider = nullptr;  // valid only during the callback
     Vec3 point{0};
-    Vec3 normal{0};
+    Vec3 normal{0};         // unit, pointing from the other collider towards this one
     float relativeSpeed = 0;
 };
 
@@ -113,7 +113,8 @@ public:
     void stopAllSequences();
     [[nodiscard]] bool isSequenceRunning(std::string_view name) const;
     // Calls the registered operation `operation` (no arguments) after `delay`
-    // scaled seconds, unless this component is removed first.
+    // scaled seconds, unless this component is removed or its object
+    // deactivated first (both end its pending calls at once).
     void invoke(std::string_view operation, float delay);
     // Calls `operation` after `delay` then every `interval` scaled seconds.
     void invokeRepeating(std::string_view operation, float delay, float interval);

@@ -14,26 +14,29 @@
 // component does not match).
 #include <cstdint>
 
-#include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
-#include "platform/core/SceneObject.h"
 
 namespace hc {
+
+class Component;
+
+namespace detail {
+// The object and id of `c` (empty ones for null).
+void identifyComponent(const Component* c, ObjectRef& object, std::uint64_t& id);
+// Whether `c` with `id` is still attached to the object behind `object` and not being removed.
+[[nodiscard]] bool componentAlive(const ObjectRef& object, const Component* c, std::uint64_t id);
+}  // namespace detail
 
 template <class T = Component>
 class ComponentRef {
 public:
     ComponentRef() = default;
-    ComponentRef(T* component)  // NOLINT: implicit on purpose (`ref = &component`)
-        : object_(component ? component->objectRef() : ObjectRef{}),
-          component_(component),
-          id_(component ? component->id() : 0) {}
+    ComponentRef(T* component) : component_(component) {  // NOLINT: implicit on purpose (`ref = &c`)
+        detail::identifyComponent(component, object_, id_);
+    }
 
     // The component, or null when empty, removed or its object is gone.
-    [[nodiscard]] T* get() const {
-        const SceneObject* o = object_.get();
-        return o && o->holds(component_, id_) ? component_ : nullptr;
-    }
+    [[nodiscard]] T* get() const { return detail::componentAlive(object_, component_, id_) ? component_ : nullptr; }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     // True when no component was ever given (a gone one is not empty).
@@ -41,8 +44,7 @@ public:
     void reset() { *this = ComponentRef(); }
     // The object the component was on (null once that object is gone).
     [[nodiscard]] SceneObject* object() const { return object_.get(); }
-    // Whether this handle was made from `c` (by identity, without resolving).
-    [[nodiscard]] bool refersTo(const Component* c) const { return c && c == component_ && c->id() == id_; }
+    [[nodiscard]] const ObjectRef& objectRef() const { return object_; }
 
     friend bool operator==(const ComponentRef& a, const ComponentRef& b) {
         return a.id_ == b.id_ && a.object_ == b.object_;

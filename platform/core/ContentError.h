@@ -1,6 +1,8 @@
 #pragma once
 // One problem found in a content file, with everything needed to fix it.
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace hc {
 
@@ -16,5 +18,12 @@ struct ContentError {
     // "file:location: object "x", Class.field: message (fix: ...)"
     [[nodiscard]] std::string toString() const;
 };
+
+// The name among `known` closest to `name` (letter case ignored), or "" when
+// none is close enough to be a likely typing slip.
+[[nodiscard]] std::string closestName(std::string_view name, const std::vector<std::string>& known);
+// "did you mean \"x\"? " when a close name exists, then "NOUN: a, b, c".
+[[nodiscard]] std::string suggestionFix(std::string_view name, const std::vector<std::string>& known,
+                                        std::string_view noun);
 
 }  // namespace hc

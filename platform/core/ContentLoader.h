@@ -1,14 +1,16 @@
 #pragma once
 // Builds scene objects from content JSON (scene files and template files).
-//
-// A content file is {"objects": [OBJECT, ...]} where OBJECT is
+// docs/content.md describes the format; in short, a file is
+// {"objects": [OBJECT, ...]} where OBJECT is
 //   {"name": "GUI", "tag": "Untagged", "active": true,
 //    "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z] | s,
-//    "visual": {"shape": "box"|"sphere"|"capsule"|"plane"|"quad", "size": [x, y, z], "color": [r, g, b, a]},
+//    "visual": {"shape": "box"|"sphere"|"capsule"|"plane"|"quad"|"none", "size": [x, y, z], "color": [r, g, b, a]},
 //    "components": [{"class": "GameDialogs", "enabled": true, "<field>": VALUE, ...}],
 //    "children": [OBJECT, ...]}
-// or {"include": "TemplateName", "position": [x, y, z]} which inserts copies of
-// the template's root objects at that place.
+// or an include of a template, varied per instance:
+//   {"include": "LevelButton", "name": "Level3", "tag": ..., "active": ..., "position": ..., "rotation": ...,
+//    "scale": ..., "overrides": [{"path": "Lock", "active": false},
+//                                {"path": "", "class": "Button", "args": ["3"]}]}
 // References to objects are paths of names from a root of the same file
 // ("GUI/Heart/PauseLiL"); null is an empty reference. Loading reports every
 // problem at once and never throws.
@@ -27,6 +29,9 @@ class TemplateLibrary;
 
 class ContentLoader {
 public:
+    // "children" nest at most this deep; deeper is a content error.
+    static constexpr int kMaxDepth = 100;
+
     // `templates` resolves includes and template references (may be null: none allowed).
     explicit ContentLoader(TemplateLibrary* templates) : templates_(templates) {}
 

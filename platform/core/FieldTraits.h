@@ -4,6 +4,7 @@
 // TemplateRef, SoundClip, MaterialName, std::array<int, N>, and std::vector
 // of any of these.
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,7 +61,8 @@ struct FieldTraits<int> : PlainTraits<int, FieldKind::Int> {
         if (v.is<int>()) { out = v.as<int>(); return true; }
         if (v.is<float>()) {
             const float f = v.as<float>();
-            if (f != static_cast<float>(static_cast<int>(f))) return false;
+            // Range first: converting a float beyond int's range is undefined.
+            if (!(f >= -2147483648.0f && f < 2147483648.0f) || f != std::trunc(f)) return false;
             out = static_cast<int>(f);
             return true;
         }

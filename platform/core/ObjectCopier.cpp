@@ -11,8 +11,9 @@ namespace hc {
 namespace {
 
 using RefMap = std::unordered_map<const SceneObject*, SceneObject*>;
+using Pairs = std::vector<std::pair<const SceneObject*, SceneObject*>>;
 
-SceneObject* cloneTree(const SceneObject& src, Scene& into, SceneObject* parent, RefMap& map) {
+SceneObject* cloneTree(const SceneObject& src, Scene& into, SceneObject* parent, RefMap& map, Pairs& order) {
     SceneObject& dst = into.createObject(src.name(), parent);
     dst.setTag(src.tag());
     dst.setActive(src.activeSelf());
@@ -21,8 +22,9 @@ SceneObject* cloneTree(const SceneObject& src, Scene& into, SceneObject* parent,
     dst.setLocalScale(src.localScale());
     dst.visual = src.visual;
     map[&src] = &dst;
+    order.emplace_back(&src, &dst);
     for (const ObjectRef& r : src.childRefs())
-        if (const SceneObject* c = r.get()) cloneTree(*c, into, &dst, map);
+        if (const SceneObject* c = r.get()) cloneTree(*c, into, &dst, map, order);
     return &dst;
 }
 
@@ -44,10 +46,11 @@ Value remap(const Value& v, const RefMap& map) {
 std::vector<SceneObject*> ObjectCopier::copy(const std::vector<const SceneObject*>& roots, Scene& into,
                                              SceneObject* parent) {
     RefMap map;
+    Pairs order;  // scene order: components are made, and so start, in the order of the original
     std::vector<SceneObject*> out;
-    for (const SceneObject* r : roots) out.push_back(cloneTree(*r, into, parent, map));
+    for (const SceneObject* r : roots) out.push_back(cloneTree(*r, into, parent, map, order));
     // Components after all objects exist, so references can be remapped.
-    for (const auto& [src, dst] : map) {
+    for (const auto& [src, dst] : order) {
         for (const auto& comp : src->components()) {
             const ClassInfo& info = comp->classInfo();
             Component* c = dst->addByName(info.name);

@@ -96,7 +96,10 @@ void Scene::unindexNow(ObjectIndex& index, const std::string& key, const SceneOb
     auto it = index.find(key);
     if (it == index.end()) return;
     auto& v = it->second.items;
-    v.erase(std::remove(v.begin(), v.end(), &o), v.end());
+    // From the back: content retags and renames objects just after making
+    // them, and the newest objects are last.
+    const auto hit = std::find(v.rbegin(), v.rend(), &o);
+    if (hit != v.rend()) v.erase(std::next(hit).base());
 }
 
 void Scene::indexComponent(Component& c) {
@@ -399,8 +402,10 @@ void Scene::destroy(SceneObject& object, float delaySeconds) {
 void Scene::removeComponentLater(Component& c) {
     if (c.removed_) return;
     componentRemoveQueue_.push_back(&c);
-    // Stops running at once; freed at the end of the frame.
+    // Stops running at once, its timed sequences and pending calls too; freed
+    // at the end of the frame.
     setLive(c, false);
+    sequences_.stopAll(&c);
     c.removed_ = true;
     markRemoved(c);
 }
@@ -568,6 +573,10 @@ void Scene::tearDown() {
     graveyard_.reserve(graveyard_.size() + doomed.size());
     for (const ObjectRef& r : doomed)
         if (std::unique_ptr<SceneObject> o = ObjectPool::instance().take(r)) graveyard_.push_back(std::move(o));
+    // A child a late hook gave an object already taken is taken too.
+    for (std::size_t i = 0; i < graveyard_.size(); ++i)
+        for (const ObjectRef& r : graveyard_[i]->children_)
+            if (std::unique_ptr<SceneObject> o = ObjectPool::instance().take(r)) graveyard_.push_back(std::move(o));
 }
 
 }  // namespace hc

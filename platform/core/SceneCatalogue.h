@@ -1,9 +1,12 @@
 #pragma once
-// The game's build list: scene index <-> scene name <-> content file.
-#include <optional>
+// The game's build list, read from content/catalogue.json: scene index <->
+// scene name <-> content file. Loads by index and by name both look here.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/ContentError.h"
 
 namespace hc {
 
@@ -15,9 +18,19 @@ struct SceneEntry {
 
 class SceneCatalogue {
 public:
-    // The twenty scenes of the game.
-    static const SceneCatalogue& game();
+    // The catalogue's file, relative to the content directory.
+    static constexpr const char* kFile = "catalogue.json";
+
+    SceneCatalogue() = default;
     explicit SceneCatalogue(std::vector<SceneEntry> entries) : entries_(std::move(entries)) {}
+
+    // Reads `contentDir`/catalogue.json, or the game's catalogue when the
+    // folder has none (a folder of test scenes standing in for some of the
+    // game's). Every problem goes to `errors`; the sound entries are kept, so
+    // one bad line does not lose the others.
+    static SceneCatalogue load(const std::filesystem::path& contentDir, std::vector<ContentError>& errors);
+    // The same from JSON text; `label` names the source in errors.
+    static SceneCatalogue fromText(std::string_view json, const std::string& label, std::vector<ContentError>& errors);
 
     [[nodiscard]] const SceneEntry* byIndex(int index) const;
     [[nodiscard]] const SceneEntry* byName(std::string_view name) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 
@@ -97,31 +98,65 @@ bool SceneObject::isDescendantOf(const SceneObject& other) const {
 
 // --- transform cache -----------------------------------------------------------
 
+namespace {
+
+// A stack of pointers that lives on the call stack until it outgrows it:
+// hierarchies may be deep, but most walks are a few levels.
+template <class T>
+class WalkStack {
+public:
+    void push(T* p) {
+        if (size_ < kInline) inline_[size_] = p;
+        else spill_.push_back(p);
+        ++size_;
+    }
+    T* pop() {
+        --size_;
+        if (size_ < kInline) return inline_[size_];
+        T* p = spill_.back();
+        spill_.pop_back();
+        return p;
+    }
+    [[nodiscard]] bool empty() const { return size_ == 0; }
+    [[nodiscard]] std::size_t size() const { return size_; }
+
+private:
+    static constexpr std::size_t kInline = 32;
+    T* inline_[kInline];
+    std::vector<T*> spill_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace
+
 void SceneObject::invalidateWorld() {
     if (worldDirty_) return;  // its subtree is dirty already
-    // An explicit stack: hierarchies may be deep.
-    std::vector<SceneObject*> stack{this};
+    WalkStack<SceneObject> stack;
+    stack.push(this);
     while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
+        SceneObject* o = stack.pop();
         if (o->worldDirty_) continue;
         o->worldDirty_ = true;
         ++o->transformVersion_;
         if (o->watchers_ != 0 && o->scene_) o->scene_->onWatchedMoved(*o);
         for (const ObjectRef& r : o->children_)
-            if (SceneObject* c = r.get()) stack.push_back(c);
+            if (SceneObject* c = r.get()) stack.push(c);
     }
 }
 
 void SceneObject::updateWorld() const {
     if (!worldDirty_) return;
     // The dirty part of the parent chain, nearest first; worked out from the top down.
-    std::vector<const SceneObject*> chain;
-    for (const SceneObject* o = this; o && o->worldDirty_; o = o->parent()) chain.push_back(o);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const SceneObject& o = **it;
-        const glm::mat4 local = glm::translate(glm::mat4(1), o.localPosition_) * glm::mat4_cast(o.localRotation_) *
-                                glm::scale(glm::mat4(1), o.localScale_);
+    WalkStack<const SceneObject> chain;
+    for (const SceneObject* o = this; o && o->worldDirty_; o = o->parent()) chain.push(o);
+    while (!chain.empty()) {
+        const SceneObject& o = *chain.pop();
+        // translate * rotate * scale, written out.
+        glm::mat4 local = glm::mat4_cast(o.localRotation_);
+        local[0] *= o.localScale_.x;
+        local[1] *= o.localScale_.y;
+        local[2] *= o.localScale_.z;
+        local[3] = glm::vec4(o.localPosition_, 1);
         if (const SceneObject* p = o.parent()) {
             o.world_ = p->world_ * local;
             o.worldRotation_ = glm::normalize(p->worldRotation_ * o.localRotation_);
@@ -241,6 +276,20 @@ bool SceneObject::holds(const Component* component, std::uint64_t id) const {
         if (c.get() == component) return c->id_ == id && !c->removed_;
     return false;
 }
+
+namespace detail {
+
+void identifyComponent(const Component* c, ObjectRef& object, std::uint64_t& id) {
+    object = c ? c->objectRef() : ObjectRef{};
+    id = c ? c->id() : 0;
+}
+
+bool componentAlive(const ObjectRef& object, const Component* c, std::uint64_t id) {
+    const SceneObject* o = object.get();
+    return o && o->holds(c, id);
+}
+
+}  // namespace detail
 
 Component* SceneObject::getByName(std::string_view className) const {
     for (const auto& c : components_)

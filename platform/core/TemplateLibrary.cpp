@@ -29,18 +29,39 @@ const std::vector<const SceneObject*>* TemplateLibrary::roots(std::string_view n
     const std::filesystem::path file = directory_ / (std::string(name) + ".json");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    if (nesting_ >= kMaxNesting) {
+        // Not remembered: the same template may well load from a shallower include.
+        tooDeep_ = std::string(name);
+        return nullptr;
+    }
     Entry& e = entries_[std::string(name)];
     e.loading = true;
+    ++nesting_;
     ContentLoader loader(this);
     std::vector<SceneObject*> built;
-    e.errors = loader.loadFile(*store_, file, "templates/" + std::string(name) + ".json", &built);
+    const std::string label = "templates/" + std::string(name) + ".json";
+    e.errors = loader.loadFile(*store_, file, label, &built);
+    --nesting_;
     for (SceneObject* r : built) e.roots.push_back(r);
     e.loading = false;
     e.ok = e.errors.empty() && !e.roots.empty();
     if (e.roots.empty() && e.errors.empty())
-        e.errors.push_back({"templates/" + std::string(name) + ".json", "/objects", "", "", "", "template has no objects",
-                            "add at least one object"});
+        e.errors.push_back({label, "/objects", "", "", "", "template has no objects", "add at least one object"});
     return e.ok ? &e.roots : nullptr;
+}
+
+bool TemplateLibrary::exists(std::string_view name) const {
+    if (entries_.count(name)) return true;
+    if (!validName(name)) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(directory_ / (std::string(name) + ".json"), ec);
+}
+
+TemplateState TemplateLibrary::state(std::string_view name) const {
+    auto it = entries_.find(name);
+    if (it == entries_.end()) return name == tooDeep_ ? TemplateState::TooDeep : TemplateState::Missing;
+    if (it->second.loading) return TemplateState::Loading;
+    return it->second.ok ? TemplateState::Ready : TemplateState::Failed;
 }
 
 const std::vector<ContentError>& TemplateLibrary::errors(std::string_view name) const {

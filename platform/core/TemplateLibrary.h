@@ -15,14 +15,30 @@ namespace hc {
 class Scene;
 class SceneObject;
 
+// Where a template stands, for messages about an include that found nothing.
+enum class TemplateState {
+    Missing,   // no file of that name (or a name that cannot be a file name)
+    Loading,   // being loaded: an include inside it leads back to it
+    TooDeep,   // includes nest deeper than TemplateLibrary::kMaxNesting
+    Failed,    // loaded with content errors
+    Ready
+};
+
 class TemplateLibrary {
 public:
+    // Templates including templates stop here: deeper nesting is a content error.
+    static constexpr int kMaxNesting = 16;
+
     explicit TemplateLibrary(std::filesystem::path directory);
     ~TemplateLibrary();
 
     // The root objects of template `name`, loading it on first use; null when
-    // there is no such template file or it failed to load.
+    // there is no such template file or it failed to load (see state()).
     const std::vector<const SceneObject*>* roots(std::string_view name);
+    // Whether a template file of that name exists (without loading it).
+    [[nodiscard]] bool exists(std::string_view name) const;
+    // What the last roots(name) found.
+    [[nodiscard]] TemplateState state(std::string_view name) const;
     // Problems found while loading template `name` (empty when fine).
     [[nodiscard]] const std::vector<ContentError>& errors(std::string_view name) const;
     // Names of every template file in the directory.
@@ -39,6 +55,8 @@ private:
     std::filesystem::path directory_;
     std::unique_ptr<Scene> store_;
     std::map<std::string, Entry, std::less<>> entries_;
+    std::string tooDeep_;  // the name refused last for nesting too deep
+    int nesting_ = 0;      // template loads in progress
 };
 
 }  // namespace hc

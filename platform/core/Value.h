@@ -38,6 +38,11 @@ struct Value {
     Value(const SoundClip& s) : v(s) {}            // NOLINT
     Value(const MaterialName& m) : v(m) {}         // NOLINT
     Value(ValueList l) : v(std::move(l)) {}        // NOLINT
+    // A pointer would otherwise become a bool (true whenever it is set): an
+    // object reference is written ObjectRef(object), a text as a string.
+    template <class T>
+    Value(T*) = delete;
+    Value(std::nullptr_t) = delete;
 
     [[nodiscard]] bool isNone() const { return std::holds_alternative<std::monostate>(v); }
     template <class T>

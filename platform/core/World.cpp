@@ -7,6 +7,7 @@
 #include "platform/core/ContentLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectCopier.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/navigation/NavigationScene.h"
 #include "platform/services/PrefStore.h"
@@ -36,6 +37,11 @@ World& World::current() {
 bool World::exists() { return g_current != nullptr; }
 
 World::World(WorldOptions options) : options_(std::move(options)) {
+    // What the World uses up to its end is made before it, so that a World
+    // kept in a static is destroyed before those statics (the pool itself
+    // is never destroyed).
+    (void)ObjectPool::instance();
+    (void)gameLog();
     g_current = this;
     contentDir_ = options_.contentDir.empty() ? std::filesystem::path(HEROCITY_CONTENT_DIR) : options_.contentDir;
     std::filesystem::path prefsPath = options_.prefsPath;
@@ -50,6 +56,13 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     }
     prefs_ = std::move(opened.store);
     templates_ = std::make_unique<TemplateLibrary>(contentDir_ / "templates");
+    std::vector<ContentError> catalogueErrors;
+    catalogue_ = SceneCatalogue::load(contentDir_, catalogueErrors);
+    // Kept as the errors of a load: a first load that fails for want of the scene shows them.
+    for (const ContentError& e : catalogueErrors) {
+        loadErrors_.push_back(e.toString());
+        debugLog(e.toString());
+    }
     for (const ServiceEntry& e : ServiceRegistry::instance().entries()) services_.emplace_back(e.key, e.create(*this));
     scene_ = std::make_unique<Scene>(this, "", -1, true);
 }
@@ -98,6 +111,8 @@ void World::frame(float unscaledDt) {
         async_->progress = std::min(1.0f, async_->progress + 1.0f / static_cast<float>(std::max(1, asyncLoadFrames)));
     }
     Scene& s = *scene_;
+    // Waits that begin during this frame count from this frame's clocks.
+    s.sequences().setClocks(time_.frameCount, time_.time, time_.unscaledTime);
     // 2. services
     for (auto& [_, svc] : services_) svc->beginFrame(*this);
     // 3. starts
@@ -139,12 +154,17 @@ void World::frame(float unscaledDt) {
     retired_.clear();
 }
 
+bool World::refuseLoad(std::string why) {
+    why += ": staying in scene " + std::to_string(sceneIndex());
+    debugLog(why);
+    loadErrors_ = {std::move(why)};
+    return false;
+}
+
 bool World::loadScene(int index) {
-    if (!catalogue().byIndex(index)) {
-        debugLog("Scene index " + std::to_string(index) + " is not in the build list (0.." +
-                 std::to_string(catalogue().size() - 1) + "): staying in scene " + std::to_string(sceneIndex()));
-        return false;
-    }
+    if (!catalogue().byIndex(index))
+        return refuseLoad("Scene index " + std::to_string(index) + " is not in the build list (0.." +
+                          std::to_string(catalogue().size() - 1) + ")");
     if (inFrame_ || deferLoads_) {
         pendingLoad_ = index;
         return true;
@@ -166,19 +186,14 @@ bool World::loadSceneNow(int index) {
 
 bool World::loadScene(std::string_view name) {
     const SceneEntry* e = catalogue().byName(name);
-    if (!e) {
-        debugLog("Scene \"" + std::string(name) + "\" is not in the build list: staying in scene " +
-                 std::to_string(sceneIndex()));
-        return false;
-    }
+    if (!e) return refuseLoad("Scene \"" + std::string(name) + "\" is not in the build list");
     return loadScene(e->index);
 }
 
 std::shared_ptr<AsyncLoad> World::loadSceneAsync(std::string_view name) {
     const SceneEntry* e = catalogue().byName(name);
     if (!e) {
-        debugLog("Scene \"" + std::string(name) + "\" is not in the build list: staying in scene " +
-                 std::to_string(sceneIndex()));
+        refuseLoad("Scene \"" + std::string(name) + "\" is not in the build list");
         return nullptr;
     }
     async_ = std::make_shared<AsyncLoad>();
@@ -214,6 +229,7 @@ void World::performLoad(int index) {
     time_.time = 0;
     time_.unscaledTime = 0;
     cues_.clear();
+    cuesRecorded_ = 0;
     gameLog().markSceneLoad();
     scene_->enterAll();
     for (auto& [_, svc] : services_) svc->sceneLoaded(*this, *scene_);
@@ -244,6 +260,8 @@ void World::destroy(SceneObject* object, float delay) {
 }
 
 void World::recordCue(const SceneObject& target, std::string_view message) {
+    ++cuesRecorded_;
+    if (cues_.size() == kCueLimit) cues_.pop_front();
     cues_.push_back({target.ref(), target.path(), std::string(message)});
 }
 

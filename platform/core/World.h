@@ -29,6 +29,7 @@
 // read null — but its memory is kept until the end of the next frame or the
 // end of the World, so the operation that asked for the load returns safely.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -94,7 +95,9 @@ public:
     [[nodiscard]] Scene& scene() { return *scene_; }
     [[nodiscard]] int sceneIndex() const { return scene_->buildIndex(); }
     // Loads the scene at `index` (at the end of the frame when called during
-    // one). An index outside the build list is logged and the scene kept.
+    // one). A load that cannot be done (an index or name outside the build
+    // list, content errors) keeps the scene, returns false (null for the
+    // asynchronous load) and says why in loadErrors() and the game log.
     bool loadScene(int index);
     bool loadScene(std::string_view name);
     // Replaces the scene now, whatever the deferral setting (start-up, scenario
@@ -105,7 +108,8 @@ public:
     void setDeferLoads(bool on) { deferLoads_ = on; }
     // Starts an asynchronous load by name; null (logged) when the name is unknown.
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
-    [[nodiscard]] const SceneCatalogue& catalogue() const { return SceneCatalogue::game(); }
+    // The build list read from the content directory's catalogue.json at start.
+    [[nodiscard]] const SceneCatalogue& catalogue() const { return catalogue_; }
     // Errors of the last scene load attempt (empty when it succeeded).
     [[nodiscard]] const std::vector<std::string>& loadErrors() const { return loadErrors_; }
     // Frames an asynchronous load takes to reach progress 1.
@@ -131,10 +135,14 @@ public:
     void quit() { quitRequested_ = true; }
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
 
-    // Named messages sent since the scene loaded (the `cues` query).
+    // Named messages sent since the scene loaded (the `cues` query), oldest
+    // first: the latest `kCueLimit` of them, older ones are let go.
     struct Cue { ObjectRef target; std::string targetPath; std::string message; };
+    static constexpr std::size_t kCueLimit = 512;
     void recordCue(const SceneObject& target, std::string_view message);
-    [[nodiscard]] const std::vector<Cue>& cues() const { return cues_; }
+    [[nodiscard]] const std::deque<Cue>& cues() const { return cues_; }
+    // Every message recorded since the scene loaded, those let go included.
+    [[nodiscard]] std::uint64_t cuesRecorded() const { return cuesRecorded_; }
 
     // The service of class S (registered with ServiceRegistration<S>).
     template <class S>
@@ -147,6 +155,7 @@ public:
 
 private:
     void performLoad(int index);
+    bool refuseLoad(std::string why);
     Service* findService(const void* key);
     Service* serviceOrNull(const void* key);
 
@@ -156,13 +165,15 @@ private:
     Time time_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<TemplateLibrary> templates_;
+    SceneCatalogue catalogue_;
     std::vector<std::pair<const void*, std::unique_ptr<Service>>> services_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<Scene>> retired_;  // torn down, freed at the end of the next frame
     int pendingLoad_ = -1;
     std::shared_ptr<AsyncLoad> async_;
     std::vector<std::string> loadErrors_;
-    std::vector<Cue> cues_;
+    std::deque<Cue> cues_;
+    std::uint64_t cuesRecorded_ = 0;
     float physicsAccumulator_ = 0;
     bool inFrame_ = false;
     bool deferLoads_ = false;

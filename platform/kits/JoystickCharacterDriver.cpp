@@ -1,5 +1,6 @@
 #include "platform/kits/JoystickCharacterDriver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/Camera.h"
@@ -15,11 +16,17 @@ namespace {
 // Downward push (m) while grounded, so that the controller keeps touching the
 // ground and stays grounded on gentle slopes.
 constexpr float kGroundPush = 0.05f;
+// Fastest fall (m/s): air drag holds a falling body at about this speed.
+constexpr float kTerminalFallSpeed = 55.0f;
+// Longest stretch of time (s) one frame's walk covers: what the physics can
+// follow in one frame (eight fixed steps). A frame under a huge time scale
+// moves the character this far, not into infinity.
+constexpr float kLongestFrame = 0.16f;
 
 }  // namespace
 
 void JoystickCharacterDriver::onFrame() {
-    const float dt = world().time().deltaTime;
+    const float dt = std::min(world().time().deltaTime, kLongestFrame);
     if (dt <= 0) return;
     CharacterController* controller = get<CharacterController>();
     if (!controller) return;
@@ -45,7 +52,7 @@ void JoystickCharacterDriver::onFrame() {
         fallSpeed_ = 0;
         delta.y -= kGroundPush;
     } else {
-        fallSpeed_ += gravity * dt;
+        fallSpeed_ = std::min(fallSpeed_ + gravity * dt, kTerminalFallSpeed);
         delta.y -= fallSpeed_ * dt;
     }
     controller->move(delta);

@@ -15,8 +15,6 @@ int JoystickKit::subscribe(const Component* owner, Handler h, bool moveEnd) {
     Sub s;
     s.token = nextToken_++;
     s.owner = owner;
-    s.ownerId = owner ? owner->id() : 0;
-    s.object = owner ? owner->objectRef() : ObjectRef{};
     s.handler = std::move(h);
     s.moveEnd = moveEnd;
     subs_.push_back(std::move(s));
@@ -39,21 +37,6 @@ void JoystickKit::unsubscribe(int token) {
 void JoystickKit::prune() {
     if (dispatching_ > 0) return;
     subs_.erase(std::remove_if(subs_.begin(), subs_.end(), [](const Sub& s) { return s.token == 0; }), subs_.end());
-}
-
-const Component* JoystickKit::resolve(const Sub& s, bool& gone) {
-    gone = false;
-    const SceneObject* o = s.object.get();
-    if (!o) {
-        gone = true;
-        return nullptr;
-    }
-    // Look the owner up on its object by its program-unique id: a component
-    // removed on its own is found no more, and a freed address is never used.
-    for (const auto& c : o->components())
-        if (c.get() == s.owner && c->id() == s.ownerId) return c.get();
-    gone = true;
-    return nullptr;
 }
 
 void JoystickKit::hold(const std::string& name, Vec2 axes) {
@@ -111,10 +94,9 @@ void JoystickKit::dispatch(const StickEvent& e, bool moveEnd) {
     const std::size_t count = subs_.size();
     for (std::size_t i = 0; i < count && i < subs_.size(); ++i) {
         if (subs_[i].token == 0 || subs_[i].moveEnd != moveEnd) continue;
-        if (subs_[i].owner) {
-            bool gone = false;
-            const Component* c = resolve(subs_[i], gone);
-            if (gone) {
+        if (!subs_[i].owner.empty()) {
+            const Component* c = subs_[i].owner.get();
+            if (!c) {
                 subs_[i].token = 0;
                 subs_[i].handler = nullptr;
                 continue;
@@ -130,10 +112,9 @@ void JoystickKit::dispatch(const StickEvent& e, bool moveEnd) {
 
 void JoystickKit::sceneLoaded(World&, Scene& scene) {
     for (Sub& s : subs_) {
-        if (!s.owner) continue;  // not owned by a component: kept
-        const SceneObject* o = s.object.get();
-        bool gone = false;
-        if (!o || o->scene() != &scene || !resolve(s, gone)) {
+        if (s.owner.empty()) continue;  // not owned by a component: kept
+        const SceneObject* o = s.owner.object();
+        if (!o || o->scene() != &scene || !s.owner.get()) {
             s.token = 0;
             s.handler = nullptr;
         }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ComponentRef.h"
 #include "platform/core/Math.h"
-#include "platform/core/ObjectRef.h"
 #include "platform/core/Service.h"
 
 namespace hc {
@@ -53,11 +53,9 @@ public:
 private:
     struct Sub {
         int token;
-        const Component* owner;
-        ObjectRef object;
+        ComponentRef<const Component> owner;  // empty: not owned by a component
         Handler handler;
         bool moveEnd;
-        std::uint64_t ownerId = 0;  // Component::id() of the owner
     };
     struct Stick {
         Vec2 axes{0};
@@ -69,7 +67,6 @@ private:
     void dispatch(const StickEvent& e, bool moveEnd);
     int subscribe(const Component* owner, Handler h, bool moveEnd);
     void prune();
-    static const Component* resolve(const Sub& s, bool& gone);
     int dispatching_ = 0;
     std::vector<Sub> subs_;
     std::map<std::string, Stick> sticks_;

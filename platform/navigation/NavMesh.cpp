@@ -660,6 +660,25 @@ bool NavMesh::isOnMesh(glm::vec3 point, float maxHeightOffset) const {
 
 int NavMesh::tileCount() const { return impl_->tiles; }
 int NavMesh::polygonCount() const { return impl_->polygons; }
+
+std::vector<std::vector<glm::vec3>> NavMesh::polygonOutlines() const {
+    std::vector<std::vector<glm::vec3>> out;
+    const dtNavMesh* m = impl_->mesh.get();
+    for (int i = 0; m && i < m->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = m->getTile(i);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            std::vector<glm::vec3>& corners = out.emplace_back();
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* c = &tile->verts[poly.verts[v] * 3];
+                corners.emplace_back(c[0], c[1], c[2]);
+            }
+        }
+    }
+    return out;
+}
 const NavBuildSettings& NavMesh::settings() const { return impl_->settings; }
 dtNavMesh* NavMesh::detourMesh() const { return impl_->mesh.get(); }
 

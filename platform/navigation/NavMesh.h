@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -64,13 +65,15 @@ public:
     [[nodiscard]] int tileCount() const;
     // Walkable polygons over all tiles.
     [[nodiscard]] int polygonCount() const;
+    // The corners of every walkable polygon, in order, for drawing the mesh.
+    [[nodiscard]] std::vector<std::vector<glm::vec3>> polygonOutlines() const;
     // The settings the mesh was built with (agent size, cell size).
     [[nodiscard]] const NavBuildSettings& settings() const;
+    // The library mesh, owned by this object: for NavCrowd, and for measuring the
+    // crowd against the library used directly.
+    [[nodiscard]] dtNavMesh* detourMesh() const;
 
 private:
-    friend class NavCrowd;
-    // The library mesh, for NavCrowd; owned by this object.
-    [[nodiscard]] dtNavMesh* detourMesh() const;
 
     std::unique_ptr<Impl> impl_;
 };

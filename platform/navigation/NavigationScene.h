@@ -25,6 +25,11 @@ public:
     // Builds the mesh now from the scene's marked colliders (also done on first use).
     void build();
     [[nodiscard]] bool hasMesh() const { return mesh_ != nullptr; }
+    // The mesh, built on first use; null when the scene marks no geometry.
+    [[nodiscard]] const NavMesh* mesh() {
+        ensureBuilt();
+        return mesh_.get();
+    }
 
     void addAgent(NavAgent& a);
     void removeAgent(NavAgent& a);

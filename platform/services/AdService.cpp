@@ -109,22 +109,11 @@ void AdService::subscribe(int id, const Component* owner, AdHandler handler) {
     }
     Handler h;
     h.handler = std::move(handler);
-    if (owner) {
-        h.owner = owner;
-        h.ownerId = owner->id();
-        h.object = owner->objectRef();
-    }
+    h.owner = owner;
     it->second.subscribers.push_back(std::move(h));
 }
 
-bool AdService::ownerGone(const Handler& h) {
-    if (!h.owner) return false;
-    const SceneObject* o = h.object.get();
-    if (!o) return true;
-    for (const auto& c : o->components())
-        if (c.get() == h.owner && c->id() == h.ownerId) return false;
-    return true;
-}
+bool AdService::ownerGone(const Handler& h) { return !h.owner.empty() && !h.owner.get(); }
 
 int AdService::bannerCount() const {
     return static_cast<int>(std::count_if(ads_.begin(), ads_.end(), [](const auto& p) { return p.second.banner; }));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/ObjectRef.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/core/Service.h"
 
 namespace hc {
@@ -89,9 +89,7 @@ public:
 private:
     struct Handler {
         AdHandler handler;               // empty: dropped
-        const Component* owner = nullptr;  // null: not owned (the caller keeps it valid)
-        std::uint64_t ownerId = 0;
-        ObjectRef object;
+        ComponentRef<const Component> owner;  // empty: not owned (the caller keeps it valid)
     };
     struct Ad {
         bool banner = false;

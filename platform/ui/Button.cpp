@@ -1,10 +1,7 @@
 #include "platform/ui/Button.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -12,74 +9,6 @@
 namespace hc {
 
 namespace {
-
-bool parseInt(const std::string& t, int& out) {
-    if (t.empty()) return false;
-    const char* first = t.data() + (t.front() == '+' ? 1 : 0);
-    const auto [end, ec] = std::from_chars(first, t.data() + t.size(), out);
-    return ec == std::errc{} && end == t.data() + t.size();
-}
-
-bool parseNumber(const std::string& t, double& out) {
-    if (t.empty()) return false;
-    const char* first = t.data() + (t.front() == '+' ? 1 : 0);
-    const auto [end, ec] = std::from_chars(first, t.data() + t.size(), out);
-    return ec == std::errc{} && end == t.data() + t.size() && std::isfinite(out);
-}
-
-bool parseBool(const std::string& t, bool& out) {
-    if (t == "true") { out = true; return true; }
-    if (t == "false") { out = false; return true; }
-    return false;
-}
-
-bool parseBoolAnyCase(const std::string& t, bool& out) {
-    std::string lower;
-    for (char c : t) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return parseBool(lower, out);
-}
-
-// Converts one text to `kind`; false when it does not fit.
-bool convertOne(const std::string& text, FieldKind kind, Value& out, std::string& why) {
-    switch (kind) {
-        case FieldKind::Bool: {
-            bool b = false;
-            if (!parseBool(text, b)) return false;
-            out = Value(b);
-            return true;
-        }
-        case FieldKind::Int: {
-            int i = 0;
-            if (!parseInt(text, i)) return false;
-            out = Value(i);
-            return true;
-        }
-        case FieldKind::Float: {
-            double d = 0;
-            if (!parseNumber(text, d)) return false;
-            out = Value(static_cast<float>(d));
-            return true;
-        }
-        case FieldKind::String: out = Value(text); return true;
-        case FieldKind::Template: out = Value(TemplateRef{text}); return true;
-        case FieldKind::Sound: out = Value(SoundClip{text}); return true;
-        case FieldKind::Material: out = Value(MaterialName{text}); return true;
-        case FieldKind::Object:
-        case FieldKind::ComponentRef: {
-            if (text.empty() || text == "none") { out = Value(ObjectRef{}); return true; }
-            if (!World::exists()) { why = " (no scene to look it up in)"; return false; }
-            const Scene& scene = World::current().scene();
-            SceneObject* o = scene.findByPath(text);
-            if (!o) o = scene.findActive(text);
-            if (!o) { why = " (no such object in the scene)"; return false; }
-            out = Value(ObjectRef(o));
-            return true;
-        }
-        default:
-            why = " (this kind cannot be written as a button argument)";
-            return false;
-    }
-}
 
 std::string splitClass(const std::string& op, std::string* name) {
     const auto dot = op.rfind('.');
@@ -110,56 +39,6 @@ const OperationInfo* findStaticAnywhere(const std::string& name, std::string& ow
 
 }  // namespace
 
-Value argumentFromText(const std::string& text) {
-    bool b = false;
-    if (parseBool(text, b)) return Value(b);
-    int i = 0;
-    if (parseInt(text, i)) return Value(i);
-    double d = 0;
-    if (parseNumber(text, d)) return Value(static_cast<float>(d));
-    return Value(text);
-}
-
-bool sameArgument(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    double x = 0, y = 0;
-    if (parseNumber(a, x) && parseNumber(b, y)) return x == y;
-    bool p = false, q = false;
-    if (parseBoolAnyCase(a, p) && parseBoolAnyCase(b, q)) return p == q;
-    return false;
-}
-
-bool convertArguments(const std::vector<std::string>& texts, const std::vector<FieldKind>& kinds, ValueList& out,
-                      std::string& error, const std::string& operationLabel) {
-    const std::string of = operationLabel.empty() ? std::string() : " of " + operationLabel;
-    if (texts.size() != kinds.size()) {
-        error = (operationLabel.empty() ? std::string("the operation") : operationLabel) + " takes " +
-                std::to_string(kinds.size()) + " argument(s), got " + std::to_string(texts.size());
-        return false;
-    }
-    ValueList values;
-    values.reserve(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        Value v;
-        std::string why;
-        if (!convertOne(texts[i], kinds[i], v, why)) {
-            const std::string kind = kindName(kinds[i]);
-            const bool vowel = std::string_view("aeiou").find(kind.front()) != std::string_view::npos;
-            error = "argument " + std::to_string(i + 1) + of + " must be " + (vowel ? "an " : "a ") + kind + ", got \"" +
-                    texts[i] + "\"" + why;
-            return false;
-        }
-        values.push_back(std::move(v));
-    }
-    out = std::move(values);
-    return true;
-}
-
-bool convertArguments(const std::vector<std::string>& texts, const std::vector<FieldKind>& kinds, ValueList& out,
-                      std::string& error) {
-    return convertArguments(texts, kinds, out, error, std::string());
-}
-
 std::string Button::operationName() const {
     std::string name;
     splitClass(operation, &name);
@@ -185,57 +64,15 @@ bool Button::press(std::string* error) {
             err = "presses itself through \"" + operation + "\" (fix: bind it to another operation)";
             return false;
         }
-        SceneObject* on = target.empty() ? &object() : target.get();
-        if (!on) {
-            err = "target object is gone (fix: point \"target\" at an object of the scene)";
-            return false;
-        }
-        const std::string cls = operationClass();
-        const std::string name = operationName();
-        const OperationInfo* op = nullptr;
-        Component* self = nullptr;
-        std::string owner = cls;
-        if (!cls.empty()) {
-            const ClassInfo* info = ClassRegistry::instance().find(cls);
-            if (!info) {
-                const std::string hint = ClassRegistry::instance().suggest(cls);
-                err = "operation \"" + operation + "\" names no registered class \"" + cls + "\"" +
-                      (hint.empty() ? std::string() : " (did you mean " + hint + "?)");
-                return false;
-            }
-            op = info->operation(name);
-            if (!op) {
-                err = "class " + cls + " has no operation \"" + name + "\"";
-                return false;
-            }
-            if (!op->isStatic) {
-                self = on->getByName(cls);
-                if (!self) {
-                    err = "object \"" + on->path() + "\" has no " + cls + " component for \"" + operation + "\"";
-                    return false;
-                }
-            }
-        } else {
-            for (const auto& c : on->components()) {
-                if (const OperationInfo* o = c->classInfo().operation(name)) {
-                    op = o;
-                    self = c.get();
-                    owner = c->className();
-                    break;
-                }
-            }
-            if (!op) op = findStaticAnywhere(name, owner, err);
-            if (!op) {
-                if (err.empty())
-                    err = "no component on \"" + on->path() + "\" has an operation \"" + name + "\"";
-                return false;
-            }
-        }
-        if (self == this) {
+        Binding b;
+        if (!resolve(b, err)) return false;
+        if (b.self == this) {
             err = "presses itself through \"" + operation + "\" (fix: bind it to another operation)";
             return false;
         }
-        const std::string label = owner + "." + name;
+        const OperationInfo* op = b.op;
+        Component* self = b.self;
+        const std::string& label = b.label;
         ValueList values;
         if (!convertArguments(args, op->params, values, err, label)) return false;
         pressing_ = true;
@@ -257,6 +94,69 @@ bool Button::press(std::string* error) {
 
 void Button::click() { press(nullptr); }
 
+bool Button::resolve(Binding& out, std::string& error) const {
+    if (operation.empty()) {
+        error = "is bound to no operation (fix: set its \"operation\" field)";
+        return false;
+    }
+    SceneObject* on = target.empty() ? &object() : target.get();
+    if (!on) {
+        error = "target object is gone (fix: point \"target\" at an object of the scene)";
+        return false;
+    }
+    const std::string cls = operationClass();
+    const std::string name = operationName();
+    const OperationInfo* op = nullptr;
+    Component* self = nullptr;
+    std::string owner = cls;
+    if (!cls.empty()) {
+        const ClassInfo* info = ClassRegistry::instance().find(cls);
+        if (!info) {
+            const std::string hint = ClassRegistry::instance().suggest(cls);
+            error = "operation \"" + operation + "\" names no registered class \"" + cls + "\"" +
+                  (hint.empty() ? std::string() : " (did you mean " + hint + "?)");
+            return false;
+        }
+        op = info->operation(name);
+        if (!op) {
+            std::vector<std::string> names;
+            for (const OperationInfo& o : info->operations) names.push_back(o.name);
+            const std::string guess = closestName(name, names);
+            error = "class " + cls + " has no operation \"" + name + "\"" +
+                    (guess.empty() ? " (herocity classes " + cls + " lists its operations)"
+                                   : " (did you mean \"" + cls + "." + guess + "\"?)");
+            return false;
+        }
+        if (!op->isStatic) {
+            self = on->getByName(cls);
+            if (!self) {
+                error = "object \"" + on->path() + "\" has no " + cls + " component for \"" + operation + "\"";
+                return false;
+            }
+        }
+    } else {
+        for (const auto& c : on->components()) {
+            if (const OperationInfo* o = c->classInfo().operation(name)) {
+                op = o;
+                self = c.get();
+                owner = c->className();
+                break;
+            }
+        }
+        if (!op) op = findStaticAnywhere(name, owner, error);
+        if (!op) {
+            if (error.empty())
+                error = "no component on \"" + on->path() + "\" has an operation \"" + name + "\"";
+            return false;
+        }
+    }
+    out.op = op;
+    out.self = self;
+    out.label = owner + "." + name;
+    return true;
+}
+
+
 bool Button::boundTo(const std::string& op, const std::vector<std::string>& callArgs) const {
     bool opMatches = op == operation || op == operationName();
     if (!opMatches && operationClass().empty()) {
@@ -275,11 +175,41 @@ bool Button::boundTo(const std::string& op, const std::vector<std::string>& call
     }
     if (!opMatches || callArgs.size() != args.size()) return false;
     for (std::size_t i = 0; i < args.size(); ++i)
-        if (!sameArgument(args[i], callArgs[i])) return false;
+        if (!values::sameText(args[i], callArgs[i])) return false;
     return true;
 }
 
+namespace {
+
+// `herocity check`: the binding of a button in a scene calls something, with arguments that fit.
+void checkBinding(const Button& b, std::vector<ContentError>& out) {
+    if (b.operation.empty()) return;  // a button whose binding is set while the game runs
+    const auto report = [&](const std::string& field, const std::string& message, const std::string& fix) {
+        out.push_back({"", "", b.object().path(), "Button", field, message, fix});
+    };
+    Button::Binding binding;
+    std::string error;
+    if (!b.resolve(binding, error)) {
+        // The resolver's message carries its fix in parentheses; keep it whole.
+        report("operation", error, "bind the button to an operation that `herocity classes` lists on its target");
+        return;
+    }
+    const Scene* scene = b.object().scene();
+    const ReferenceResolver inScene = [scene](std::string_view path, ValueProblem& p) -> SceneObject* {
+        SceneObject* o = scene ? scene->findByPath(path) : nullptr;
+        if (!o && scene) o = scene->findByName(path);
+        if (!o) p.message = "no such object in the scene";
+        return o;
+    };
+    ValueList values;
+    if (!convertArguments(b.args, binding.op->params, values, error, binding.label, inScene))
+        report("args", error, "give " + binding.label + " one argument per parameter, as `herocity classes` shows");
+}
+
+}  // namespace
+
 static const Registration<Button> registration("Button", [](ClassBuilder<Button>& c) {
+    c.check(&checkBinding);
     c.field("interactable", &Button::interactable);
     c.field("target", &Button::target);
     c.field("operation", &Button::operation);

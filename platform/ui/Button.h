@@ -7,8 +7,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Value.h"
+#include "platform/core/ValueParser.h"  // convertArguments, argumentFromText, sameArgument
 
 namespace hc {
+
+struct OperationInfo;
 
 class Button : public Component {
 public:
@@ -31,23 +34,19 @@ public:
     // The registered "press" operation: presses and logs any failure.
     void click();
 
+    // What a press would call: the operation, the component it runs on (null
+    // for a class-level one) and "Class.Name" for messages.
+    struct Binding {
+        const OperationInfo* op = nullptr;
+        Component* self = nullptr;
+        std::string label;
+    };
+    // Resolves `operation` on `target` (this object when empty); false with
+    // `error` set (and a fix) when it names nothing that can be called.
+    bool resolve(Binding& out, std::string& error) const;
+
 private:
     bool pressing_ = false;  // guards a binding that presses this button again
 };
-
-// Converts argument texts to the kinds an operation takes; false (with a
-// message) when one does not fit. Shared by buttons and the scenario `call`.
-bool convertArguments(const std::vector<std::string>& texts, const std::vector<FieldKind>& kinds, ValueList& out,
-                      std::string& error);
-// The same, naming the operation in messages: `operationLabel` is "Class.Name"
-// ("argument 1 of GameDialogs.Dia_Paused must be a boolean, got \"yes\"").
-bool convertArguments(const std::vector<std::string>& texts, const std::vector<FieldKind>& kinds, ValueList& out,
-                      std::string& error, const std::string& operationLabel);
-// An argument text with no declared kind: "true"/"false" a bool, an integer an
-// int, a decimal a float, anything else the text itself.
-[[nodiscard]] Value argumentFromText(const std::string& text);
-// Whether two argument texts mean the same argument: equal texts, equal
-// numbers ("3" and "3.0") or equal booleans ("true" and "True").
-[[nodiscard]] bool sameArgument(const std::string& a, const std::string& b);
 
 }  // namespace hc

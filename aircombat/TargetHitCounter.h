@@ -1,0 +1,15 @@
+#pragma once
+// On the player's projectiles: a hit on one of the fifteen ground targets
+// ("g3", "AA1" ... "AA14", by object name) adds 1 to its hit counter in
+// PlayerController before the projectile's damage is applied.
+#include "platform/core/Component.h"
+
+namespace hc {
+
+class TargetHitCounter : public Component {
+public:
+    // The projectile's hit message: `other` is the object it reached.
+    void OnProjectileHit(ObjectRef other);
+};
+
+}  // namespace hc

@@ -1,0 +1,43 @@
+#include "app/Bot.h"
+
+#include "platform/core/World.h"
+
+namespace hc {
+
+Bot::Bot(std::uint32_t seed, std::string stick)
+    : seed_(seed), stick_(std::move(stick)), brain_(std::make_unique<BotBrain>(seed)) {}
+
+void Bot::step(World& world) {
+    if (scene_ != &world.scene() || sceneIndex_ != world.sceneIndex()) {
+        // A new scene (or the same one restarted): the sticks were let go, start afresh.
+        scene_ = &world.scene();
+        sceneIndex_ = world.sceneIndex();
+        hands_.forget();
+        brain_ = std::make_unique<BotBrain>(seed_);
+        pilot_.reset();
+        driver_.reset();
+    }
+    // A look every other frame (30 a second) is as quick as a player reacts;
+    // in between the hands keep doing what they do.
+    looked_ = ++frames_ % 2 == 1;
+    if (!looked_) {
+        intent_.taps.clear();
+        return;
+    }
+    view_ = eyes_.look(world);
+    if (pilot_ || BotAirCombat::recognises(view_)) {
+        if (!pilot_) pilot_ = std::make_unique<BotAirCombat>();
+        intent_ = pilot_->act(world, view_);
+    } else if (driver_ || BotDriving::recognises(view_)) {
+        if (!driver_) driver_ = std::make_unique<BotDriving>();
+        intent_ = driver_->act(world, hands_, view_);
+    } else {
+        intent_ = brain_->think(view_);
+    }
+    for (const Vec2& p : intent_.taps)
+        if (hands_.tap(world, p) == BotHands::TapResult::Pressed) ++presses_;
+    if (intent_.move) hands_.hold(world, stick_, *intent_.move);
+    else hands_.release(world, stick_);
+}
+
+}  // namespace hc

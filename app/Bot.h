@@ -1,0 +1,54 @@
+#pragma once
+// The built-in player: looks at the game between two frames (BotPerception),
+// decides (BotBrain) and acts through the input layer (BotHands), as a
+// person at the phone would. It never calls a game operation itself and
+// never writes game state.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/BotAirCombat.h"
+#include "app/BotDriving.h"
+#include "app/BotBrain.h"
+#include "app/BotHands.h"
+#include "app/BotPerception.h"
+
+namespace hc {
+
+class World;
+class Scene;
+
+class Bot {
+public:
+    // `stick` is the name of the movement joystick the scenes give the hero.
+    explicit Bot(std::uint32_t seed, std::string stick = "Move_Turn_Joystick");
+
+    // One look and one act, after a frame has run and before the next.
+    void step(World& world);
+
+    [[nodiscard]] const BotView& view() const { return view_; }
+    // Whether the last step looked afresh (it looks every other frame).
+    [[nodiscard]] bool looked() const { return looked_; }
+    [[nodiscard]] const BotIntent& intent() const { return intent_; }
+    [[nodiscard]] const BotBrain& brain() const { return *brain_; }
+    // Taps that pressed a button so far, and the last one's screen point.
+    [[nodiscard]] int presses() const { return presses_; }
+
+private:
+    std::uint32_t seed_;
+    std::string stick_;
+    BotPerception eyes_;
+    BotHands hands_;
+    std::unique_ptr<BotBrain> brain_;
+    std::unique_ptr<BotAirCombat> pilot_;
+    std::unique_ptr<BotDriving> driver_;   // the driving behaviour, made when the screen offers a car  // the air-combat behaviour, made for a cockpit scene
+    BotView view_;
+    BotIntent intent_;
+    const Scene* scene_ = nullptr;
+    int sceneIndex_ = -1;
+    int presses_ = 0;
+    std::uint64_t frames_ = 0;
+    bool looked_ = false;
+};
+
+}  // namespace hc

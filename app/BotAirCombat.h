@@ -1,0 +1,70 @@
+#pragma once
+// The built-in player in an air-combat scene: flies the aircraft with one
+// finger dragging in the steering area and a tap on the throttle strip,
+// finds enemies and ground targets on the radar and on the screen, aims by
+// bringing them onto the gun sight, and fires by tapping the weapon buttons.
+// Like the rest of the bot it sees only the screen and what the camera shows
+// (the indicator's marks included) and acts only through touches and taps.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/BotBrain.h"
+#include "app/BotView.h"
+
+namespace hc {
+
+class World;
+
+class BotAirCombat {
+public:
+    // Whether the screen is an aircraft's cockpit: its throttle strip and weapon buttons.
+    [[nodiscard]] static bool recognises(const BotView& view);
+
+    // One look, one act: puts the fingers on the touch areas for the next
+    // frame (through the input layer) and returns the button taps to make.
+    [[nodiscard]] BotIntent act(World& world, const BotView& view);
+
+    // What the pilot aims at now (for the story): "enemy", "ground target" or "".
+    [[nodiscard]] const std::string& quarry() const { return quarry_; }
+
+private:
+    // A finger on the glass: where it is and, for the steering area, where
+    // the area's trailing reference point is (pixels, origin top-left).
+    struct Finger {
+        bool down = false;
+        Vec2 at{0};     // screen pixel, origin bottom-left
+        Vec2 ref{0};    // the steering area's reference point as the finger leaves it
+    };
+    // A mark of the target indicator: where it is drawn and what it says.
+    struct Mark {
+        Vec2 screen{0};
+        float distance = 0;
+        bool locked = false;
+    };
+    struct Blip {
+        Vec2 offset{0};  // from the radar's centre, pixels (up is ahead)
+        bool enemy = false;
+    };
+
+    void steer(World& world, const BotView& view, Vec2 drag);
+    void lift(World& world, const BotView& view);
+    [[nodiscard]] bool setThrottle(World& world, const BotView& view, float level);
+    [[nodiscard]] std::vector<Mark> marks(World& world, const BotView& view) const;
+    [[nodiscard]] std::vector<Blip> blips(const BotView& view, float& radius) const;
+    void fire(const BotView& view, const std::vector<Mark>& marks, const SeenFigure* target, Vec2 error,
+              BotIntent& out);
+    void tapButton(const BotView& view, const char* label, double& last, double every, BotIntent& out);
+
+    Finger steering_;
+    int throttleStage_ = 0;
+    float throttleSet_ = -1;
+    float throttleWanted_ = 0.8f;
+    Vec2 lastError_{0};
+    bool hadError_ = false;
+    double lastMissile_ = -10, lastGun_ = -10, lastRocket_ = -10, lastCannon_ = -10;
+    std::string quarry_;
+};
+
+}  // namespace hc

@@ -1,0 +1,366 @@
+#include "app/BotBrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace hc {
+
+namespace {
+
+Vec2 ground(const Vec3& p) { return {p.x, p.z}; }
+
+// The world yaw (degrees; 0 along +Z, 90 along +X) of the way from `a` to `b`.
+float yawTowards(Vec2 a, Vec2 b) { return std::atan2(b.x - a.x, b.y - a.y) * kRadToDeg; }
+
+Vec2 direction(float yaw) { return {std::sin(yaw * kDegToRad), std::cos(yaw * kDegToRad)}; }
+
+// Distance from `p` to the ray from `origin` along unit `dir`, and how far along it lies.
+float offRay(Vec2 origin, Vec2 dir, Vec2 p, float& along) {
+    const Vec2 d = p - origin;
+    along = glm::dot(d, dir);
+    return std::fabs(d.x * dir.y - d.y * dir.x);
+}
+
+constexpr float kTurnRate = 300.0f;      // degrees/s the bot believes the hero turns at (he turns faster)
+constexpr double kEnemyMemory = 6.0;     // seconds a figure out of view is still believed where it was
+constexpr double kStrikeEvery = 0.4;     // s between strike presses
+constexpr double kLaserEvery = 1.1;      // s: the beam lasts a second
+constexpr float kFireCorridor = 1.8f;    // m either side of the beam kept free of people
+constexpr float kBeamLength = 50.0f;
+
+}  // namespace
+
+BotBrain::BotBrain(std::uint32_t seed) : rng_(0x9e3779b97f4a7c15ull ^ (static_cast<std::uint64_t>(seed) * 0xbf58476d1ce4e5b9ull)) {
+    if (rng_ == 0) rng_ = 1;
+}
+
+float BotBrain::random01() {
+    // xorshift64*: the bot's own dice, so the game's random stream is untouched.
+    rng_ ^= rng_ >> 12;
+    rng_ ^= rng_ << 25;
+    rng_ ^= rng_ >> 27;
+    const std::uint64_t r = rng_ * 2685821657736338717ull;
+    return static_cast<float>(r >> 40) / static_cast<float>(1ull << 24);
+}
+
+BotIntent BotBrain::think(const BotView& view) {
+    trackFacing(view);
+    lastThink_ = view.clock;
+    BotIntent out = decide(view);
+    if (!out.move) {
+        heldStick_.reset();
+        heldFor_ = 0;
+    }
+    return out;
+}
+
+BotIntent BotBrain::decide(const BotView& view) {
+    BotIntent out;
+
+    if (view.advertShowing) {
+        out.doing = "close the advert";
+        out.taps.push_back(view.screenSize * 0.5f);
+        return out;
+    }
+    if (view.exitDialog) {
+        out.doing = "wait";
+        return out;
+    }
+    // An outcome panel (its buttons lead away from the mission): nothing more to do.
+    if (view.pressable({"next", "restart", "main menu"}) && !view.pressable({"resume"})) {
+        out.doing = "mission over";
+        return out;
+    }
+    if (const SeenElement* resume = view.pressable({"resume"})) {
+        out.doing = "resume";
+        out.taps.push_back(resume->box.centre());
+        return out;
+    }
+    if (const SeenElement* play = view.pressable({"play"})) {
+        // Read the card first: wait until its texts stop changing (the brief is
+        // typed a letter at a time), but not for ever.
+        std::string texts;
+        for (const SeenElement& e : view.elements) texts += e.label + "\n";
+        if (cardSeenAt_ < 0) cardSeenAt_ = view.clock;
+        if (texts != cardTexts_) {
+            cardTexts_ = texts;
+            cardChangedAt_ = view.clock;
+        }
+        const bool read = view.clock - cardChangedAt_ >= 0.6 || view.clock - cardSeenAt_ >= 15.0;
+        // Pressing play twice does nothing twice; a press that did not take is repeated.
+        if (read && (playPressedAt_ < 0 || view.clock - playPressedAt_ > 0.5)) {
+            out.doing = "press play";
+            out.taps.push_back(play->box.centre());
+            playPressedAt_ = view.clock;
+            played_ = true;
+        }
+        return out;
+    }
+    if (!played_) {
+        out.doing = "watch the opening";
+        return out;
+    }
+
+    const SeenFigure* heroFigure = view.hero();
+    if (!heroFigure) {
+        out.doing = "look for the hero";
+        return out;
+    }
+    const Vec2 hero = ground(heroFigure->place);
+    remember(view, hero);
+
+    if (const auto target = nearestEnemy(hero)) {
+        lastEnemySeen_ = view.clock;
+        searchSince_ = -1;
+        fight(view, hero, enemies_.at(*target), out);
+        return out;
+    }
+    // Cash close by, with nobody to fight.
+    std::optional<Vec2> cash;
+    float best = 20.0f;
+    for (const auto& [id, place] : cash_) {
+        const float d = glm::distance(place, hero);
+        if (d < best) {
+            best = d;
+            cash = place;
+        }
+    }
+    if (cash) {
+        out.doing = "collect cash";
+        walkTo(view, hero, *cash, 1.0f, out);
+        return out;
+    }
+    search(view, hero, out);
+    return out;
+}
+
+void BotBrain::trackFacing(const BotView& view) {
+    const double dt = std::clamp(view.clock - lastThink_, 0.0, 0.25);
+    if (!heldStick_ || glm::length(*heldStick_) < 1e-4f) return;
+    const float wanted = view.viewYaw + std::atan2(heldStick_->x, heldStick_->y) * kRadToDeg;
+    if (!facingKnown_) {
+        // Where he faced before the stick was first held is unknown; after half
+        // a second of holding he faces the stick's way.
+        facing_ = wanted;
+        heldFor_ += dt;
+        facingKnown_ = heldFor_ >= 0.6;
+        return;
+    }
+    const float diff = wrapAngle(wanted - facing_);
+    const float step = kTurnRate * static_cast<float>(dt);
+    facing_ = std::fabs(diff) <= step ? wanted : facing_ + (diff > 0 ? step : -step);
+}
+
+void BotBrain::remember(const BotView& view, Vec2 hero) {
+    for (const SeenFigure& f : view.figures) {
+        switch (f.kind) {
+            case FigureKind::Enemy: {
+                const bool fresh = enemies_.count(f.id) == 0;
+                enemies_[f.id] = {ground(f.place), view.clock};
+                if (fresh) {
+                    bool near = false;
+                    for (const Vec2& h : hotspots_) near = near || glm::distance(h, ground(f.place)) < 8.0f;
+                    if (!near) hotspots_.push_back(ground(f.place));
+                }
+                break;
+            }
+            case FigureKind::Cash: cash_[f.id] = ground(f.place); break;
+            case FigureKind::Building:
+                streets_.building(f.id, {ground(f.place), Vec2(f.extent.x, f.extent.z) * 0.5f, f.yaw});
+                break;
+            default: break;
+        }
+    }
+    // Forget what is no longer there: out of memory's reach, or in plain view but not seen.
+    auto seen = [&](std::uint64_t id) {
+        for (const SeenFigure& f : view.figures)
+            if (f.id == id) return true;
+        return false;
+    };
+    for (auto it = enemies_.begin(); it != enemies_.end();) {
+        const bool old = view.clock - it->second.seen > kEnemyMemory;
+        const bool gone = it->second.seen < view.clock && glm::distance(it->second.place, hero) < 3.0f;
+        it = (old || gone) ? enemies_.erase(it) : std::next(it);
+    }
+    for (auto it = cash_.begin(); it != cash_.end();) {
+        const bool taken = !seen(it->first) && glm::distance(it->second, hero) < 6.0f;
+        it = taken ? cash_.erase(it) : std::next(it);
+    }
+}
+
+std::optional<std::uint64_t> BotBrain::nearestEnemy(Vec2 hero) const {
+    std::optional<std::uint64_t> best;
+    float bestScore = std::numeric_limits<float>::infinity();
+    for (const auto& [id, s] : enemies_) {
+        // Fresh sightings first; an enemy remembered from seconds ago counts as farther.
+        const float score = glm::distance(s.place, hero) + static_cast<float>(lastThink_ - s.seen) * 4.0f;
+        if (score < bestScore) {
+            bestScore = score;
+            best = id;
+        }
+    }
+    return best;
+}
+
+bool BotBrain::lineOfFireClear(const BotView& view, Vec2 hero, float yaw, Vec2 target) const {
+    if (!streets_.clear(hero, target, 0.1f)) return false;  // a wall between: the beam would stop there
+    const Vec2 dir = direction(yaw);
+    for (const SeenFigure& f : view.figures) {
+        if (f.kind != FigureKind::Citizen && f.kind != FigureKind::Traffic && f.kind != FigureKind::Car) continue;
+        float along = 0;
+        const float side = offRay(hero, dir, ground(f.place), along);
+        const float reach = kFireCorridor + 0.5f * std::max(f.extent.x, f.extent.z);
+        if (along > -0.5f && along < kBeamLength && side < reach) return false;
+    }
+    return true;
+}
+
+void BotBrain::fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotIntent& out) {
+    const float d = glm::distance(hero, enemy.place);
+    const float wanted = yawTowards(hero, enemy.place);
+    const bool inView = enemy.seen >= view.clock;
+
+    if (d <= kStrikeRange) {
+        out.doing = "strike";
+        // Face the enemy without pushing into him.
+        steer(view, wanted, 0.05f, out);
+        if (view.clock - lastStrike_ >= kStrikeEvery) {
+            static constexpr const char* kStrikes[][2] = {{"punch 2", "punch2"}, {"kick", "kick"},
+                                                          {"kick 2", "kick2"}, {"punch", "punch"}};
+            for (std::size_t tries = 0; tries < 4; ++tries) {
+                const auto& words = kStrikes[(strikeTurn_ + tries) % 4];
+                if (const SeenElement* b = view.pressable({words[0], words[1]})) {
+                    out.taps.push_back(b->box.centre());
+                    strikeTurn_ = (strikeTurn_ + tries + 1) % 4;
+                    lastStrike_ = view.clock;
+                    break;
+                }
+            }
+        }
+    }
+    if (d <= kLaserRange && inView) {
+        const float aimError = std::fabs(wrapAngle(facing_ - wanted));
+        const float tolerance = std::max(1.0f, std::atan2(0.3f, std::max(d, 0.5f)) * kRadToDeg);
+        if (d > kStrikeRange) {
+            out.doing = "aim";
+            steer(view, wanted, d > 6.0f ? 0.12f : 0.04f, out);
+        }
+        if (facingKnown_ && aimError <= tolerance && view.clock - lastLaser_ >= kLaserEvery &&
+            lineOfFireClear(view, hero, wanted, enemy.place)) {
+            if (const SeenElement* laser = view.pressable({"laser", "eye"})) {
+                out.doing = "laser";
+                out.taps.push_back(laser->box.centre());
+                lastLaser_ = view.clock;
+            }
+        }
+        if (d > kStrikeRange && !lineOfFireClear(view, hero, wanted, enemy.place)) {
+            // People in the way: close in for strikes instead of shooting.
+            out.doing = "close in";
+            walkTo(view, hero, enemy.place, 1.0f, out);
+        }
+        return;
+    }
+    if (d > kStrikeRange) {
+        out.doing = "chase";
+        walkTo(view, hero, enemy.place, 1.0f, out);
+    }
+}
+
+void BotBrain::walkTo(const BotView& view, Vec2 hero, Vec2 goal, float deflection, BotIntent& out) {
+    if (stuck(view, hero)) {
+        streets_.blocked(hero + direction(facing_) * 1.0f);
+        wanderGoal_.reset();
+    }
+    // A route round the blocks is planned again only when the walk has moved on.
+    if (!routeAt_ || glm::distance(routeGoal_, goal) > 1.0f || glm::distance(routeFrom_, hero) > 0.7f ||
+        view.clock - routeClock_ > 0.4) {
+        routeStep_ = streets_.nextStep(hero, goal);
+        routeAt_ = true;
+        routeGoal_ = goal;
+        routeFrom_ = hero;
+        routeClock_ = view.clock;
+    }
+    const std::optional<Vec2> step = routeStep_;
+    if (!step) {
+        out.move.reset();
+        return;
+    }
+    float yaw = yawTowards(hero, *step);
+    // Give way to people and cars close ahead.
+    for (const SeenFigure& f : view.figures) {
+        if (f.kind != FigureKind::Citizen && f.kind != FigureKind::Traffic) continue;
+        float along = 0;
+        const float side = offRay(hero, direction(yaw), ground(f.place), along);
+        const float room = f.kind == FigureKind::Traffic ? 2.5f : 1.0f;
+        if (along > 0 && along < 4.0f && side < room) {
+            yaw += (wrapAngle(yawTowards(hero, ground(f.place)) - yaw) > 0) ? -45.0f : 45.0f;
+            break;
+        }
+    }
+    steer(view, yaw, deflection, out);
+}
+
+void BotBrain::steer(const BotView& view, float worldYaw, float deflection, BotIntent& out) {
+    // The stick's up is the view's forward on the ground.
+    const float rel = wrapAngle(worldYaw - view.viewYaw) * kDegToRad;
+    const Vec2 axes = Vec2(std::sin(rel), std::cos(rel)) * deflection;
+    out.move = axes;
+    heldStick_ = axes;
+}
+
+bool BotBrain::stuck(const BotView& view, Vec2 hero) {
+    if (glm::distance(hero, progressAt_) > 0.6f) {
+        progressAt_ = hero;
+        progressClock_ = view.clock;
+        return false;
+    }
+    if (view.clock - progressClock_ > 1.5 && heldStick_ && glm::length(*heldStick_) > 0.5f) {
+        progressClock_ = view.clock;
+        return true;
+    }
+    return false;
+}
+
+void BotBrain::search(const BotView& view, Vec2 hero, BotIntent& out) {
+    if (searchSince_ < 0) searchSince_ = view.clock;
+    const double searching = view.clock - searchSince_;
+    // First turn round on the spot: the view sweeps with the hero.
+    if (searching < 3.5) {
+        out.doing = "look around";
+        steer(view, view.viewYaw + 100.0f, 0.1f, out);
+        return;
+    }
+    // Then go where enemies came from, nearest first; else walk the streets.
+    if (!wanderGoal_ || view.clock > wanderUntil_ || glm::distance(*wanderGoal_, hero) < 3.0f) {
+        std::optional<Vec2> spot;
+        float best = std::numeric_limits<float>::infinity();
+        for (const Vec2& h : hotspots_) {
+            const float d = glm::distance(h, hero);
+            if (d > 6.0f && d < best) {
+                best = d;
+                spot = h;
+            }
+        }
+        if (spot && random01() < 0.7f) {
+            wanderGoal_ = spot;
+        } else {
+            for (int tries = 0; tries < 12; ++tries) {
+                wanderYaw_ = random01() * 360.0f;
+                const Vec2 goal = hero + direction(wanderYaw_) * (12.0f + random01() * 18.0f);
+                if (streets_.free(goal, BotNavigator::kMargin)) {
+                    wanderGoal_ = goal;
+                    break;
+                }
+            }
+        }
+        wanderUntil_ = view.clock + 10.0;
+        if (!wanderGoal_) wanderGoal_ = hero + direction(view.viewYaw) * 10.0f;
+    }
+    out.doing = "search";
+    walkTo(view, hero, *wanderGoal_, 1.0f, out);
+    // Every so often look round again.
+    if (searching > 14.0) searchSince_ = view.clock;
+}
+
+}  // namespace hc

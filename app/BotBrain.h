@@ -1,0 +1,92 @@
+#pragma once
+// The built-in player's decisions: from what it sees (a BotView) to what its
+// hands do next (taps and the movement stick). A small set of behaviours,
+// tried in order: close an advert; resume a paused game; press play on the
+// mission card; then, in play, fight the nearest enemy (laser from a clear
+// line, strikes at close range), collect cash, and look around or walk the
+// streets to find more enemies, keeping citizens and traffic out of the
+// line of fire.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/BotNavigator.h"
+#include "app/BotView.h"
+
+namespace hc {
+
+// What the hands are to do after one look.
+struct BotIntent {
+    std::vector<Vec2> taps;       // screen points to tap, in order
+    std::optional<Vec2> move;     // movement stick axes to hold; nullopt: let it go
+    std::string doing;            // the behaviour that decided (for the story)
+};
+
+class BotBrain {
+public:
+    explicit BotBrain(std::uint32_t seed);
+
+    // Decides from one view. Views come in order, one per look.
+    [[nodiscard]] BotIntent think(const BotView& view);
+
+    // Whether the play button has been pressed (play has begun).
+    [[nodiscard]] bool playing() const { return played_; }
+
+    // How far a strike reaches and the laser is fired from, m.
+    static constexpr float kStrikeRange = 2.0f;
+    static constexpr float kLaserRange = 14.0f;
+
+private:
+    struct Sighting {
+        Vec2 place{0};
+        double seen = 0;  // clock of the last sighting
+    };
+
+    [[nodiscard]] BotIntent decide(const BotView& view);
+    void remember(const BotView& view, Vec2 hero);
+    void trackFacing(const BotView& view);
+    [[nodiscard]] std::optional<std::uint64_t> nearestEnemy(Vec2 hero) const;
+    [[nodiscard]] bool lineOfFireClear(const BotView& view, Vec2 hero, float yaw, Vec2 target) const;
+    void fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotIntent& out);
+    void walkTo(const BotView& view, Vec2 hero, Vec2 goal, float deflection, BotIntent& out);
+    void search(const BotView& view, Vec2 hero, BotIntent& out);
+    void steer(const BotView& view, float worldYaw, float deflection, BotIntent& out);
+    [[nodiscard]] bool stuck(const BotView& view, Vec2 hero);
+    [[nodiscard]] float random01();
+
+    std::uint64_t rng_;
+    bool played_ = false;
+    double playPressedAt_ = -1;
+    double cardSeenAt_ = -1, cardChangedAt_ = -1;
+    std::string cardTexts_;
+    double lastThink_ = 0;
+    double lastStrike_ = -10, lastLaser_ = -10;
+    std::size_t strikeTurn_ = 0;
+    std::map<std::uint64_t, Sighting> enemies_;
+    std::vector<Vec2> hotspots_;   // where enemies were first seen (they come from there)
+    std::map<std::uint64_t, Vec2> cash_;
+    BotNavigator streets_;
+    // The hero's facing as the bot believes it: the stick turns him.
+    float facing_ = 0;
+    bool facingKnown_ = false;
+    double heldFor_ = 0;
+    std::optional<Vec2> heldStick_;
+    // Searching: turning in place, then walking a chosen way.
+    double lastEnemySeen_ = -1e9;
+    double searchSince_ = -1;
+    float wanderYaw_ = 0;
+    double wanderUntil_ = -1;
+    std::optional<Vec2> wanderGoal_;
+    // The last route planned (walkTo).
+    bool routeAt_ = false;
+    Vec2 routeGoal_{0}, routeFrom_{0};
+    double routeClock_ = 0;
+    std::optional<Vec2> routeStep_;
+    // Stuck detection.
+    Vec2 progressAt_{0};
+    double progressClock_ = 0;
+};
+
+}  // namespace hc

@@ -1,0 +1,49 @@
+#include "hero/ContentRules.h"
+
+#include "platform/core/Scene.h"
+
+namespace hc::rules {
+
+void problem(const Component& c, std::vector<ContentError>& out, const std::string& field,
+             const std::string& message, const std::string& fix) {
+    ContentError e;
+    e.object = c.object().path();
+    e.component = c.className();
+    e.field = field;
+    e.message = message;
+    e.fix = fix;
+    out.push_back(std::move(e));
+}
+
+const SceneObject* require(const Component& c, std::vector<ContentError>& out, const char* field,
+                           const ObjectRef& ref, const std::string& why) {
+    const SceneObject* o = ref.get();
+    if (!o)
+        problem(c, out, field, "no " + std::string(field) + " (" + why + ")",
+                "set \"" + std::string(field) + "\" to the path of that object");
+    return o;
+}
+
+void requireComponent(const Component& c, std::vector<ContentError>& out, const char* field, const SceneObject& o,
+                      const char* cls, const std::string& why) {
+    if (o.getByName(cls)) return;
+    problem(c, out, field, o.path() + " has no " + cls + " (" + why + ")", "add a " + std::string(cls) + " to " + o.path());
+}
+
+const SceneObject* findTagged(const Component& c, std::string_view tag) {
+    const Scene* scene = c.object().scene();
+    if (!scene) return nullptr;
+    for (const SceneObject* o : scene->allObjects())
+        if (o->compareTag(tag)) return o;
+    return nullptr;
+}
+
+bool sceneHas(const Component& c, std::string_view cls) {
+    const Scene* scene = c.object().scene();
+    if (!scene) return false;
+    for (const SceneObject* o : scene->allObjects())
+        if (o->getByName(cls)) return true;
+    return false;
+}
+
+}  // namespace hc::rules

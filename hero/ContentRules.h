@@ -1,0 +1,30 @@
+#pragma once
+// What the hero's and the enemies' components need of their scene, for
+// `herocity check`: each rule appends one problem naming the component, the
+// field and the fix. The scene may be loaded without running (nothing active
+// yet), so the rules look at the objects as content wrote them.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/SceneObject.h"
+
+namespace hc::rules {
+
+// Appends a problem about field `field` ("" for the component as a whole) of `c`.
+void problem(const Component& c, std::vector<ContentError>& out, const std::string& field,
+             const std::string& message, const std::string& fix);
+// The object `ref` names, or a problem "no FIELD (WHY)" and null.
+const SceneObject* require(const Component& c, std::vector<ContentError>& out, const char* field,
+                           const ObjectRef& ref, const std::string& why);
+// A problem unless `o` carries a component of registered class `cls`.
+void requireComponent(const Component& c, std::vector<ContentError>& out, const char* field, const SceneObject& o,
+                      const char* cls, const std::string& why);
+// The first object of `c`'s scene carrying `tag` (active or not), or null.
+const SceneObject* findTagged(const Component& c, std::string_view tag);
+// Whether `c`'s scene has a component of registered class `cls` anywhere.
+bool sceneHas(const Component& c, std::string_view cls);
+
+}  // namespace hc::rules

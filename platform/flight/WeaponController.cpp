@@ -1,0 +1,29 @@
+#include "platform/flight/WeaponController.h"
+
+#include "platform/core/ClassRegistry.h"
+#include "platform/flight/WeaponLauncher.h"
+
+namespace hc {
+
+void WeaponController::onStart() {
+    if (!WeaponLists.empty()) return;
+    for (WeaponLauncher* l : object().getAllInChildren<WeaponLauncher>(true)) WeaponLists.push_back(l->object().ref());
+}
+
+WeaponLauncher* WeaponController::launcher(int index) const {
+    if (index < 0 || index >= static_cast<int>(WeaponLists.size())) return nullptr;
+    SceneObject* o = WeaponLists[static_cast<std::size_t>(index)].get();
+    return o ? o->get<WeaponLauncher>() : nullptr;
+}
+
+void WeaponController::LaunchWeapon() {
+    if (WeaponLauncher* l = current()) l->Shoot();
+}
+
+static const Registration<WeaponController> registration("WeaponController", [](ClassBuilder<WeaponController>& c) {
+    c.field("WeaponLists", &WeaponController::WeaponLists);
+    c.op("LaunchWeapon", &WeaponController::LaunchWeapon);
+    c.flag("CurrentWeapon", &WeaponController::CurrentWeapon);
+});
+
+}  // namespace hc

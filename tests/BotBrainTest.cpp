@@ -1,0 +1,135 @@
+// The built-in player's decisions on views made by hand: when it presses
+// play, when it holds its fire, and that it never taps what it cannot reach.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/BotBrain.h"
+
+namespace hc::test {
+namespace {
+
+SeenElement button(const std::string& name, const std::string& label, Vec2 centre, const std::string& path) {
+    SeenElement e;
+    e.name = name;
+    e.path = path;
+    e.label = label;
+    e.box = {centre - Vec2(50, 25), centre + Vec2(50, 25)};
+    e.hasImage = e.button = e.pressable = true;
+    return e;
+}
+
+SeenFigure figure(std::uint64_t id, FigureKind kind, Vec3 place) {
+    SeenFigure f;
+    f.id = id;
+    f.kind = kind;
+    f.place = place;
+    f.extent = {0.8f, 1.8f, 0.8f};
+    f.shape = VisualHint::Shape::Capsule;
+    return f;
+}
+
+// Views 1/60 s apart; the view looks along +Z from behind the hero at the origin.
+class Views {
+public:
+    BotView next() {
+        BotView v;
+        v.frame = ++frame_;
+        v.clock = static_cast<double>(frame_) / 60.0;
+        v.hasView = true;
+        return v;
+    }
+
+private:
+    std::uint64_t frame_ = 0;
+};
+
+bool tapsAt(const BotIntent& intent, Vec2 point) {
+    for (const Vec2& t : intent.taps)
+        if (glm::distance(t, point) < 1.0f) return true;
+    return false;
+}
+
+constexpr Vec2 kPlay{640, 270}, kLaser{1100, 200};
+
+// Presses play on a card that says nothing, and returns the views' source.
+void startPlaying(BotBrain& brain, Views& views) {
+    for (int i = 0; i < 60 && !brain.playing(); ++i) {
+        BotView v = views.next();
+        v.elements.push_back(button("Play", "Play", kPlay, "GUI/Card/Play"));
+        (void)brain.think(v);
+    }
+    ASSERT_TRUE(brain.playing());
+}
+
+TEST(BotBrain, PressesPlayOnceTheBriefIsTypedOutAndAgainIfThePressDidNotTake) {
+    BotBrain brain(1);
+    Views views;
+    const std::string brief = "Gangsters are causing trouble in the city.";
+    std::vector<double> pressedAt;
+    for (int i = 0; i < 600; ++i) {
+        BotView v = views.next();
+        SeenElement text;
+        text.name = "Brief";
+        text.path = "GUI/Card/Brief";
+        text.label = brief.substr(0, std::min<std::size_t>(brief.size(), static_cast<std::size_t>(v.clock / 0.1)));
+        v.elements.push_back(text);
+        v.elements.push_back(button("Play", "Play", kPlay, "GUI/Card/Play"));
+        if (tapsAt(brain.think(v), kPlay)) pressedAt.push_back(v.clock);
+    }
+    ASSERT_GE(pressedAt.size(), 2u);
+    const double typedOut = static_cast<double>(brief.size()) * 0.1;
+    EXPECT_GE(pressedAt[0], typedOut + 0.5) << "not before the last letter has stood for a moment";
+    EXPECT_LT(pressedAt[0], typedOut + 0.8);
+    EXPECT_NEAR(pressedAt[1] - pressedAt[0], 0.5, 0.05) << "a card still up half a second later is pressed again";
+}
+
+TEST(BotBrain, HoldsItsFireWhileACitizenIsInTheLineAndShootsOnceTheLineIsClear) {
+    struct Case {
+        const char* what;
+        Vec3 citizen;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"citizen between the hero and the enemy", {0.3f, 0.9f, 5}, false},
+        {"citizen beyond the enemy, where a miss would go", {-0.5f, 0.9f, 30}, false},
+        {"citizen behind the hero", {0, 0.9f, -6}, true},
+        {"citizen well to the side", {6, 0.9f, 5}, true},
+    };
+    for (const Case& c : cases) {
+        BotBrain brain(1);
+        Views views;
+        startPlaying(brain, views);
+        bool fired = false;
+        for (int i = 0; i < 180; ++i) {
+            BotView v = views.next();
+            v.elements.push_back(button("LaserBtn", "Laser", kLaser, "GUI/Controls/LaserBtn"));
+            v.figures.push_back(figure(1, FigureKind::Hero, {0, 0.9f, 0}));
+            v.figures.push_back(figure(2, FigureKind::Enemy, {0, 0.9f, 10}));
+            v.figures.push_back(figure(3, FigureKind::Citizen, c.citizen));
+            fired = fired || tapsAt(brain.think(v), kLaser);
+        }
+        EXPECT_EQ(fired, c.fires) << c.what;
+    }
+}
+
+TEST(BotBrain, NeverTapsAButtonDrawnUnderAPanel) {
+    BotBrain brain(1);
+    Views views;
+    for (int i = 0; i < 120; ++i) {
+        BotView v = views.next();
+        v.elements.push_back(button("Play", "Play", kPlay, "GUI/Card/Play"));
+        SeenElement dialog;
+        dialog.name = "Paused";
+        dialog.path = "GUI/Paused";
+        dialog.hasImage = true;
+        dialog.box = {Vec2(300, 150), Vec2(980, 570)};
+        v.elements.push_back(dialog);
+        EXPECT_FALSE(tapsAt(brain.think(v), kPlay));
+    }
+    EXPECT_FALSE(brain.playing());
+}
+
+}  // namespace
+}  // namespace hc::test

@@ -1,0 +1,121 @@
+// The game's own content, built from templates and overrides: the level
+// buttons and the placeholder missions come out as the game expects, and the
+// small behaviours placed in them work where they were put. Also what
+// `herocity classes` says of a class.
+#include <gtest/gtest.h>
+
+#include "app/ClassList.h"
+#include "flow/LevelSelection.h"
+#include "flow/Mybutton.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/FlagRegistry.h"
+#include "platform/core/World.h"
+#include "platform/kits/JoystickKit.h"
+#include "platform/services/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "tests/EngineTestSupport.h"
+
+namespace hc::test {
+namespace {
+
+class GameScenes : public ::testing::Test {
+protected:
+    std::unique_ptr<World> world;
+    void SetUp() override {
+        FlagRegistry::instance().restoreAll();
+        world = std::make_unique<World>();
+    }
+    void TearDown() override {
+        world.reset();
+        FlagRegistry::instance().restoreAll();
+    }
+    void frames(int n) {
+        for (int k = 0; k < n; ++k) world->frame();
+    }
+    SceneObject* at(const std::string& path) { return world->scene().findByPath(path); }
+};
+
+TEST_F(GameScenes, LevelButtonsAreFifteenInOrderEachWithItsNumberAndLock) {
+    ASSERT_TRUE(world->loadScene("levelselection"));
+    const auto* ls = at("MainCamera")->get<LevelSelection>();
+    ASSERT_EQ(ls->levels.size(), 15u);
+    std::vector<Vec3> places;
+    for (std::size_t i = 0; i < 15; ++i) {
+        const std::string n = std::to_string(i + 1);
+        Button* b = ls->levels[i].get();
+        ASSERT_NE(b, nullptr) << n;
+        EXPECT_EQ(b->object().name(), "Level" + n);
+        EXPECT_EQ(b->args, std::vector<std::string>{n});
+        EXPECT_EQ(b->target.get(), at("MainCamera"));
+        EXPECT_FALSE(b->interactable) << "locked until the level is open";
+        EXPECT_EQ(b->object().get<Label>()->text, n);
+        ASSERT_NE(b->object().child(0), nullptr);
+        EXPECT_EQ(b->object().child(0)->name(), "Lock") << "the lock icon is the first child";
+        places.push_back(b->object().getByName("ScreenRect")->classInfo().field("anchoredPosition")->get(
+            *b->object().getByName("ScreenRect")).as<Vec3>());
+    }
+    for (std::size_t i = 0; i < places.size(); ++i)
+        for (std::size_t j = i + 1; j < places.size(); ++j) EXPECT_NE(places[i], places[j]) << i << " and " << j;
+}
+
+TEST_F(GameScenes, EveryMissionSceneCarriesItsHintAndThePointerHitTest) {
+    for (int index = 3; index <= 19; ++index) {
+        ASSERT_TRUE(world->loadScene(index)) << index;
+        frames(1);
+        const std::string expected = index <= 17 ? "Level " + std::to_string(index - 2) + " (placeholder)"
+                                                 : "Story " + std::to_string(index - 16) + " (placeholder)";
+        EXPECT_EQ(at("PlaceholderHUD/Hint")->get<Label>()->text.rfind(expected, 0), 0u) << index;
+        ASSERT_NE(Mybutton::mybutton.get(), nullptr) << "scene " << index << " has no pointer hit test";
+        EXPECT_EQ(&Mybutton::mybutton->object(), at("MainCamera"));
+    }
+}
+
+TEST_F(GameScenes, ThePointerIsHiddenOnlyWhileALevelLoads) {
+    Input& input = world->service<Input>();
+    ASSERT_TRUE(world->loadScene("levelselection"));
+    frames(2);
+    EXPECT_TRUE(input.cursorVisible);
+    at("MainCamera")->get<LevelSelection>()->button(1);
+    frames(2);
+    EXPECT_FALSE(input.cursorVisible) << "the loading panel hides the pointer";
+    EXPECT_TRUE(input.cursorLocked);
+    for (int k = 0; k < 40 && world->sceneIndex() != 3; ++k) frames(1);
+    ASSERT_EQ(world->sceneIndex(), 3);
+    frames(1);
+    EXPECT_TRUE(input.cursorVisible) << "the next scene gets its pointer back";
+    EXPECT_FALSE(input.cursorLocked);
+}
+
+TEST_F(GameScenes, ThePlaceholderHeroPushesTheCrateAndTheCashSpins) {
+    ASSERT_TRUE(world->loadScene(3));
+    frames(30);
+    const Vec3 crate = at("Crate")->position();
+    const float cashYaw = at("Cash")->eulerAngles().y;
+    world->service<JoystickKit>().hold("MoveJoystick", Vec2(0, 1));  // towards the crate, ahead (+Z)
+    frames(90);
+    world->service<JoystickKit>().release("MoveJoystick");
+    frames(30);
+    EXPECT_GT(at("Crate")->position().z, crate.z + 0.3f) << "pushed along the hero's facing";
+    EXPECT_NE(at("Cash")->eulerAngles().y, cashYaw);
+}
+
+TEST(ClassListTest, DescribesFieldsWithKindAndDefaultAndOperations) {
+    World world;
+    const ClassInfo* info = ClassRegistry::instance().find("TestHolder");
+    ASSERT_NE(info, nullptr);
+    const std::string text = ClassList::describe(*info);
+    for (const char* line : {"TestHolder\n", "    i         integer", "default 0\n", "    s         string",
+                             "default \"\"\n", "recorder  component reference (object path) to a TestRecorder",
+                             "targets   list of object reference (path)", "default []\n", "  operations:\n",
+                             "    Set(integer)\n", "    Toggle(boolean, number)\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << "missing \"" << line << "\" in\n" << text;
+    std::ostringstream out, err;
+    EXPECT_EQ(ClassList::run("TestHoldr", out, err), 2);
+    EXPECT_NE(err.str().find("did you mean \"TestHolder\"?"), std::string::npos) << err.str();
+    EXPECT_EQ(ClassList::run("TimeController", out, err), 0);
+    EXPECT_NE(out.str().find("TimeController.isGamePaused"), std::string::npos) << out.str();
+}
+
+}  // namespace
+}  // namespace hc::test

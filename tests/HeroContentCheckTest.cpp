@@ -1,0 +1,137 @@
+// `herocity check` on a mission scene with the hero and his enemies: each piece
+// the hero's and the enemies' components need and lack is reported once, with
+// the scene file, the object, the field and a fix; a complete scene is clean.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/ContentCheck.h"
+#include "platform/core/SceneCatalogue.h"
+
+namespace hc {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+json arena() {
+    return json::parse(R"({"objects": [
+      {"name": "MainCamera", "tag": "MainCamera", "components": [
+        {"class": "GameDialogs"},
+        {"class": "herohealth", "buttons": "GUI/Buttons", "joystick": "GUI/Joysticks", "pausebtn": "GUI/Pause",
+         "healthbar": "GUI/HealthBar"},
+        {"class": "JoystickEvent", "person": "Hero Player"},
+        {"class": "EnemySpawner", "enabled": false, "Player": "Hero Player", "enemies": ["Enemy"], "eneCount": 2}]},
+      {"name": "Ground", "tag": "ground", "components": [{"class": "BoxCollider", "size": [50, 1, 50]}]},
+      {"include": "Hero", "overrides": [
+        {"path": "", "class": "HeroController", "btns": "GUI/Buttons", "pasuebtn": "GUI/Pause",
+         "joysticks": "GUI/Joysticks", "cashbar": "GUI/CashBar", "KilledEnemies": "GUI/Kills"}]},
+      {"include": "EnemySpawnPoint", "position": [20, 0, 0]},
+      {"include": "Enemy", "name": "Thug", "position": [10, 0, 10]},
+      {"name": "GUI", "children": [
+        {"name": "Buttons", "children": [{"name": "B0"}, {"name": "B1"}, {"name": "B2"}, {"name": "B3"},
+                                         {"name": "B4"}, {"name": "B5"}, {"name": "B6"}, {"name": "B7"}]},
+        {"name": "Joysticks"}, {"name": "Pause"}, {"name": "CashBar"},
+        {"name": "Kills", "components": [{"class": "Label"}]},
+        {"name": "HealthBar", "components": [{"class": "Image"}]}]}
+    ]})");
+}
+
+json& object(json& scene, const std::string& name) {
+    for (json& o : scene["objects"])
+        if (o.value("name", "") == name || o.value("include", "") == name) return o;
+    throw std::runtime_error("no object " + name);
+}
+
+json& component(json& o, const std::string& cls) {
+    for (json& c : o["components"])
+        if (c["class"] == cls) return c;
+    throw std::runtime_error("no component " + cls);
+}
+
+class HeroContentCheck : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("herocity-hero-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "scenes");
+        const fs::path content(HEROCITY_CONTENT_DIR);
+        fs::copy(content / "templates", dir / "templates");
+        fs::copy(content / "animators", dir / "animators");
+        fs::copy_file(content / SceneCatalogue::kFile, dir / SceneCatalogue::kFile);
+        std::vector<ContentError> errors;
+        const SceneCatalogue catalogue = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
+        for (const SceneEntry& e : catalogue.entries()) write(e.file, json::parse(R"({"objects": []})"));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void write(const std::string& file, const json& j) const { std::ofstream(dir / file) << j.dump(1); }
+
+    std::vector<std::string> problems(const json& scene) {
+        write("scenes/level2.json", scene);
+        std::vector<std::string> found;
+        for (const std::string& p : ContentCheck(dir, "content").problems())
+            if (p.rfind("scenes/level2.json", 0) == 0) found.push_back(p);
+        return found;
+    }
+};
+
+TEST_F(HeroContentCheck, ACompleteSceneIsClean) {
+    const std::vector<std::string> found = problems(arena());
+    EXPECT_TRUE(found.empty()) << found.front();
+}
+
+TEST_F(HeroContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> breakIt;
+        std::string expected;  // the whole problem line
+    };
+    const std::string scene = "scenes/level2.json: object ";
+    const std::vector<Case> cases = {
+        {"the health bar", [](json& s) { component(object(s, "MainCamera"), "herohealth").erase("healthbar"); },
+         scene + "\"MainCamera\", herohealth.healthbar: no healthbar (shows the health) (fix: set \"healthbar\" to "
+                 "the path of that object)"},
+        {"the dialogs beside the health",
+         [](json& s) { object(s, "MainCamera")["components"].erase(0); },
+         scene + "\"MainCamera\", herohealth: no GameDialogs beside herohealth (the failure dialog it opens) (fix: "
+                 "add GameDialogs to MainCamera)"},
+        {"the hero's buttons",
+         [](json& s) { object(s, "Hero")["overrides"][0].erase("btns"); },
+         scene + "\"Hero Player\", HeroController.btns: no btns (the on-foot buttons swapped in flight, hidden at "
+                 "the end) (fix: set \"btns\" to the path of that object)"},
+        {"a button short",
+         [](json& s) { s["objects"][5]["children"][0]["children"].erase(7); },
+         scene + "\"Hero Player\", HeroController.btns: GUI/Buttons has 7 children, not 8 (fix: give it the eight "
+                 "action buttons; child 6 is the one shown in flight)"},
+        {"the joystick handler's hero",
+         [](json& s) { component(object(s, "MainCamera"), "JoystickEvent").erase("person"); },
+         scene + "\"MainCamera\", JoystickEvent.person: no person (the hero whose states the stick picks) (fix: set "
+                 "\"person\" to the path of that object)"},
+        {"the spawn points", [](json& s) { s["objects"].erase(3); },
+         scene + "\"MainCamera\", EnemySpawner: no spawn points tagged \"Enemy spawn position\" in the scene (fix: "
+                 "place objects tagged \"Enemy spawn position\" where enemies may appear)"},
+        {"the markers of a ten-life enemy", [](json& s) { object(s, "Enemy")["tag"] = "BEnemy"; },
+         scene + "\"Thug\", EnemyController: child 0 must hold 10 life markers with a Renderer each (tag \"BEnemy\") "
+                 "(fix: lay out the markers as the Enemy template does)"},
+    };
+    for (const Case& c : cases) {
+        json s = arena();
+        c.breakIt(s);
+        const std::vector<std::string> found = problems(s);
+        ASSERT_EQ(found.size(), 1u) << c.what << (found.empty() ? "" : ": " + found.front());
+        EXPECT_EQ(found.front(), c.expected) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace hc

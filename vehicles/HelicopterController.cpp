@@ -1,0 +1,220 @@
+#include "vehicles/HelicopterController.h"
+
+#include <array>
+
+#include "hero/HeroController.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "vehicles/VehicleScene.h"
+
+namespace hc {
+
+using vehicles::setShown;
+
+namespace {
+
+constexpr int kPadScene = 3;        // the only scene whose landing pad completes the level
+constexpr float kHeroPull = 2;      // units the hero is drawn towards the helicopter per frame
+constexpr float kApproachShort = 7; // the final approach stops this far short of the destination on x
+
+bool tagged(const std::optional<RayHit>& h, const char* tag) {
+    const SceneObject* o = h ? h->object.get() : nullptr;
+    return o && o->compareTag(tag);
+}
+
+// Obstacles for the front and side rays: anything but ground, another "heli"
+// object, the hero, a destination or the landing pad.
+bool sideObstacle(const std::optional<RayHit>& h) {
+    if (!h || !h->object.get()) return false;
+    for (const char* tag : {"ground", "heli", "Player", "destination", "landingcols"})
+        if (tagged(h, tag)) return false;
+    return true;
+}
+
+void playState(SceneObject* o, const char* state) {
+    if (Animator* animator = o ? o->get<Animator>() : nullptr) animator->play(state);
+}
+
+}  // namespace
+
+void HelicopterController::onFrame() {
+    const SceneObject* cube = raycube.get();
+    if (!cube) return;
+    const PhysicsScene& physics = scene().physics();
+    const Vec3 origin = cube->position();
+    const bool padScene = world().sceneIndex() == kPadScene;
+
+    hit = physics.raycast(origin + frontoffSets, cube->forward(), kSideReach);
+    if (sideObstacle(hit)) crash();
+    if (tagged(hit, "landingcols") && padScene) {
+        if (SceneObject* hero = player.get(); hero && helicopter.get()) {
+            hero->setParent(nullptr);
+            playState(hero, "Fly");
+            hero->setPosition(moveTowards(hero->position(), helicopter.get()->position(), kHeroPull));
+            vehicles::cameraCue(*this, "SetTar3");
+        }
+        land();
+    }
+
+    lefthit = physics.raycast(origin + leftoffSets, -cube->right(), kSideReach);
+    if (sideObstacle(lefthit)) crash();
+    if (tagged(lefthit, "landingcols") && padScene) land();
+
+    righthit = physics.raycast(origin + rightoffSets, cube->right(), kSideReach);
+    if (sideObstacle(righthit)) crash();
+    if (tagged(righthit, "landingcols") && padScene) land();
+
+    backhit = physics.raycast(origin + backoffSets, -cube->up(), kDownReach);
+    if (backhit && backhit->object.get() && !tagged(backhit, "ground") && !tagged(backhit, "HeliCop")) {
+        if (tagged(backhit, "landingcols")) {
+            if (padScene) land();
+        } else {
+            crash();
+        }
+    }
+}
+
+void HelicopterController::crash() {
+    if (crashed_) return;
+    crashed_ = true;
+    if (const SceneObject* cube = raycube.get())
+        vehicles::effectAt(*this, blast, cube->position(), cube->rotation(), 0);
+    startOnce("levelfailed");
+}
+
+void HelicopterController::land() {
+    if (landed_) return;
+    landed_ = true;
+    startOnce("LevelComplete");
+}
+
+void HelicopterController::HeliPerson() { startSequence("offdest"); }
+
+Sequence HelicopterController::levelfailed() {
+    co_await wait(0.1f);
+    vehicles::cameraCue(*this, "SetTar3");
+    setShown(pbtn, false);
+    setShown(alljoysticks, false);
+    vehicles::hideMapImages(map);
+    setShown(allbuttons, false);
+    co_await wait(2.5f);
+    vehicles::openFailure(*this);
+}
+
+Sequence HelicopterController::LevelComplete() {
+    co_await wait(0.01f);
+    vehicles::cameraCue(*this, "SetTar3");
+    co_await wait(1);
+    if (SceneObject* heli = helicopter.get(); heli && destination.get()) {
+        const Vec3 goal = destination.get()->position();
+        heli->setPosition(moveTowards(heli->position(), {goal.x - kApproachShort, goal.y, goal.z},
+                                      5 * world().time().deltaTime));
+    }
+    setShown(allbuttons, false);
+    setShown(alljoysticks, false);
+    setShown(pbtn, false);
+    co_await wait(5);
+    SceneObject* hero = player.get();
+    SceneObject* heli = helicopter.get();
+    if (hero && heli) {
+        hero->setParent(nullptr);
+        heli->setParent(nullptr);
+        heli->setParent(hero);
+        playState(hero, "Fly");
+        hero->setPosition(moveTowards(hero->position(), heli->position(), 0.5f * world().time().deltaTime));
+    }
+    vehicles::openSuccess(*this);
+}
+
+Sequence HelicopterController::offdest() {
+    co_await wait(0.1f);
+    HeroController::vehicletaken = 0;
+    if (SceneObject* dummy = helicopterdummy.get()) {
+        dummy->setActive(true);
+        vehicles::placeAt(dummy, helicopter.get());
+    }
+    vehicles::cameraCue(*this, "SetTar2");
+    if (SceneObject* hero = player.get()) {
+        hero->setActive(true);
+        playState(hero, "idle");
+        if (Animator* animator = hero->get<Animator>()) animator->setBool("isReact", false);
+        if (SceneObject* exit = object().child(0)) hero->setPosition(exit->position());
+    }
+    vehicles::setPanelChildren(*this, "mybtns", {0, 1, 2, 3, 16}, true);
+    setShown(helicoptertopersonbtn, false);
+    setShown(helijoy1, false);
+    setShown(helijoy2, false);
+    setShown(personjoy, true);
+    setShown(destination, false);
+    setShown(helicopter, false);
+}
+
+namespace {
+
+void check(const HelicopterController& c, std::vector<ContentError>& out) {
+    const auto require = [&](const char* field, const SceneObject* target, const char* what) {
+        if (target) return;
+        ContentError e;
+        e.object = c.object().path();
+        e.component = c.className();
+        e.field = field;
+        e.message = std::string(field) + " is not set (" + what + ")";
+        e.fix = std::string("set \"") + field + "\" to the path of " + what;
+        out.push_back(std::move(e));
+    };
+    require("player", c.player.get(), "the hero");
+    require("raycube", c.raycube.get(), "the marker object the four rays start from");
+    require("helicopter", c.helicopter.get(), "the helicopter body");
+    require("helicopterdummy", c.helicopterdummy.get(), "the parked helicopter shown after the hero gets out");
+    require("helicoptertopersonbtn", c.helicoptertopersonbtn.get(), "the leave-helicopter button");
+    require("helijoy1", c.helijoy1.get(), "the first helicopter joystick");
+    require("helijoy2", c.helijoy2.get(), "the second helicopter joystick");
+    require("personjoy", c.personjoy.get(), "the hero's on-foot joystick");
+    require("destination", c.destination.get(), "the helicopter's destination marker");
+    require("pbtn", c.pbtn.get(), "the pause button");
+    require("alljoysticks", c.alljoysticks.get(), "the panel of every joystick");
+    require("allbuttons", c.allbuttons.get(), "the panel of every button");
+    require("map", c.map.get(), "the minimap panel");
+    if (!c.object().child(0)) require("", nullptr, "an exit-point first child of the helicopter");
+    if (c.blast.empty()) {
+        ContentError e;
+        e.object = c.object().path();
+        e.component = c.className();
+        e.field = "blast";
+        e.message = "blast is not set (the explosion of a crash)";
+        e.fix = "set \"blast\" to the name of an explosion template";
+        out.push_back(std::move(e));
+    }
+}
+
+const Registration<HelicopterController> registration("HelicopterController",
+                                                      [](ClassBuilder<HelicopterController>& c) {
+    c.field("player", &HelicopterController::player);
+    c.field("raycube", &HelicopterController::raycube);
+    c.field("frontoffSets", &HelicopterController::frontoffSets);
+    c.field("leftoffSets", &HelicopterController::leftoffSets);
+    c.field("rightoffSets", &HelicopterController::rightoffSets);
+    c.field("backoffSets", &HelicopterController::backoffSets);
+    c.field("blast", &HelicopterController::blast);
+    c.field("helicopter", &HelicopterController::helicopter);
+    c.field("helicopterdummy", &HelicopterController::helicopterdummy);
+    c.field("helicoptertopersonbtn", &HelicopterController::helicoptertopersonbtn);
+    c.field("helijoy1", &HelicopterController::helijoy1);
+    c.field("helijoy2", &HelicopterController::helijoy2);
+    c.field("personjoy", &HelicopterController::personjoy);
+    c.field("destination", &HelicopterController::destination);
+    c.field("pbtn", &HelicopterController::pbtn);
+    c.field("alljoysticks", &HelicopterController::alljoysticks);
+    c.field("allbuttons", &HelicopterController::allbuttons);
+    c.field("map", &HelicopterController::map);
+    c.op("HeliPerson", &HelicopterController::HeliPerson);
+    c.sequence("levelfailed", &HelicopterController::levelfailed);
+    c.sequence("LevelComplete", &HelicopterController::LevelComplete);
+    c.sequence("offdest", &HelicopterController::offdest);
+    c.check(&check);
+});
+
+}  // namespace
+}  // namespace hc

@@ -1,0 +1,64 @@
+#include "vehicles/TankController.h"
+
+#include "city/CharterScript.h"
+#include "platform/core/ClassRegistry.h"
+#include "vehicles/VehicleScene.h"
+
+namespace hc {
+
+using vehicles::setShown;
+
+void TankController::PersonBtnTank() {
+    SceneObject& self = object();
+    if (SceneObject* dummy = tankdummy.get()) {
+        dummy->setActive(true);
+        if (CharterScript* walker = dummy->get<CharterScript>()) walker->setEnabled(false);
+        dummy->setPosition(self.position());
+    }
+    vehicles::cameraCue(*this, "SetTar2");
+    if (SceneObject* hero = player.get()) {
+        hero->setActive(true);
+        if (SceneObject* exit = self.child(0)) hero->setPosition(exit->position());
+    }
+    vehicles::setPanelChildren(*this, "mybtns", {0, 1, 2, 3}, true);
+    setShown(peronbtn, false);
+    setShown(tankjoysticks, false);
+    setShown(personjoysticks, true);
+    setShown(tank, false);
+}
+
+namespace {
+
+void check(const TankController& c, std::vector<ContentError>& out) {
+    const auto require = [&](const char* field, const SceneObject* target, const char* what) {
+        if (target) return;
+        ContentError e;
+        e.object = c.object().path();
+        e.component = c.className();
+        e.field = field;
+        e.message = std::string(field) + " is not set (" + what + ")";
+        e.fix = std::string("set \"") + field + "\" to the path of " + what;
+        out.push_back(std::move(e));
+    };
+    require("player", c.player.get(), "the hero");
+    require("tankdummy", c.tankdummy.get(), "the parked tank");
+    require("tank", c.tank.get(), "the drivable tank");
+    require("peronbtn", c.peronbtn.get(), "the leave-tank button");
+    require("tankjoysticks", c.tankjoysticks.get(), "the tank's joysticks");
+    require("personjoysticks", c.personjoysticks.get(), "the hero's on-foot joysticks");
+    if (!c.object().child(0)) require("", nullptr, "an exit-point first child of the tank");
+}
+
+const Registration<TankController> registration("TankController", [](ClassBuilder<TankController>& c) {
+    c.field("player", &TankController::player);
+    c.field("tankdummy", &TankController::tankdummy);
+    c.field("tank", &TankController::tank);
+    c.field("peronbtn", &TankController::peronbtn);
+    c.field("tankjoysticks", &TankController::tankjoysticks);
+    c.field("personjoysticks", &TankController::personjoysticks);
+    c.op("PersonBtnTank", &TankController::PersonBtnTank);
+    c.check(&check);
+});
+
+}  // namespace
+}  // namespace hc

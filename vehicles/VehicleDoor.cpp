@@ -1,0 +1,58 @@
+#include "vehicles/VehicleDoor.h"
+
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Scene.h"
+#include "vehicles/VehicleScene.h"
+
+namespace hc {
+
+void VehicleDoor::onFrame() {
+    const SceneObject* hero = scene().findWithTag("Player");
+    const bool near = hero && glm::distance(hero->position(), object().position()) <= reach;
+    if (SceneObject* b = button.get(); b && b->activeSelf() != near) b->setActive(near);
+}
+
+void VehicleDoor::onDisable() { vehicles::setShown(button, false); }
+
+void VehicleDoor::GetIn() {
+    SceneObject& dummy = object();
+    if (SceneObject* drive = vehicle.get()) {
+        drive->setPosition(dummy.position());
+        drive->setRotation(dummy.rotation());
+        drive->setActive(true);
+    }
+    for (const ObjectRef& o : show) vehicles::setShown(o, true);
+    for (const ObjectRef& o : hide) vehicles::setShown(o, false);
+    vehicles::setShown(button, false);
+    dummy.setActive(false);
+}
+
+namespace {
+
+void check(const VehicleDoor& c, std::vector<ContentError>& out) {
+    const auto add = [&](const char* field, const std::string& message, const std::string& fix) {
+        ContentError e;
+        e.object = c.object().path();
+        e.component = c.className();
+        e.field = field;
+        e.message = message;
+        e.fix = fix;
+        out.push_back(std::move(e));
+    };
+    if (!c.button.get()) add("button", "button is not set (the get-in button)", "set \"button\" to the path of a button bound to VehicleDoor.GetIn");
+    if (!c.vehicle.get()) add("vehicle", "vehicle is not set (the drivable vehicle)", "set \"vehicle\" to the path of the drivable vehicle");
+    if (!(c.reach > 0)) add("reach", "reach must be above 0", "set \"reach\" to the get-in distance in metres, such as 5");
+}
+
+const Registration<VehicleDoor> registration("VehicleDoor", [](ClassBuilder<VehicleDoor>& c) {
+    c.field("button", &VehicleDoor::button);
+    c.field("vehicle", &VehicleDoor::vehicle);
+    c.field("show", &VehicleDoor::show);
+    c.field("hide", &VehicleDoor::hide);
+    c.field("reach", &VehicleDoor::reach);
+    c.op("GetIn", &VehicleDoor::GetIn);
+    c.check(&check);
+});
+
+}  // namespace
+}  // namespace hc

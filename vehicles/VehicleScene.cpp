@@ -1,0 +1,114 @@
+#include "vehicles/VehicleScene.h"
+
+#include "flow/GameDialogs.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/ui/Image.h"
+
+namespace hc::vehicles {
+
+void setShown(const ObjectRef& ref, bool shown) { setShown(ref.get(), shown); }
+
+void setShown(SceneObject* object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+namespace {
+
+// The first active object tagged `tag`, else the first inactive one (a panel
+// hidden with its parent still has its children switched one by one).
+SceneObject* panelTagged(const Scene& scene, std::string_view tag) {
+    if (SceneObject* o = scene.findWithTag(tag)) return o;
+    for (SceneObject* o : scene.allObjects())
+        if (o->compareTag(tag)) return o;
+    return nullptr;
+}
+
+}  // namespace
+
+void setPanelChildren(const Component& by, std::string_view tag, std::initializer_list<int> indices, bool shown) {
+    SceneObject* panel = panelTagged(by.scene(), tag);
+    if (!panel) {
+        debugLog(by.className() + " on \"" + by.object().path() + "\": no panel tagged \"" + std::string(tag) + "\"");
+        return;
+    }
+    for (const int i : indices)
+        if (SceneObject* child = panel->child(static_cast<std::size_t>(i))) child->setActive(shown);
+}
+
+void cameraCue(const Component& by, std::string_view message) {
+    if (SceneObject* camera = by.scene().findWithTag("maincamera2")) camera->sendMessageUpwards(message);
+}
+
+void hideTagged(const Component& by, std::string_view tag) {
+    if (SceneObject* o = by.scene().findWithTag(tag)) o->setActive(false);
+}
+
+namespace {
+
+GameDialogs* dialogsOf(const Component& by) {
+    SceneObject* main = by.scene().findWithTag("MainCamera");
+    GameDialogs* dialogs = main ? main->get<GameDialogs>() : nullptr;
+    if (!dialogs)
+        debugLog(by.className() + " on \"" + by.object().path() +
+                 "\": no GameDialogs on the object tagged \"MainCamera\" to open the outcome dialog");
+    return dialogs;
+}
+
+}  // namespace
+
+void openSuccess(const Component& by) {
+    if (GameDialogs* dialogs = dialogsOf(by)) dialogs->Dia_Success();
+    by.world().setTimeScale(0);
+}
+
+void openFailure(const Component& by) {
+    if (GameDialogs* dialogs = dialogsOf(by)) dialogs->Dia_Failed();
+    by.world().setTimeScale(0);
+}
+
+void hideMapImages(const ObjectRef& map) {
+    SceneObject* panel = map.get();
+    if (!panel) return;
+    auto off = [](SceneObject* o) {
+        if (o)
+            if (Image* image = o->get<Image>()) image->setEnabled(false);
+    };
+    SceneObject* a = panel->child(0);
+    SceneObject* b = a ? a->child(0) : nullptr;
+    off(a);
+    off(b);
+    off(b ? b->child(1) : nullptr);
+    off(a ? a->child(1) : nullptr);
+}
+
+void setKinematic(SceneObject* body, bool kinematic) {
+    if (!body) return;
+    if (PhysicsBody* physics = body->get<PhysicsBody>()) {
+        if (kinematic) physics->setVelocity(Vec3(0));
+        physics->setKinematic(kinematic);
+    }
+}
+
+SceneObject* effectAt(const Component& by, const TemplateRef& name, const Vec3& position, const Quat& rotation,
+                      float seconds) {
+    if (name.empty()) return nullptr;
+    SceneObject* copy = by.world().instantiate(name, position, rotation);
+    if (copy && seconds > 0) by.world().destroy(copy, seconds);
+    return copy;
+}
+
+void placeAt(SceneObject* object, const SceneObject* spot) {
+    if (!object || !spot) return;
+    object->setPosition(spot->position());
+    object->setRotation(spot->rotation());
+}
+
+void setEnabledByName(SceneObject* object, std::string_view className, bool on) {
+    if (!object) return;
+    if (Component* c = object->getByName(className)) c->setEnabled(on);
+}
+
+}  // namespace hc::vehicles

@@ -1,0 +1,50 @@
+#pragma once
+// Small scene chores shared by the vehicle components: showing and hiding
+// objects, the control panels by child number, camera cues, the outcome
+// dialogs on the main camera, and switching a body between kinematic and
+// dynamic.
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/SceneObject.h"
+
+namespace hc::vehicles {
+
+// Activates or deactivates the object behind `ref` (nothing when it is gone).
+void setShown(const ObjectRef& ref, bool shown);
+void setShown(SceneObject* object, bool shown);
+
+// Activates or deactivates children `indices` of the first active object tagged `tag`.
+void setPanelChildren(const Component& by, std::string_view tag, std::initializer_list<int> indices, bool shown);
+
+// Sends the camera cue `message` to the first active object tagged "maincamera2".
+void cameraCue(const Component& by, std::string_view message);
+
+// Deactivates the first active object tagged `tag`.
+void hideTagged(const Component& by, std::string_view tag);
+
+// Opens the success or the failure dialog of the GameDialogs on the object
+// tagged "MainCamera" and stops game time.
+void openSuccess(const Component& by);
+void openFailure(const Component& by);
+
+// Disables the four images of a minimap panel: on its child 0 (A), on A's
+// child 0 (B), on B's child 1 and on A's child 1.
+void hideMapImages(const ObjectRef& map);
+
+// Makes the PhysicsBody of `body` kinematic (parked) or dynamic (driven).
+void setKinematic(SceneObject* body, bool kinematic);
+
+// Copies the template `name` at a pose and removes the copy after `seconds` (0: it stays).
+SceneObject* effectAt(const Component& by, const TemplateRef& name, const Vec3& position, const Quat& rotation,
+                      float seconds);
+
+// Puts `object` at the position and rotation of `spot`.
+void placeAt(SceneObject* object, const SceneObject* spot);
+
+// Enables or disables the component of class `className` on `object`.
+void setEnabledByName(SceneObject* object, std::string_view className, bool on);
+
+}  // namespace hc::vehicles
