@@ -1,6 +1,6 @@
 // The game's own content, built from templates and overrides: the level
-// buttons and the placeholder missions come out as the game expects, and the
-// small behaviours placed in them work where they were put. Also what
+// buttons and the missions come out as the game expects, and the small
+// behaviours placed in them work where they were put. Also what
 // `herocity classes` says of a class.
 #include <gtest/gtest.h>
 
@@ -59,15 +59,12 @@ TEST_F(GameScenes, LevelButtonsAreFifteenInOrderEachWithItsNumberAndLock) {
         for (std::size_t j = i + 1; j < places.size(); ++j) EXPECT_NE(places[i], places[j]) << i << " and " << j;
 }
 
-TEST_F(GameScenes, EveryMissionSceneCarriesItsHintAndThePointerHitTest) {
+TEST_F(GameScenes, EveryMissionSceneCarriesThePointerHitTestOnItsMainCamera) {
     for (int index = 3; index <= 19; ++index) {
         ASSERT_TRUE(world->loadScene(index)) << index;
         frames(1);
-        const std::string expected = index <= 17 ? "Level " + std::to_string(index - 2) + " (placeholder)"
-                                                 : "Story " + std::to_string(index - 16) + " (placeholder)";
-        EXPECT_EQ(at("PlaceholderHUD/Hint")->get<Label>()->text.rfind(expected, 0), 0u) << index;
         ASSERT_NE(Mybutton::mybutton.get(), nullptr) << "scene " << index << " has no pointer hit test";
-        EXPECT_EQ(&Mybutton::mybutton->object(), at("MainCamera"));
+        EXPECT_EQ(&Mybutton::mybutton->object(), world->scene().findWithTag("MainCamera")) << index;
     }
 }
 
@@ -87,17 +84,26 @@ TEST_F(GameScenes, ThePointerIsHiddenOnlyWhileALevelLoads) {
     EXPECT_FALSE(input.cursorLocked);
 }
 
-TEST_F(GameScenes, ThePlaceholderHeroPushesTheCrateAndTheCashSpins) {
+TEST_F(GameScenes, TheMissionHeroPushesTheCrateAndTheCashSpins) {
     ASSERT_TRUE(world->loadScene(3));
+    // The opening ends on the mission card; play shows the hero.
+    Button* play = nullptr;
+    for (int k = 0; k < 900 && !play; ++k) {
+        frames(1);
+        for (Button* b : world->scene().findAll<Button>())
+            if (b->pressable() && b->boundTo("Btn_Play", {})) play = b;
+    }
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->press());
     frames(30);
-    const Vec3 crate = at("Crate")->position();
-    const float cashYaw = at("Cash")->eulerAngles().y;
-    world->service<JoystickKit>().hold("MoveJoystick", Vec2(0, 1));  // towards the crate, ahead (+Z)
+    const Vec3 crate = at("Props/Crate 1")->position();
+    const float cashYaw = at("Pickups/Cash 1")->eulerAngles().y;
+    world->service<JoystickKit>().hold("Move_Turn_Joystick", Vec2(0, 1));  // towards the crate, ahead (+Z)
     frames(90);
-    world->service<JoystickKit>().release("MoveJoystick");
+    world->service<JoystickKit>().release("Move_Turn_Joystick");
     frames(30);
-    EXPECT_GT(at("Crate")->position().z, crate.z + 0.3f) << "pushed along the hero's facing";
-    EXPECT_NE(at("Cash")->eulerAngles().y, cashYaw);
+    EXPECT_GT(at("Props/Crate 1")->position().z, crate.z + 0.3f) << "pushed along the hero's facing";
+    EXPECT_NE(at("Pickups/Cash 1")->eulerAngles().y, cashYaw);
 }
 
 TEST(ClassListTest, DescribesFieldsWithKindAndDefaultAndOperations) {
