@@ -92,7 +92,9 @@ int play(PlayOptions options, bool windowOnly) {
             return 2;
         }
     }
-    if (options.prefsPath.empty()) options.prefsPath = PrefStore::defaultPath();
+    // The built-in player plays on a store of its own (removed afterwards): its
+    // runs never touch the player's saved progress, and one seed is one game.
+    if (options.prefsPath.empty() && !options.bot) options.prefsPath = PrefStore::defaultPath();
     WorldOptions wo;
     wo.prefsPath = options.prefsPath;
     wo.seed = options.seed;
@@ -162,7 +164,7 @@ int runCli(int argc, char** argv) {
             ->check(finiteIn(0.0, 86400.0));
     playCmd->add_flag("--bot", playOptions.bot, "Headless: the built-in player plays the scene");
     playCmd->add_flag("--story", playOptions.story, "Headless: tell the game as a story, a line per event");
-    playCmd->add_option("--prefs", playPrefs, "Preference store (default: the player's own)")->check(kStorePath);
+    playCmd->add_option("--prefs", playPrefs, "Preference store (default: the player's own; a fresh one with --bot)")->check(kStorePath);
     bool windowOnly = false;
     playCmd->add_flag("--window", windowOnly,
                       "A window or nothing: exit with status 3 instead of running headless when none can open")
