@@ -151,7 +151,7 @@ TEST_F(CliTest, ErrorEndsTheFileAndCountsAsFailed) {
         {"load 0\nexpect Nonesuch.field == 1\n", "unknown class \"Nonesuch\""},
         {"load 0\npress Sparks.explode\n", "no active, interactable button bound to \"Sparks.explode\" (pressable now: "
                                           "SoundSource.play, crossFade run 0.5)"},
-        {"load 0\nload 42\n", "scene index 42 is not in the catalogue (0..19)"},
+        {"load 0\nload 42\n", "scene index 42 is not in the catalogue (0..21)"},
         {"load 0\ncontent ../elsewhere\n", "content must come before the first load"},
         {"load 0\nspawn ../../etc 0 0 0\n", "\"../../etc\" is not a template name"},
         {"load 0\nexpect scene\n", "\"scene\" is a number, not true or false"},
@@ -255,7 +255,7 @@ TEST_F(CliTest, ScenesListsTheCatalogue) {
     EXPECT_EQ(r.status, 0);
     int lines = 0;
     for (char c : r.output) lines += c == '\n';
-    EXPECT_EQ(lines, 20);
+    EXPECT_EQ(lines, 22);
     EXPECT_TRUE(r.has("\n3 level1 scenes/level1.json\n")) << r.output;
     EXPECT_TRUE(r.has("0 mainmenu scenes/mainmenu.json\n")) << r.output;
 }

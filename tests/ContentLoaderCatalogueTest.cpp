@@ -18,7 +18,7 @@ TEST(SceneCatalogueTest, TheGameCatalogueIsTheBuildList) {
     std::vector<ContentError> errors;
     const SceneCatalogue c = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
     ASSERT_TRUE(errors.empty()) << errors.front().toString();
-    ASSERT_EQ(c.size(), 20);
+    ASSERT_EQ(c.size(), 22);
     EXPECT_EQ(c.byIndex(0)->name, "mainmenu");
     EXPECT_EQ(c.byIndex(1)->name, "selection");
     EXPECT_EQ(c.byIndex(2)->name, "levelselection");
@@ -30,7 +30,9 @@ TEST(SceneCatalogueTest, TheGameCatalogueIsTheBuildList) {
     }
     EXPECT_EQ(c.byIndex(18)->name, "story2");
     EXPECT_EQ(c.byIndex(19)->name, "story3");
-    EXPECT_EQ(c.byIndex(20), nullptr);
+    EXPECT_EQ(c.byIndex(20)->name, "aircombat1");
+    EXPECT_EQ(c.byIndex(21)->name, "aircombat2");
+    EXPECT_EQ(c.byIndex(22), nullptr);
 }
 
 struct BadCatalogue {
@@ -123,7 +125,7 @@ TEST_F(CatalogueFolder, CheckReportsCatalogueProblemsAndMissingFiles) {
     // Without a catalogue of its own the folder stands for part of the game: the game's list applies.
     std::filesystem::remove(dir / "catalogue.json");
     const std::vector<std::string> game = ContentCheck(dir, "mine").problems();
-    ASSERT_EQ(game.size(), 20u) << testing::PrintToString(game);
+    ASSERT_EQ(game.size(), 22u) << testing::PrintToString(game);
     EXPECT_EQ(game[0], "no content file for scene 0 (mainmenu): create mine/scenes/mainmenu.json");
 }
 

@@ -236,18 +236,18 @@ TEST_P(NextButton, LoadsTheFollowingSceneOrTheMainMenuAfterTheLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, NextButton,
-                         ::testing::Values(NextCase{3, 4}, NextCase{17, 18}, NextCase{18, 19}, NextCase{19, 0}));
+                         ::testing::Values(NextCase{3, 4}, NextCase{17, 18}, NextCase{18, 19}, NextCase{19, 20}));
 
 TEST_F(FlowWorld, NextAfterTheLastSceneSaysWhy) {
-    load(19);
-    press("Dia_Success");
+    load(21);  // an air-combat scene: won by its battle, not by a button
     GameDialogs* d = scene().findFirst<GameDialogs>();
+    d->Dia_Success();
     d->Btn_Next();
     frames(1);
     EXPECT_EQ(world->sceneIndex(), 0);
     const auto& lines = gameLog().lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "GameDialogs: there is no scene after index 19: loading the main menu"),
+                        "GameDialogs: there is no scene after index 21: loading the main menu"),
               lines.end());
 }
 
