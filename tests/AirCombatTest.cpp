@@ -18,11 +18,14 @@
 #include "platform/core/FlagRegistry.h"
 #include "platform/flight/FlightDeathHandler.h"
 #include "platform/flight/FlightModel.h"
+#include "platform/flight/FlightTurret.h"
+#include "platform/flight/ParticleDisplay.h"
 #include "platform/flight/Projectile.h"
 #include "platform/flight/WeaponController.h"
 #include "platform/flight/WeaponLauncher.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/ui/Particles.h"
 #include "platform/ui/Screen.h"
 #include "tests/EngineTestSupport.h"
 
@@ -287,6 +290,41 @@ TEST_F(Battle, ADeathHandlerNamesARealOperationOrTheCheckSaysWhatToWrite) {
 }
 
 // --- content checks -------------------------------------------------------------
+
+struct KitChecks : WorldFixture {};
+
+TEST_F(KitChecks, EachKitPartNamesWhatItLacks) {
+    SceneObject& bare = scene().createObject("Bare");  // no launcher, no particles
+    struct Case {
+        const char* what;
+        Component* part;
+        const char* field;
+    };
+    SceneObject& rack = scene().createObject("Rack");
+    auto& launcher = rack.add<WeaponLauncher>();
+    launcher.LockAngle = 20;
+    launcher.TargetTags.clear();
+    auto& weapons = scene().createObject("Weapons").add<WeaponController>();
+    weapons.WeaponLists = {bare.ref()};
+    auto& display = scene().createObject("Fire").add<ParticleDisplay>();
+    auto& turret = scene().createObject("Turret").add<FlightTurret>();
+    turret.Gun = bare.ref();
+    const std::vector<Case> cases = {
+        {"a launcher without a projectile", &launcher, "Missile"},
+        {"a locking launcher without tags", &launcher, "TargetTags"},
+        {"a weapon list entry without a launcher", &weapons, "WeaponLists"},
+        {"a fire display without particles or shape", &display, "Shape"},
+        {"a turret whose gun cannot fire", &turret, "Gun"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ContentError> found;
+        c.part->classInfo().check(*c.part, found);
+        const bool named = std::any_of(found.begin(), found.end(), [&](const ContentError& e) {
+            return e.field == c.field && !e.fix.empty() && e.object == c.part->object().path();
+        });
+        EXPECT_TRUE(named) << c.what;
+    }
+}
 
 TEST_F(Aircraft, ThePlayersCheckNamesEachMissingPartAndTheFieldToSet) {
     build(false, true);
