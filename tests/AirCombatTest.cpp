@@ -25,6 +25,7 @@
 #include "platform/flight/WeaponLauncher.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/services/Input.h"
 #include "platform/ui/Particles.h"
 #include "platform/ui/Screen.h"
 #include "tests/EngineTestSupport.h"
@@ -167,6 +168,26 @@ TEST_F(Aircraft, TheTouchAreasAreFlagsThatRestoreToNone) {
     EXPECT_EQ(PlayerController::sliceTouch, nullptr);
     // Without its areas the control step is skipped, not crashed into.
     frames(1);
+}
+
+TEST_F(Aircraft, OnADesktopTheMouseHeldDownIsTheFinger) {
+    build(false, true);
+    frames(1);
+    Input& input = world->service<Input>();
+    input.setPointer(Vec2(100, 300), true);
+    frames(1);
+    input.setPointer(Vec2(103, 300), true);
+    frames(1);
+    EXPECT_NEAR(fm->stickInput.x, 3.5f, 1e-4f);
+    input.setPointer(Vec2(103, 300), false);
+    frames(2);
+    // On the phone only touches steer: the same mouse does nothing.
+    world->setAndroid(true);
+    input.setPointer(Vec2(200, 300), true);
+    frames(1);
+    input.setPointer(Vec2(203, 300), true);
+    frames(1);
+    EXPECT_NEAR(fm->stickInput.x, 0, 1e-4f);
 }
 
 // --- weapons ------------------------------------------------------------------
