@@ -15,6 +15,7 @@ void Bot::step(World& world) {
         hands_.forget();
         brain_ = std::make_unique<BotBrain>(seed_);
         pilot_.reset();
+        driver_.reset();
     }
     // A look every other frame (30 a second) is as quick as a player reacts;
     // in between the hands keep doing what they do.
@@ -28,6 +29,9 @@ void Bot::step(World& world) {
     if (pilot_ || BotAirCombat::recognises(view_)) {
         if (!pilot_) pilot_ = std::make_unique<BotAirCombat>();
         intent_ = pilot_->act(world, view_);
+    } else if (driver_ || BotDriving::recognises(view_)) {
+        if (!driver_) driver_ = std::make_unique<BotDriving>();
+        intent_ = driver_->act(world, hands_, view_);
     } else {
         intent_ = brain_->think(view_);
     }

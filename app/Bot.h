@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/BotAirCombat.h"
+#include "app/BotDriving.h"
 #include "app/BotBrain.h"
 #include "app/BotHands.h"
 #include "app/BotPerception.h"
@@ -40,6 +41,7 @@ private:
     BotHands hands_;
     std::unique_ptr<BotBrain> brain_;
     std::unique_ptr<BotAirCombat> pilot_;  // the air-combat behaviour, made for a cockpit scene
+    std::unique_ptr<BotDriving> driver_;   // the driving behaviour, made when the screen offers a car
     BotView view_;
     BotIntent intent_;
     const Scene* scene_ = nullptr;

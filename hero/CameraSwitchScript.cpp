@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/services/Audio.h"
 #include "platform/services/SoundSource.h"
 #include "platform/ui/Camera.h"
@@ -57,6 +58,27 @@ void CameraSwitchScript::onFrame() {
     showSprite(FlagForCameraChange ? cam2 : cam1);
 }
 
+namespace {
+
+void checkSwitch(const CameraSwitchScript& sw, std::vector<ContentError>& out) {
+    auto problem = [&](const std::string& message, const std::string& fix) {
+        ContentError e;
+        e.object = sw.object().path();
+        e.component = "CameraSwitchScript";
+        e.message = message;
+        e.fix = fix;
+        out.push_back(std::move(e));
+    };
+    bool inside = false;
+    if (const Scene* scene = sw.object().scene())
+        for (const SceneObject* o : scene->allObjects()) inside = inside || o->compareTag("innerCamera");
+    if (!inside) problem("no object tagged \"innerCamera\" to switch", "tag the inside camera \"innerCamera\"");
+    if (!sw.object().get<Collider>())
+        problem("the switch has no collider, so a tap never finds it", "add a BoxCollider to " + sw.object().path());
+}
+
+}  // namespace
+
 static const Registration<CameraSwitchScript> registration("CameraSwitchScript", [](ClassBuilder<CameraSwitchScript>& c) {
     c.field("FlagForCameraChange", &CameraSwitchScript::FlagForCameraChange);
     c.field("InsideCamera", &CameraSwitchScript::InsideCamera);
@@ -65,6 +87,7 @@ static const Registration<CameraSwitchScript> registration("CameraSwitchScript",
     c.field("cam1", &CameraSwitchScript::cam1);
     c.field("cam2", &CameraSwitchScript::cam2);
     c.op("CameraEnableDisable", &CameraSwitchScript::CameraEnableDisable);
+    c.check(&checkSwitch);
 });
 
 }  // namespace hc

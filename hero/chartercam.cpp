@@ -55,6 +55,23 @@ void chartercam::move() {
     }
 }
 
+namespace {
+
+void checkRig(const chartercam& rig, std::vector<ContentError>& out) {
+    const SceneObject* path = rig.pathsGiven.get();
+    if (path && path->childCount() > 0) return;
+    ContentError e;
+    e.object = rig.object().path();
+    e.component = "chartercam";
+    e.field = "pathsGiven";
+    e.message = path ? "the path \"" + path->path() + "\" has no points" : "no pathsGiven (the path of points the rig travels)";
+    e.fix = path ? "give " + path->path() + " one child object per point, in the order they are travelled"
+                 : "set \"pathsGiven\" to an object whose children are the points";
+    out.push_back(std::move(e));
+}
+
+}  // namespace
+
 static const Registration<chartercam> registration("chartercam", [](ClassBuilder<chartercam>& c) {
     c.field("speed", &chartercam::speed);
     c.field("pathsGiven", &chartercam::pathsGiven);
@@ -62,6 +79,7 @@ static const Registration<chartercam> registration("chartercam", [](ClassBuilder
     c.field("counter", &chartercam::counter);
     c.field("isComplete", &chartercam::isComplete);
     c.field("frontoffSets", &chartercam::frontoffSets);
+    c.check(&checkRig);
 });
 
 }  // namespace hc

@@ -32,14 +32,14 @@ MapCanvasController* MapCanvasController::Instance() {
 }
 
 InnerMap* MapCanvasController::InnerMapComponent() const { return innerMap.get(); }
-MarkerGroup* MapCanvasController::MarkerGroupComponent() const { return markerGroup.get(); }
+MarkerGroup* MapCanvasController::MarkerGroup() const { return markerGroup.get(); }
 
 void MapCanvasController::onCreate() {
     if (playerTransform.empty()) debugLog("You must specify the player transform");
     mapRect = get<ScreenRect>();
     innerMap = object().getInChildren<InnerMap>(true);
     mapArrow = object().getInChildren<MapArrow>(true);
-    markerGroup = object().getInChildren<MarkerGroup>(true);
+    markerGroup = object().getInChildren<hc::MarkerGroup>(true);
     if (!innerMap) debugLog("InnerMap component is missing from children");
     if (!mapArrow) debugLog("MapArrow component is missing from children");
     if (!markerGroup) debugLog("MerkerGroup component is missing. It must be a child of InnerMap");
@@ -116,6 +116,54 @@ void MapCanvasController::checkIn(MapMarker& marker) {
     marker.setOpacity(opacity);
 }
 
+namespace {
+
+void problem(const Component& c, std::vector<ContentError>& out, const std::string& field, const std::string& message,
+             const std::string& fix) {
+    ContentError e;
+    e.object = c.object().path();
+    e.component = c.className();
+    e.field = field;
+    e.message = message;
+    e.fix = fix;
+    out.push_back(std::move(e));
+}
+
+void checkMap(const MapCanvasController& map, std::vector<ContentError>& out) {
+    const SceneObject& root = map.object();
+    if (map.playerTransform.empty())
+        problem(map, out, "playerTransform", "no playerTransform (the object at the map's centre)",
+                "set \"playerTransform\" to the hero");
+    if (map.player.empty())
+        problem(map, out, "player", "no player (the centre while the hero is on foot)", "set \"player\" to the hero");
+    const InnerMap* inner = root.getInChildren<InnerMap>(true);
+    if (!inner)
+        problem(map, out, "", "no InnerMap among the map's children (the icons have no circle to sit in)",
+                "add a child screen element with an InnerMap under " + root.path());
+    else if (!inner->object().get<ScreenRect>())
+        problem(map, out, "", inner->object().path() + " (the inner map) has no ScreenRect, so the map's radius is 0",
+                "add a ScreenRect to " + inner->object().path());
+    if (!root.getInChildren<hc::MarkerGroup>(true))
+        problem(map, out, "", "no MarkerGroup among the map's children (the icons have nowhere to go)",
+                "add a child with a MarkerGroup under the inner map");
+    const MapArrow* arrow = root.getInChildren<MapArrow>(true);
+    if (!arrow)
+        problem(map, out, "", "no MapArrow among the map's children", "add a child image with a MapArrow under " + root.path());
+    else if (!arrow->object().get<ScreenRect>())
+        problem(map, out, "", arrow->object().path() + " (the arrow) has no ScreenRect, so it cannot turn",
+                "add a ScreenRect and an Image to " + arrow->object().path());
+    if (const Scene* scene = root.scene())
+        for (const MapCanvasController* other : scene->findAll<MapCanvasController>()) {
+            if (other == &map) break;
+            problem(map, out, "", "a second MapCanvasController in the scene (the first is on " +
+                                      other->object().path() + "): markers then find no map and remove themselves",
+                    "keep one minimap in the scene");
+            break;
+        }
+}
+
+}  // namespace
+
 static const Registration<MapCanvasController> registration("MapCanvasController", [](ClassBuilder<MapCanvasController>& c) {
     c.field("playerTransform", &MapCanvasController::playerTransform);
     c.field("player", &MapCanvasController::player);
@@ -140,6 +188,7 @@ static const Registration<MapCanvasController> registration("MapCanvasController
     c.field("markerGroup", &MapCanvasController::markerGroup);
     c.field("innerMapRadius", &MapCanvasController::innerMapRadius);
     c.flag("_instance", &MapCanvasController::_instance);
+    c.check(&checkMap);
 });
 
 }  // namespace hc

@@ -32,13 +32,13 @@ public:
     Ref<ScreenRect> mapRect;      // the root's own rectangle, found at creation
     Ref<InnerMap> innerMap;       // found among the descendants at creation
     Ref<MapArrow> mapArrow;
-    Ref<MarkerGroup> markerGroup;
+    Ref<hc::MarkerGroup> markerGroup;
     float innerMapRadius = 0;     // the circle's radius in map units, computed at creation
 
     // The scene's map, or null (logged) when it has none or more than one.
     [[nodiscard]] static MapCanvasController* Instance();
     [[nodiscard]] InnerMap* InnerMapComponent() const;
-    [[nodiscard]] MarkerGroup* MarkerGroupComponent() const;
+    [[nodiscard]] hc::MarkerGroup* MarkerGroup() const;
 
     // Places or hides one marker's icon.
     void checkIn(MapMarker& marker);

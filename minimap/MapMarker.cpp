@@ -23,7 +23,7 @@ Image* MapMarker::MarkerImage() const { return markerImage.get(); }
 void MapMarker::onStart() {
     if (markerSprite.empty()) debugLog(" Please, specify the marker sprite.");
     MapCanvasController* map = MapCanvasController::Instance();
-    MarkerGroup* group = map ? map->MarkerGroupComponent() : nullptr;
+    MarkerGroup* group = map ? map->MarkerGroup() : nullptr;
     SceneObject* parent = group ? &group->object() : nullptr;
     SceneObject& icon = scene().createObject("Marker", parent);
     ScreenRect& rect = icon.add<ScreenRect>();
@@ -93,6 +93,27 @@ void MapMarker::keepUpright() {
     rect->rotation = -parents;
 }
 
+namespace {
+
+void checkMarker(const MapMarker& m, std::vector<ContentError>& out) {
+    auto problem = [&](const std::string& field, const std::string& message, const std::string& fix) {
+        ContentError e;
+        e.object = m.object().path();
+        e.component = "MapMarker";
+        e.field = field;
+        e.message = message;
+        e.fix = fix;
+        out.push_back(std::move(e));
+    };
+    if (m.markerSprite.empty()) problem("markerSprite", "no markerSprite (the icon's picture)", "set \"markerSprite\"");
+    const Scene* scene = m.object().scene();
+    if (scene && scene->findAll<MapCanvasController>().empty())
+        problem("", "the scene has no MapCanvasController: the marker removes its object when it starts",
+                "include the Minimap template (or remove the marker)");
+}
+
+}  // namespace
+
 static const Registration<MapMarker> registration("MapMarker", [](ClassBuilder<MapMarker>& c) {
     c.field("markerSprite", &MapMarker::markerSprite);
     c.field("markerSize", &MapMarker::markerSize);
@@ -100,6 +121,7 @@ static const Registration<MapMarker> registration("MapMarker", [](ClassBuilder<M
     c.field("markerImage", &MapMarker::markerImage);
     c.op("show", &MapMarker::show);
     c.op("hide", &MapMarker::hide);
+    c.check(&checkMarker);
 });
 
 }  // namespace hc

@@ -29,7 +29,7 @@ void LevelStart::onFrame() {
     if (!pointerWentDown()) return;
     const Camera* camera = cam.get();
     if (!camera) return;
-    // A hit on LSB is looked for, as the card's own click area; it starts nothing.
+    // The card's click area LSB is hit-tested; a hit starts nothing.
     (void)pointerRayHit(camera);
 }
 

@@ -248,7 +248,9 @@ void lvlStart::perform(const opening::Script& script, const opening::Action& act
         case Op::ShipWalkerOn: o->get<charterscript2>()->setEnabled(true); break;
         case Op::ShipWalkerOff: o->get<charterscript2>()->setEnabled(false); break;
         case Op::PlaySound: o->get<SoundSource>()->playOneShot(sound(action.sound)); break;
-        case Op::HideFirstChild: o->child(0)->setActive(false); break;
+        case Op::HideFirstChild:
+            if (SceneObject* first = o->child(0)) first->setActive(false);
+            break;
         default: break;
     }
 }

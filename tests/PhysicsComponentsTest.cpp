@@ -1,5 +1,8 @@
 // Colliders, bodies, character controllers and agents on real scene objects.
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 #include "platform/physics/CharacterController.h"
 #include "platform/core/Log.h"
@@ -106,6 +109,52 @@ TEST_F(PhysicsComponents, AStaticColliderMovedByTheGameIsMetAtItsNewPlace) {
     other.setPosition({0, 0, 25});
     frames(1);
     EXPECT_NEAR(hitAt(), 4.5f, 1e-3) << "moved 5 m back with its new parent";
+}
+
+TEST_F(PhysicsComponents, NonFiniteValuesFromTheGameAreIgnoredWithALogLineNotThrownOutOfTheFrame) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        const char* logged;
+        std::function<void(SceneObject& crate, SceneObject& hero)> act;
+    };
+    const std::vector<Case> cases = {
+        {"character move", "move of CharacterController on hero",
+         [&](SceneObject&, SceneObject& h) { h.get<CharacterController>()->move({0, -inf, 0}); }},
+        {"body velocity", "velocity of PhysicsBody on crate",
+         [&](SceneObject& c, SceneObject&) { c.get<PhysicsBody>()->setVelocity({nan, 0, 0}); }},
+        {"body force", "force of PhysicsBody on crate",
+         [&](SceneObject& c, SceneObject&) { c.get<PhysicsBody>()->addForce({0, inf, 0}, ForceKind::Impulse); }},
+        {"body torque", "torque of PhysicsBody on crate",
+         [&](SceneObject& c, SceneObject&) { c.get<PhysicsBody>()->addRelativeTorque({0, nan, 0}); }},
+        {"object of a body moved to nowhere", "position of BoxCollider on crate",
+         [&](SceneObject& c, SceneObject&) { c.setPosition({inf, 0, 0}); }},
+        {"object of a character moved to nowhere", "position of CharacterController on hero",
+         [&](SceneObject&, SceneObject& h) { h.setPosition({0, nan, 0}); }},
+    };
+    for (const Case& c : cases) {
+        world.reset();
+        SetUp();
+        box("ground", {0, -0.5f, 0}, {20, 1, 20});
+        SceneObject& crate = box("crate", {0, 2, 0}, {1, 1, 1}, false);
+        crate.add<PhysicsBody>();
+        scene().enter(crate);
+        SceneObject& hero = scene().createObject("hero");
+        hero.setPosition({5, 0, 0});
+        hero.add<CharacterController>();
+        scene().enter(hero);
+        frames(2);
+        gameLog().clear();
+        EXPECT_NO_THROW({
+            c.act(crate, hero);
+            c.act(crate, hero);
+            frames(3);
+        }) << c.what;
+        const std::string log = gameLog().sinceSceneLoad();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.what << ": " << log;
+        EXPECT_EQ(log.find(c.logged), log.rfind(c.logged)) << c.what << ": logged once, not on every call";
+    }
 }
 
 TEST_F(PhysicsComponents, BodyAddedAtRunTimeFalls) {

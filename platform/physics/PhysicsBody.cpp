@@ -32,18 +32,34 @@ static BodyId bodyOf(const PhysicsBody& pb) {
 Vec3 PhysicsBody::velocity() const {
     return scene().physics().world().linearVelocity(bodyOf(*this)).value_or(Vec3(0));
 }
-void PhysicsBody::setVelocity(const Vec3& v) { scene().physics().world().setLinearVelocity(bodyOf(*this), v); }
+// Non-finite values from game code are ignored (and logged once) rather than
+// thrown out of the frame by the physics world.
+void PhysicsBody::setVelocity(const Vec3& v) {
+    if (!scene().physics().refuseNonFinite(*this, "velocity", v))
+        scene().physics().world().setLinearVelocity(bodyOf(*this), v);
+}
 Vec3 PhysicsBody::angularVelocity() const {
     return scene().physics().world().angularVelocity(bodyOf(*this)).value_or(Vec3(0));
 }
-void PhysicsBody::setAngularVelocity(const Vec3& v) { scene().physics().world().setAngularVelocity(bodyOf(*this), v); }
-void PhysicsBody::addForce(const Vec3& f, ForceKind k) { scene().physics().world().addForce(bodyOf(*this), f, modeOf(k)); }
-void PhysicsBody::addRelativeForce(const Vec3& f, ForceKind k) {
-    scene().physics().world().addRelativeForce(bodyOf(*this), f, modeOf(k));
+void PhysicsBody::setAngularVelocity(const Vec3& v) {
+    if (!scene().physics().refuseNonFinite(*this, "angular velocity", v))
+        scene().physics().world().setAngularVelocity(bodyOf(*this), v);
 }
-void PhysicsBody::addTorque(const Vec3& t, ForceKind k) { scene().physics().world().addTorque(bodyOf(*this), t, modeOf(k)); }
+void PhysicsBody::addForce(const Vec3& f, ForceKind k) {
+    if (!scene().physics().refuseNonFinite(*this, "force", f))
+        scene().physics().world().addForce(bodyOf(*this), f, modeOf(k));
+}
+void PhysicsBody::addRelativeForce(const Vec3& f, ForceKind k) {
+    if (!scene().physics().refuseNonFinite(*this, "force", f))
+        scene().physics().world().addRelativeForce(bodyOf(*this), f, modeOf(k));
+}
+void PhysicsBody::addTorque(const Vec3& t, ForceKind k) {
+    if (!scene().physics().refuseNonFinite(*this, "torque", t))
+        scene().physics().world().addTorque(bodyOf(*this), t, modeOf(k));
+}
 void PhysicsBody::addRelativeTorque(const Vec3& t, ForceKind k) {
-    scene().physics().world().addRelativeTorque(bodyOf(*this), t, modeOf(k));
+    if (!scene().physics().refuseNonFinite(*this, "torque", t))
+        scene().physics().world().addRelativeTorque(bodyOf(*this), t, modeOf(k));
 }
 
 void PhysicsBody::setKinematic(bool on) {

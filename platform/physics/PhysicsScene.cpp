@@ -185,12 +185,27 @@ void PhysicsScene::refreshBody(Collider& c) {
     }
 }
 
+bool PhysicsScene::refuseNonFinite(const Component& c, const char* what, const Vec3& v) {
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return false;
+    if (refused_.emplace(c.id(), what).second)
+        debugLog(std::string(what) + " of " + c.className() + " on " + c.object().path() + " is not finite (" +
+                 std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) +
+                 "): the physics ignores it (fix the value that feeds it)");
+    return true;
+}
+
+bool PhysicsScene::refuseNonFinite(const Component& c, const char* what, const Quat& q) {
+    if (std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w)) return false;
+    return refuseNonFinite(c, what, Vec3(NAN));
+}
+
 void PhysicsScene::syncBody(BodyEntry& e) {
     const SceneObject& o = e.collider->object();
     if (o.transformVersion() == e.version) return;  // not moved since the last sync
     const Vec3 p = o.position();
     const Quat q = o.rotation();
     e.version = o.transformVersion();
+    if (refuseNonFinite(*e.collider, "position", p) || refuseNonFinite(*e.collider, "rotation", q)) return;
     if (!moved(p, e.lastPosition, q, e.lastRotation)) return;
     if (e.motion == Motion::Kinematic) world_->moveKinematic(e.body, p, q);
     else world_->setPose(e.body, p, q);
@@ -220,6 +235,7 @@ void PhysicsScene::syncFromObjects() {
         if (o.transformVersion() == e.version) continue;
         const Vec3 p = o.position();
         e.version = o.transformVersion();
+        if (refuseNonFinite(*e.controller, "position", p)) continue;
         if (glm::distance(p, e.lastPosition) > 1e-5f) {
             world_->setPosition(e.id, p + e.controller->center);
             e.lastPosition = p;
@@ -364,11 +380,13 @@ void PhysicsScene::removeCharacter(CharacterController& c) {
 void PhysicsScene::moveCharacter(CharacterController& c, const Vec3& delta) {
     auto it = chars_.find(c.id());
     if (it == chars_.end()) {
-        c.object().setPosition(c.object().position() + delta);  // not in the world: move freely
+        // Not in the world: moves freely.
+        if (!refuseNonFinite(c, "move", delta)) c.object().setPosition(c.object().position() + delta);
         return;
     }
     CharEntry& e = *it->second;
     SceneObject& o = c.object();
+    if (refuseNonFinite(c, "move", delta) || refuseNonFinite(c, "position", o.position())) return;
     if (glm::distance(o.position(), e.lastPosition) > 1e-5f) world_->setPosition(e.id, o.position() + c.center);
     const MoveResult r = world_->move(e.id, delta);
     if (r.refused) return;

@@ -15,7 +15,10 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -83,6 +86,10 @@ public:
     void objectMoved(SceneObject& object);
     // Drops every body and character at once (scene unload).
     void clear();
+    // True (and logged once per component and kind of value) when `value`, given
+    // for `c` as `what`, is not finite: the physics ignores it rather than fail.
+    bool refuseNonFinite(const Component& c, const char* what, const Vec3& value);
+    bool refuseNonFinite(const Component& c, const char* what, const Quat& value);
     // Static bodies whose objects moved since the last step (for tests and benchmarks).
     [[nodiscard]] std::size_t staticMovesPending() const { return movedStatics_.size(); }
 
@@ -105,6 +112,7 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<CharEntry>> chars_;
     std::vector<BodyEntry*> moving_;       // kinematic and dynamic bodies
     std::vector<ObjectRef> movedStatics_;  // objects of static bodies moved since the last step
+    std::set<std::pair<std::uint64_t, std::string>> refused_;  // (component id, what) logged already
 };
 
 }  // namespace hc
