@@ -207,7 +207,6 @@ BotIntent BotAirCombat::act(World& world, const BotView& view) {
         }
     }
     const bool huntEnemy = pick && pick->enemy;
-    quarry_ = pick ? (huntEnemy ? "enemy" : "ground target") : "";
 
     // The quarry on the screen, if it is in view: the nearest of its kind.
     const SeenFigure* target = nullptr;

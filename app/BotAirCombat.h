@@ -30,9 +30,6 @@ public:
     // steering finger keeps moving as it did, the thumb finishes its tap).
     void keep(World& world);
 
-    // What the pilot aims at now (for the story): "enemy", "ground target" or "".
-    [[nodiscard]] const std::string& quarry() const { return quarry_; }
-
 private:
     // A finger on the glass: where it is and, for the steering area, where
     // the area's trailing reference point is (pixels, origin top-left).
@@ -73,7 +70,6 @@ private:
     Vec2 lastError_{0};
     bool hadError_ = false;
     double lastMissile_ = -10, lastGun_ = -10, lastRocket_ = -10, lastCannon_ = -10;
-    std::string quarry_;
 };
 
 }  // namespace hc
