@@ -1,0 +1,18 @@
+#pragma once
+// `herocity replay FILE`: plays a session record (app/Record.h) headless —
+// the same world, the same inputs before the same frames, the same time
+// steps, the built-in player again when it played — and prints the
+// `digest:` line the session printed when it closed.
+#include <filesystem>
+#include <ostream>
+
+namespace hc {
+
+class Replay {
+public:
+    // Replays `file`; prints "digest: HEX" to `out` and problems to `err`.
+    // Returns 0, 1 when the digest differs from the one recorded, 2 for a bad file.
+    static int run(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
+};
+
+}  // namespace hc
