@@ -231,15 +231,17 @@ int run(World& world, const PlayOptions& options) {
         applyCursor(window.get(), world.service<Input>());
         if (audio) audio->update(world);
 
+        const bool lastFrame = counted && log.frames() >= options.frames;
+        // A screenshot run draws only the picture it keeps (software rendering is slow).
+        const bool shown = !counted || options.fps || lastFrame;
         SDL_GL_GetDrawableSize(window.get(), &drawW, &drawH);
-        renderer.draw(world, drawW, drawH);
+        if (shown) renderer.draw(world, drawW, drawH);
         ImGui_ImplOpenGL2_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         OverlayActions actions = overlay.build(world);
         ImGui::Render();
-        ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
-        const bool lastFrame = counted && log.frames() >= options.frames;
+        if (shown) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
         if (lastFrame && !options.screenshot.empty()) {
             std::string error;
             if (!WindowCapture::writePng(options.screenshot, drawW, drawH, error)) {
@@ -248,7 +250,7 @@ int run(World& world, const PlayOptions& options) {
             }
             captured = true;
         }
-        SDL_GL_SwapWindow(window.get());
+        if (shown) SDL_GL_SwapWindow(window.get());
         uiZones = std::move(actions.zones);
         if (lastFrame) break;
         apply(world, log, actions);
