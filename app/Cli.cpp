@@ -94,6 +94,12 @@ int play(PlayOptions options, bool windowOnly) {
         }
     }
     if (options.prefsPath.empty()) options.prefsPath = PrefStore::defaultPath();
+    // The story runs headless; the built-in player too unless the window is asked for.
+    const bool windowAsked = windowOnly || options.frames > 0 || !options.screenshot.empty() || options.fps ||
+                             !options.record.empty();
+    const bool tryWindow = !options.headless && !options.story && (!options.bot || windowAsked);
+    // The window presents the game as the phone does.
+    if (tryWindow && !options.platformGiven && runWindow != nullptr) options.android = true;
     WorldOptions wo;
     wo.prefsPath = options.prefsPath;
     wo.seed = options.seed;
@@ -105,10 +111,7 @@ int play(PlayOptions options, bool windowOnly) {
         for (const std::string& e : world.loadErrors()) std::cerr << "  " << e << "\n";
         return 1;
     }
-    // The story runs headless; the built-in player too unless the window is asked for.
-    const bool windowAsked = windowOnly || options.frames > 0 || !options.screenshot.empty() || options.fps ||
-                             !options.record.empty();
-    if (!options.headless && !options.story && (!options.bot || windowAsked)) {
+    if (tryWindow) {
         std::string whyNot = "this build has no window front-end";
         if (runWindow != nullptr)
             if (const std::optional<int> status = runWindow(world, options, whyNot)) return *status;
@@ -172,7 +175,8 @@ int runCli(int argc, char** argv) {
                       "A window or nothing: exit with status 3 instead of running headless when none can open")
         ->excludes(headless);
     playCmd->add_option("--seed", playOptions.seed, "Seed of every random range (default 1)");
-    playCmd->add_option("--platform", platform, "The device the game believes it runs on")
+    CLI::Option* platformOption = playCmd->add_option("--platform", platform,
+        "The device the game believes it runs on (default: android in the window, desktop headless)")
         ->check(CLI::IsMember({"android", "desktop"}));
     playCmd->add_option("--frames", playOptions.frames, "Window: close after this many frames of 1/60 s")
         ->check(CLI::Range(1LL, 100000000LL));
@@ -239,6 +243,7 @@ int runCli(int argc, char** argv) {
         playOptions.prefsPath = playPrefs;
         playOptions.secondsGiven = secondsOption->count() > 0;
         playOptions.android = platform == "android";
+        playOptions.platformGiven = platformOption->count() > 0;
         gameLog().setEcho(playLog);
         return play(playOptions, windowOnly);
     }

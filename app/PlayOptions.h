@@ -21,6 +21,7 @@ struct PlayOptions {
     std::filesystem::path prefsPath;  // the preference store (persists between runs)
     std::uint32_t seed = 1;
     bool android = false;             // the device the game believes it runs on
+    bool platformGiven = false;       // --platform was given (else the window plays as on a phone)
     // The window's capture and measurement options.
     long long frames = 0;             // window: close after this many frames (0: when the player quits)
     std::filesystem::path screenshot; // window: the last frame's picture as PNG when closing

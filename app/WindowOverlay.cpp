@@ -3,12 +3,15 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "platform/services/AdService.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/WorldText.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -147,6 +150,31 @@ template <class T>
 const T* live(const SceneObject& o) {
     const T* c = o.get<T>();
     return c && c->enabled() ? c : nullptr;
+}
+
+// Texts placed in the world, facing the camera: drawn at their projected
+// point, as large as their character size looks from there.
+void drawWorldTexts(World& world, ImDrawList& list) {
+    const Camera* camera = Camera::main();
+    if (!camera) return;
+    const glm::mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float focal = display.y * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    for (const SceneObject* object : world.scene().allObjects()) {
+        if (!object->activeInHierarchy() || object->destroyed()) continue;
+        const WorldText* text = live<WorldText>(*object);
+        if (!text || text->text.empty()) continue;
+        const glm::vec4 clip = viewProjection * glm::vec4(object->position(), 1);
+        if (clip.w <= 0.01f) continue;  // behind the camera
+        const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+        if (std::fabs(ndc.x) > 1.5f || std::fabs(ndc.y) > 1.5f || ndc.z > 1) continue;
+        const float size = std::clamp(text->characterSize * focal / clip.w, 6.f, 160.f);
+        const ImVec2 at((ndc.x * 0.5f + 0.5f) * display.x, (0.5f - ndc.y * 0.5f) * display.y);
+        const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, 0, text->text.c_str());
+        const ImVec2 min(at.x - extent.x * 0.5f, at.y - extent.y * 0.5f);
+        list.AddText(ImGui::GetFont(), size, ImVec2(min.x + 1, min.y + 1), IM_COL32(0, 0, 0, 160), text->text.c_str());
+        list.AddText(ImGui::GetFont(), size, min, colour(text->color), text->text.c_str());
+    }
 }
 
 // Images that stand for a panel or a dialog: what lies under them is not clickable.
@@ -291,6 +319,7 @@ OverlayActions WindowOverlay::build(World& world) const {
                  kPanelFlags | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoBringToFrontOnFocus |
                      ImGuiWindowFlags_NoScrollWithMouse);
     ImDrawList& list = *ImGui::GetWindowDrawList();
+    drawWorldTexts(world, list);
     actions.pressed = drawElements(world, list, actions.zones);
     drawGuiItems(world, list);
     ImGui::End();
