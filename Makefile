@@ -82,12 +82,15 @@ fuzz-smoke: fuzz
 	    scenario) seeds="fuzz/corpus/scenario tests/scenarios/engine tests/scenarios/flow" ;; \
 	  esac; \
 	  scratch=$(SAN_BUILD)/fuzz-scratch-$$target; rm -rf $$scratch; mkdir -p $$scratch; \
-	  echo "fuzz_$$target: $(FUZZ_SECONDS) s on $$seeds"; \
-	  $(SAN_ENV) $(SAN_BUILD)/fuzz_$$target $(FUZZ_FLAGS) \
-	    -artifact_prefix=$(SAN_BUILD)/fuzz-artifacts/$$target- $$scratch $$seeds 2>&1 | \
-	    grep -v '^#[0-9]' || true; \
-	  [ -z "$$(ls $(SAN_BUILD)/fuzz-artifacts | grep "^$$target-")" ] || \
-	    { echo "fuzz_$$target found a crash: see $(SAN_BUILD)/fuzz-artifacts/"; exit 1; }; \
+	  log=$(SAN_BUILD)/fuzz-$$target.log; \
+	  echo "fuzz_$$target: $(FUZZ_SECONDS) s on $$seeds (log: $$log)"; \
+	  if ! $(SAN_ENV) $(SAN_BUILD)/fuzz_$$target $(FUZZ_FLAGS) \
+	      -artifact_prefix=$(SAN_BUILD)/fuzz-artifacts/$$target- $$scratch $$seeds > $$log 2>&1; then \
+	    tail -n 60 $$log; \
+	    echo "fuzz_$$target failed: the input is in $(SAN_BUILD)/fuzz-artifacts/, the whole log in $$log"; \
+	    exit 1; \
+	  fi; \
+	  grep '^Done ' $$log; \
 	done
 
 clean:

@@ -40,8 +40,8 @@ private:
     BotPerception eyes_;
     BotHands hands_;
     std::unique_ptr<BotBrain> brain_;
-    std::unique_ptr<BotAirCombat> pilot_;
-    std::unique_ptr<BotDriving> driver_;   // the driving behaviour, made when the screen offers a car  // the air-combat behaviour, made for a cockpit scene
+    std::unique_ptr<BotAirCombat> pilot_;  // the air-combat behaviour, made for a cockpit scene
+    std::unique_ptr<BotDriving> driver_;   // the driving behaviour, made when the screen offers a car
     BotView view_;
     BotIntent intent_;
     const Scene* scene_ = nullptr;

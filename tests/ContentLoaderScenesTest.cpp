@@ -11,6 +11,7 @@
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/World.h"
 #include "platform/kits/JoystickKit.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/services/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -59,15 +60,12 @@ TEST_F(GameScenes, LevelButtonsAreFifteenInOrderEachWithItsNumberAndLock) {
         for (std::size_t j = i + 1; j < places.size(); ++j) EXPECT_NE(places[i], places[j]) << i << " and " << j;
 }
 
-TEST_F(GameScenes, EveryMissionSceneCarriesItsHintAndThePointerHitTest) {
+TEST_F(GameScenes, EveryMissionSceneCarriesThePointerHitTest) {
     for (int index = 3; index <= 19; ++index) {
         ASSERT_TRUE(world->loadScene(index)) << index;
         frames(1);
-        const std::string expected = index <= 17 ? "Level " + std::to_string(index - 2) + " (placeholder)"
-                                                 : "Story " + std::to_string(index - 16) + " (placeholder)";
-        EXPECT_EQ(at("PlaceholderHUD/Hint")->get<Label>()->text.rfind(expected, 0), 0u) << index;
         ASSERT_NE(Mybutton::mybutton.get(), nullptr) << "scene " << index << " has no pointer hit test";
-        EXPECT_EQ(&Mybutton::mybutton->object(), at("MainCamera"));
+        EXPECT_EQ(Mybutton::mybutton->object().tag(), "MainCamera") << index;
     }
 }
 
@@ -87,17 +85,29 @@ TEST_F(GameScenes, ThePointerIsHiddenOnlyWhileALevelLoads) {
     EXPECT_FALSE(input.cursorLocked);
 }
 
-TEST_F(GameScenes, ThePlaceholderHeroPushesTheCrateAndTheCashSpins) {
+// In the first mission the hero, walking into a crate tagged "things", shoves it
+// along his facing, and the cash pick-ups spin where they lie.
+TEST_F(GameScenes, TheHeroShovesACrateAndTheCashSpins) {
     ASSERT_TRUE(world->loadScene(3));
-    frames(30);
-    const Vec3 crate = at("Crate")->position();
-    const float cashYaw = at("Cash")->eulerAngles().y;
-    world->service<JoystickKit>().hold("MoveJoystick", Vec2(0, 1));  // towards the crate, ahead (+Z)
-    frames(90);
-    world->service<JoystickKit>().release("MoveJoystick");
-    frames(30);
-    EXPECT_GT(at("Crate")->position().z, crate.z + 0.3f) << "pushed along the hero's facing";
-    EXPECT_NE(at("Cash")->eulerAngles().y, cashYaw);
+    frames(2);
+    SceneObject* hero = world->scene().findByName("Hero Player");
+    SceneObject* crate = world->scene().findByName("Crate 1");
+    SceneObject* cash = world->scene().findByName("Cash 1");
+    ASSERT_TRUE(hero && crate && cash);
+    const float cashYaw = cash->eulerAngles().y;
+    hero->setActive(true);  // as the play button leaves him
+    hero->setPosition(crate->position() + Vec3(-2.5f, -0.5f, 0));
+    hero->setEulerAngles({0, 90, 0});  // facing +X, the crate ahead
+    frames(2);
+    const Vec3 before = crate->position();
+    CharacterController* walker = hero->get<CharacterController>();
+    ASSERT_NE(walker, nullptr);
+    for (int k = 0; k < 60; ++k) {
+        if (k < 40) walker->move(Vec3(0.06f, 0, 0));  // his walk, a step a frame
+        world->frame();
+    }
+    EXPECT_GT(crate->position().x, before.x + 0.3f) << "shoved along the hero's facing";
+    EXPECT_NE(cash->eulerAngles().y, cashYaw);
 }
 
 TEST(ClassListTest, DescribesFieldsWithKindAndDefaultAndOperations) {

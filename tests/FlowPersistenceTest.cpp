@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/GameDialogs.h"
 #include "platform/ui/Button.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/services/PrefStore.h"
@@ -46,12 +47,6 @@ std::unique_ptr<World> openWorld(const fs::path& prefs) {
     return std::make_unique<World>(o);
 }
 
-bool pressFirst(Scene& scene, const std::string& op) {
-    for (Button* b : scene.findAll<Button>())
-        if (b->pressable() && b->boundTo(op, {})) return b->press();
-    return false;
-}
-
 TEST(FlowPersistence, SuccessInOneRunOpensTheNextLevelInTheNext) {
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
@@ -61,7 +56,9 @@ TEST(FlowPersistence, SuccessInOneRunOpensTheNextLevelInTheNext) {
         world->loadScene(3);  // level 1
         world->frame();
         ASSERT_EQ(world->sceneIndex(), 3);
-        ASSERT_TRUE(pressFirst(world->scene(), "Dia_Success"));
+        GameDialogs* dialogs = world->scene().findFirst<GameDialogs>();
+        ASSERT_NE(dialogs, nullptr);
+        dialogs->Dia_Success();  // what the end of a mission does
         world->frame();
     }
     {
@@ -102,7 +99,7 @@ TEST(FlowPersistence, ScenarioRunsShareProgressThroughThePrefsOption) {
     const fs::path second = dir.path / "second.hcs";
     writeFile(first,
               "expect prefs LevelOpen == 0\n"
-              "load 3\nframes 2\npress Dia_Success\nexpect prefs LevelOpen == 2\n");
+              "load 3\nframes 2\ncall GameDialogs.Dia_Success\nexpect prefs LevelOpen == 2\n");
     writeFile(second,
               "expect prefs LevelOpen == 2\n"
               "load 2\nframes 2\n"

@@ -92,6 +92,36 @@ protected:
         world->service<Input>().queueTap(Vec2(p.x, p.y));
         frames(2);
     }
+    // The mission's outcome as the component that decides it raises it: a
+    // direct call of the dialogs on the main camera (missions have no button for it).
+    void raise(const std::string& op) {
+        GameDialogs* d = scene().findFirst<GameDialogs>();
+        ASSERT_NE(d, nullptr);
+        if (op == "Dia_Success") d->Dia_Success();
+        else if (op == "Dia_Failed") d->Dia_Failed();
+        else FAIL() << op;
+        world->frame();
+    }
+    // Plays a mission's opening up to its card and presses play (at most 30 s).
+    void startPlay() {
+        for (int f = 0; f < 1800; ++f) {
+            for (Button* b : scene().findAll<Button>())
+                if (b->pressable() && b->boundTo("Btn_Play", {})) {
+                    press("Btn_Play");
+                    return;
+                }
+            world->frame();
+        }
+        FAIL() << "the mission card's play button never came";
+    }
+    // The four buttons the dialogs hide and show (those the scene has).
+    std::vector<SceneObject*> vehicleControls() {
+        GameDialogs* d = scene().findFirst<GameDialogs>();
+        std::vector<SceneObject*> out;
+        for (const ObjectRef* r : {&d->kickbtn, &d->punchbtn, &d->gearpad, &d->siren})
+            if (SceneObject* o = r->get()) out.push_back(o);
+        return out;
+    }
     void backKey() {
         world->service<Input>().queueBackKey();
         frames(2);
@@ -178,7 +208,7 @@ TEST_P(SuccessProgress, RaisesLevelOpenButNeverLowersIt) {
     if (c.before >= 0) world->prefs().setInt("LevelOpen", c.before);
     load(c.scene);
     frames(2);  // the advert requested at start has loaded
-    press("Dia_Success");
+    raise("Dia_Success");
     EXPECT_EQ(prefs("LevelOpen"), c.after);
 }
 
@@ -191,17 +221,16 @@ TEST_F(FlowWorld, OutcomeDialogsFreezeTheGameShowAnAdvertAndHideTheControls) {
     for (const Case c : {Case{"Dia_Success", "GUI/Success"}, Case{"Dia_Failed", "GUI/Failed"}}) {
         SCOPED_TRACE(c.op);
         load(6);
-        frames(2);
+        startPlay();
         const int shownBefore = ads().interstitialsShown();
-        press(c.op);
+        raise(c.op);
         EXPECT_TRUE(shown(c.panel));
         EXPECT_TRUE(shown("GUI/allBG"));
         EXPECT_TRUE(TimeController::isGamePaused);
         EXPECT_EQ(volume(), 0.0f);
         EXPECT_EQ(ads().interstitialsShown(), shownBefore + 1);
         EXPECT_FALSE(shown("GUI/Heart/PauseLiL"));
-        for (const char* p : {"GUI/Controls/Kick", "GUI/Controls/Punch", "GUI/Controls/GearPad", "GUI/Controls/Siren"})
-            EXPECT_FALSE(shown(p)) << p;
+        for (SceneObject* o : vehicleControls()) EXPECT_FALSE(o->activeInHierarchy()) << o->path();
         press("Btn_Main");
         EXPECT_EQ(world->sceneIndex(), 0);
         EXPECT_EQ(volume(), 1.0f);
@@ -213,7 +242,7 @@ TEST_F(FlowWorld, DialogOpensWithoutAnAdvertWhenNoneIsReady) {
     load(3);
     frames(2);
     EXPECT_NE(log().find("HandleInterstitialFailedToLoad event received with message: "), std::string::npos);
-    press("Dia_Failed");
+    raise("Dia_Failed");
     EXPECT_TRUE(shown("GUI/Failed"));
     EXPECT_EQ(ads().interstitialsShown(), 0);
     EXPECT_NE(log().find("Interstitial is not ready yet"), std::string::npos);
@@ -229,7 +258,7 @@ class NextButton : public FlowWorld, public ::testing::WithParamInterface<NextCa
 TEST_P(NextButton, LoadsTheFollowingSceneOrTheMainMenuAfterTheLast) {
     const NextCase c = GetParam();
     load(c.from);
-    press("Dia_Success");
+    raise("Dia_Success");
     press("Btn_Next");
     EXPECT_EQ(world->sceneIndex(), c.to);
     EXPECT_EQ(volume(), 1.0f);
@@ -269,7 +298,7 @@ const Registration<RestartInFrame> restartInFrame("FlowTest.RestartInFrame", nul
 
 TEST_F(FlowWorld, RestartReloadsTheSceneBehindTheLoadingPanel) {
     load(8);
-    press("Dia_Failed");
+    raise("Dia_Failed");
     SceneObject& o = scene().createObject("Restarter");
     o.add<RestartInFrame>();
     scene().enter(o);
@@ -287,7 +316,7 @@ TEST_F(FlowWorld, RestartReloadsTheSceneBehindTheLoadingPanel) {
 
 TEST_F(FlowWorld, PauseAndResume) {
     load(4);
-    frames(2);
+    startPlay();  // the pause button shows when play begins
     const int shownBefore = ads().interstitialsShown();
     press("Dia_Paused", {"true"});
     EXPECT_TRUE(shown("GUI/Paused"));
@@ -295,28 +324,35 @@ TEST_F(FlowWorld, PauseAndResume) {
     EXPECT_TRUE(TimeController::isGamePaused);
     EXPECT_EQ(world->time().timeScale, 0.0f);
     EXPECT_EQ(volume(), 0.0f);
-    EXPECT_FALSE(shown("GUI/Controls/Kick"));
+    const std::vector<SceneObject*> controls = vehicleControls();
+    ASSERT_FALSE(controls.empty());
+    for (SceneObject* o : controls) EXPECT_FALSE(o->activeInHierarchy()) << o->path();
     EXPECT_EQ(ads().interstitialsShown(), shownBefore);  // pausing never shows an advert
 
     const float frozen = TimeController::timeToCompleteLevel;
     seconds(1);
     EXPECT_EQ(TimeController::timeToCompleteLevel, frozen);
 
-    at("GUI/Controls/Siren").setActive(false);  // hidden before: resuming shows it anyway
+    controls.back()->setActive(false);  // hidden before: resuming shows it anyway
     press("Btn_Resume");
     EXPECT_FALSE(shown("GUI/Paused"));
     EXPECT_FALSE(shown("GUI/allBG"));
     EXPECT_FALSE(TimeController::isGamePaused);
     EXPECT_EQ(world->time().timeScale, 1.0f);
     EXPECT_EQ(volume(), 1.0f);
-    for (const char* p : {"GUI/Controls/Kick", "GUI/Controls/Punch", "GUI/Controls/GearPad", "GUI/Controls/Siren"})
-        EXPECT_TRUE(shown(p)) << p;
+    for (SceneObject* o : controls) EXPECT_TRUE(o->activeInHierarchy()) << o->path();
     EXPECT_EQ(ads().interstitialsShown(), shownBefore);
 }
 
 TEST_F(FlowWorld, SceneElevenSetsTheCarCount) {
     HeroController::carcount = 0;
     load(11);
+    // The level director starts after the dialogs on the same camera: the later writer wins.
+    EXPECT_EQ(HeroController::carcount, 0);
+    SceneObject& late = scene().createObject("LateDialogs");
+    late.add<GameDialogs>();
+    scene().enter(late);
+    frames(1);
     EXPECT_EQ(HeroController::carcount, 4);
     load(10);
     HeroController::carcount = 0;
@@ -329,8 +365,8 @@ TEST_F(FlowWorld, SceneElevenSetsTheCarCount) {
 std::string timerText(Scene& s) { return s.findByPath("GUI/Heart/timeTM")->get<Label>()->text; }
 
 TEST_F(FlowWorld, TimerShowsTheLimitWhenPlayStartsThenCountsDown) {
-    load(4);    // the placeholder switches the timer on in the first frame
-    frames(1);  // it starts in the second
+    load(4);
+    startPlay();  // the play button switches the timer on; it starts in the next frame
     EXPECT_EQ(timerText(scene()), "120:120");
     seconds(2.5f);
     EXPECT_EQ(timerText(scene()), "117:120");
@@ -339,7 +375,8 @@ TEST_F(FlowWorld, TimerShowsTheLimitWhenPlayStartsThenCountsDown) {
 
 TEST_F(FlowWorld, TimeUpOpensItsDialogOnceAndStopsTime) {
     load(3);
-    frames(2);
+    startPlay();
+    frames(1);
     TimeController::timeToCompleteLevel = 0.05f;
     frames(10);
     EXPECT_TRUE(TimeController::isTimeOver);
@@ -354,9 +391,10 @@ TEST_F(FlowWorld, TimeUpOpensItsDialogOnceAndStopsTime) {
 
 TEST_F(FlowWorld, TimerStopsOnceAnOutcomeIsShownSoTimeUpCannotFollowIt) {
     load(3);
-    frames(2);
+    startPlay();
+    frames(1);
     TimeController::timeToCompleteLevel = 0.5f;
-    press("Dia_Success");  // the placeholder does not stop time itself
+    raise("Dia_Success");  // called alone, as here, it does not stop time itself
     seconds(2);
     EXPECT_FALSE(TimeController::isTimeOver);
     EXPECT_FALSE(shown("GUI/TimesUp"));
