@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "app/ClassList.h"
+#include "enemies/CompanionController.h"
+#include "enemies/PlayerDetector.h"
+#include "enemies/SecondPlayer.h"
+#include "enemies/enemyDetector.h"
 #include "flow/LevelSelection.h"
 #include "flow/Mybutton.h"
 #include "platform/core/ClassRegistry.h"
@@ -108,6 +112,52 @@ TEST_F(GameScenes, TheHeroShovesACrateAndTheCashSpins) {
     }
     EXPECT_GT(crate->position().x, before.x + 0.3f) << "shoved along the hero's facing";
     EXPECT_NE(cash->eulerAngles().y, cashYaw);
+}
+
+// The melee duel sits in the three duel missions: the hero's referee lists
+// each gangster in the place its number gives, every gangster looks for this
+// hero, and the duel punch button drives the hero's referee.
+TEST_F(GameScenes, TheDuelMissionsWireTheirGangstersToTheHero) {
+    for (const int index : {3, 8, 13}) {
+        SCOPED_TRACE("scene " + std::to_string(index));
+        ASSERT_TRUE(world->loadScene(index));
+        SceneObject* hero = world->scene().findByName("Hero Player");
+        ASSERT_NE(hero, nullptr);
+        auto* referee = hero->get<enemyDetector>();
+        ASSERT_NE(referee, nullptr);
+        EXPECT_EQ(referee->player.get(), hero);
+        ASSERT_EQ(referee->Enemies.size(), 3u);
+        for (std::size_t k = 0; k < referee->Enemies.size(); ++k) {
+            SceneObject* gangster = referee->Enemies[k].get();
+            ASSERT_NE(gangster, nullptr) << "entry " << k;
+            EXPECT_EQ(gangster->tag(), "Enemy");
+            auto* detector = gangster->get<PlayerDetector>();
+            ASSERT_NE(detector, nullptr);
+            EXPECT_EQ(detector->tag, static_cast<int>(k) + 1);
+            EXPECT_EQ(detector->player.get(), hero);
+        }
+        SceneObject* punch = at("DuelKit/DuelPunch");
+        ASSERT_NE(punch, nullptr);
+        ASSERT_NE(punch->get<Button>(), nullptr);
+        EXPECT_EQ(punch->get<Button>()->target.get(), hero);
+    }
+}
+
+// The allies stand where the plan puts them: the second player (tagged
+// "CPlayer") follows the hero of scene 14, the companion guards the hero of 16.
+TEST_F(GameScenes, TheAlliesFollowTheHeroOfTheirMission) {
+    ASSERT_TRUE(world->loadScene(14));
+    SceneObject* second = world->scene().findByName("Second Player");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->tag(), "CPlayer");
+    ASSERT_NE(second->get<SecondPlayer>(), nullptr);
+    EXPECT_EQ(second->get<SecondPlayer>()->player.get(), world->scene().findByName("Hero Player"));
+
+    ASSERT_TRUE(world->loadScene(16));
+    SceneObject* companion = world->scene().findByName("Companion");
+    ASSERT_NE(companion, nullptr);
+    ASSERT_NE(companion->get<CompanionController>(), nullptr);
+    EXPECT_EQ(companion->get<CompanionController>()->player.get(), world->scene().findByName("Hero Player"));
 }
 
 TEST(ClassListTest, DescribesFieldsWithKindAndDefaultAndOperations) {
