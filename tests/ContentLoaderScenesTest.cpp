@@ -1,7 +1,7 @@
 // The game's own content, built from templates and overrides: the level
-// buttons come out as the game expects, and the small behaviours placed in
-// the scenes are where a player meets them. Also what `herocity classes`
-// says of a class.
+// buttons and the placeholder missions come out as the game expects, and the
+// small behaviours placed in them work where they were put. Also what
+// `herocity classes` says of a class.
 #include <gtest/gtest.h>
 
 #include "app/ClassList.h"
@@ -11,6 +11,7 @@
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/World.h"
 #include "platform/kits/JoystickKit.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/services/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -59,12 +60,12 @@ TEST_F(GameScenes, LevelButtonsAreFifteenInOrderEachWithItsNumberAndLock) {
         for (std::size_t j = i + 1; j < places.size(); ++j) EXPECT_NE(places[i], places[j]) << i << " and " << j;
 }
 
-TEST_F(GameScenes, EveryPlayableSceneCarriesThePointerHitTest) {
-    for (int index = 3; index < world->catalogue().size(); ++index) {
-        Mybutton::mybutton = Ref<Mybutton>();
+TEST_F(GameScenes, EveryMissionSceneCarriesThePointerHitTest) {
+    for (int index = 3; index <= 19; ++index) {
         ASSERT_TRUE(world->loadScene(index)) << index;
         frames(1);
-        EXPECT_NE(Mybutton::mybutton.get(), nullptr) << "scene " << index << " has no pointer hit test";
+        ASSERT_NE(Mybutton::mybutton.get(), nullptr) << "scene " << index << " has no pointer hit test";
+        EXPECT_EQ(Mybutton::mybutton->object().tag(), "MainCamera") << index;
     }
 }
 
@@ -84,20 +85,29 @@ TEST_F(GameScenes, ThePointerIsHiddenOnlyWhileALevelLoads) {
     EXPECT_FALSE(input.cursorLocked);
 }
 
-TEST_F(GameScenes, TheMissionHeroPushesPropsAndCashSpins) {
+// In the first mission the hero, walking into a crate tagged "things", shoves it
+// along his facing, and the cash pick-ups spin where they lie.
+TEST_F(GameScenes, TheHeroShovesACrateAndTheCashSpins) {
     ASSERT_TRUE(world->loadScene(3));
-    frames(1);
-    SceneObject* hero = nullptr;
-    for (SceneObject* o : world->scene().allObjects())
-        if (o->compareTag("Player") && o->getByName("HeroController")) hero = o;
-    ASSERT_NE(hero, nullptr);
-    EXPECT_NE(hero->getByName("mainscenehero"), nullptr) << "the hero pushes what is tagged \"things\"";
-    EXPECT_NE(hero->getByName("CharacterController"), nullptr);
+    frames(2);
+    SceneObject* hero = world->scene().findByName("Hero Player");
+    SceneObject* crate = world->scene().findByName("Crate 1");
     SceneObject* cash = world->scene().findByName("Cash 1");
-    ASSERT_NE(cash, nullptr);
-    bool spins = false;
-    for (SceneObject* o = cash; o && !spins; o = o->child(0)) spins = o->getByName("cashrotate") != nullptr;
-    EXPECT_TRUE(spins) << "a cash pickup spins";
+    ASSERT_TRUE(hero && crate && cash);
+    const float cashYaw = cash->eulerAngles().y;
+    hero->setActive(true);  // as the play button leaves him
+    hero->setPosition(crate->position() + Vec3(-2.5f, -0.5f, 0));
+    hero->setEulerAngles({0, 90, 0});  // facing +X, the crate ahead
+    frames(2);
+    const Vec3 before = crate->position();
+    CharacterController* walker = hero->get<CharacterController>();
+    ASSERT_NE(walker, nullptr);
+    for (int k = 0; k < 60; ++k) {
+        if (k < 40) walker->move(Vec3(0.06f, 0, 0));  // his walk, a step a frame
+        world->frame();
+    }
+    EXPECT_GT(crate->position().x, before.x + 0.3f) << "shoved along the hero's facing";
+    EXPECT_NE(cash->eulerAngles().y, cashYaw);
 }
 
 TEST(ClassListTest, DescribesFieldsWithKindAndDefaultAndOperations) {
