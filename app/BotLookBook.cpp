@@ -15,6 +15,7 @@ constexpr LookEntry kStandard[] = {
     {FigureKind::Citizen, S::Capsule, {0.2f, 0.55f, 0.85f, 1}, 0.12f, 1.0f, 2.6f},
     {FigureKind::Enemy, S::Capsule, {0.8f, 0.2f, 0.15f, 1}, 0.25f, 1.0f, 4.0f},
     {FigureKind::Enemy, S::Capsule, {0.45f, 0.1f, 0.5f, 1}, 0.15f, 1.0f, 5.0f},  // ten-life monsters
+    {FigureKind::Enemy, S::Capsule, {0.55f, 0.15f, 0.15f, 1}, 0.1f, 1.0f, 4.0f},  // the openings' attackers
     {FigureKind::Unknown, S::Capsule, {0.35f, 0.1f, 0.08f, 1}, 0.12f, 0.0f, 5.0f},  // a fallen enemy
     {FigureKind::Traffic, S::Box, {0.85f, 0.75f, 0.1f, 1}, 0.25f, 0.8f, 3.5f},
     {FigureKind::Traffic, S::Box, {0.1f, 0.15f, 0.5f, 1}, 0.15f, 0.8f, 3.5f},  // police cars

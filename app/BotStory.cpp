@@ -67,14 +67,14 @@ void BotStory::observe(World& world, const BotView& view, const BotIntent* inten
 }
 
 void BotStory::tellOpening(const BotView& view) {
-    std::set<std::uint64_t> now;
+    std::map<std::uint64_t, std::string> now;
     for (const SeenFigure& f : view.figures) {
         if (!isActor(f)) continue;
-        now.insert(f.id);
+        now[f.id] = f.name;
         if (!inView_.count(f.id)) line(view.clock, "sees " + f.name + " (" + kindName(f.kind) + ")");
     }
-    for (std::uint64_t id : inView_)
-        if (!now.count(id)) line(view.clock, "an actor leaves the view");
+    for (const auto& [id, name] : inView_)
+        if (!now.count(id)) line(view.clock, name + " is gone from view");
     inView_ = std::move(now);
     for (const std::string& s : view.sounds) line(view.clock, "hears " + s);
 }

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <map>
 #include <ostream>
-#include <set>
 #include <string>
 
 #include "app/BotView.h"
@@ -38,7 +37,7 @@ private:
     const void* scene_ = nullptr;
     bool playing_ = false;
     bool cardShown_ = false;
-    std::set<std::uint64_t> inView_;
+    std::map<std::uint64_t, std::string> inView_;  // actors in view, by figure
     std::map<std::string, long> counters_;   // numeric screen texts by element path
     float health_ = -1;
     double lastHealthDrop_ = -1;

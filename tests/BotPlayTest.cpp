@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Bot.h"
 #include "app/BotHands.h"
@@ -428,6 +430,34 @@ TEST(BotDeterminism, OneSeedGivesOneGameAndTheDigestIsTheScenarioHash) {
     const ScenarioResult sr = runner.runText("content .\nload 3\nframes 120\nhash\n", "digest.hcs", kDistrict);
     EXPECT_EQ(sr.failed, 0) << scenarioOut.str();
     EXPECT_NE(scenarioOut.str().find("hash " + idle.digest), std::string::npos) << scenarioOut.str();
+}
+
+// The program as a user runs it: `play --bot` on the shipped level 1 ends its
+// report with the digest and the outcome, and one seed gives one digest.
+TEST(BotProgram, PlayWithTheBotReportsTheDigestLastButOneAndRepeatsIt) {
+    auto run = [](const std::string& args) {
+        std::string out;
+        FILE* p = ::popen((std::string(HEROCITY_BINARY) + " play --scene 3 --headless --bot " + args + " 2>&1").c_str(), "r");
+        if (!p) return out;
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        ::pclose(p);
+        return out;
+    };
+    auto lastLines = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    };
+    const std::string first = run("--seed 4 --story"), second = run("--seed 4");
+    const std::vector<std::string> a = lastLines(first), b = lastLines(second);
+    ASSERT_GE(a.size(), 2u);
+    ASSERT_GE(b.size(), 2u);
+    EXPECT_EQ(a.back(), "outcome: success") << first;
+    EXPECT_EQ(a[a.size() - 2].rfind("digest: ", 0), 0u) << first;
+    EXPECT_EQ(a[a.size() - 2], b[b.size() - 2]) << "the story is told, the game is the same";
+    EXPECT_NE(first.find("play pressed"), std::string::npos) << first;
 }
 
 }  // namespace

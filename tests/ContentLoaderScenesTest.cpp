@@ -60,8 +60,9 @@ TEST_F(GameScenes, LevelButtonsAreFifteenInOrderEachWithItsNumberAndLock) {
         for (std::size_t j = i + 1; j < places.size(); ++j) EXPECT_NE(places[i], places[j]) << i << " and " << j;
 }
 
-TEST_F(GameScenes, EveryMissionSceneCarriesThePointerHitTest) {
-    for (int index = 3; index <= 19; ++index) {
+TEST_F(GameScenes, EveryPlayableSceneCarriesThePointerHitTest) {
+    for (int index = 3; index < world->catalogue().size(); ++index) {
+        Mybutton::mybutton = Ref<Mybutton>();
         ASSERT_TRUE(world->loadScene(index)) << index;
         frames(1);
         ASSERT_NE(Mybutton::mybutton.get(), nullptr) << "scene " << index << " has no pointer hit test";
