@@ -1,7 +1,7 @@
 // The game's own content, built from templates and overrides: the level
-// buttons and the placeholder missions come out as the game expects, and the
-// small behaviours placed in them work where they were put. Also what
-// `herocity classes` says of a class.
+// buttons come out as the game expects, and the small behaviours placed in
+// the scenes are where a player meets them. Also what `herocity classes`
+// says of a class.
 #include <gtest/gtest.h>
 
 #include "app/ClassList.h"
