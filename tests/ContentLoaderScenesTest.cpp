@@ -69,7 +69,8 @@ TEST_F(GameScenes, EveryPlayableSceneCarriesThePointerHitTest) {
         Mybutton::mybutton = Ref<Mybutton>();
         ASSERT_TRUE(world->loadScene(index)) << index;
         frames(1);
-        EXPECT_NE(Mybutton::mybutton.get(), nullptr) << "scene " << index << " has no pointer hit test";
+        ASSERT_NE(Mybutton::mybutton.get(), nullptr) << "scene " << index << " has no pointer hit test";
+        EXPECT_EQ(Mybutton::mybutton->object().tag(), "MainCamera") << index;
     }
 }
 
