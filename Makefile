@@ -35,7 +35,7 @@ play: build
 	@status=0; $(BUILD)/herocity play --window || status=$$?; \
 	if [ $$status -ne 3 ]; then exit $$status; fi; \
 	$(BUILD)/herocity script content/demo/tour.hcs && \
-	$(BUILD)/herocity play --headless --seconds 10
+	$(BUILD)/herocity play --scene 3 --headless --bot --story
 
 # One clang build serves both of these: every object is built with
 # AddressSanitizer, UndefinedBehaviorSanitizer (float-to-int overflows
