@@ -89,11 +89,11 @@ TEST_F(Minimap, EachMissingPartIsLoggedAndTheMapGoesOn) {
 }
 
 TEST_F(Minimap, AMarkerWithoutAMapRemovesItsObjectAndItsIconIsNeverShown) {
-    SceneObject& tracked = marker("");
+    const ObjectRef tracked = marker("").ref();  // the handle outlives the object it names
     frames(2);
     EXPECT_EQ(count(" Please, specify the marker sprite."), 1);
     EXPECT_GE(count("There is no MapCanvasController in the scene."), 1);
-    EXPECT_FALSE(tracked.ref().get());
+    EXPECT_FALSE(tracked.get());
     SceneObject* icon = scene().findByName("Marker");
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->activeInHierarchy());
