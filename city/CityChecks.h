@@ -13,13 +13,7 @@ namespace hc::city {
 // Appends one problem about `field` of component `c`.
 inline void problem(const Component& c, std::vector<ContentError>& out, const std::string& field,
                     const std::string& message, const std::string& fix) {
-    ContentError e;
-    e.object = c.object().path();
-    e.component = c.className();
-    e.field = field;
-    e.message = message;
-    e.fix = fix;
-    out.push_back(std::move(e));
+    out.push_back(ContentError::about(c, field, message, fix));
 }
 
 // A reference the class needs: reported when it points nowhere.

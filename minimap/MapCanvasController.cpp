@@ -120,13 +120,7 @@ namespace {
 
 void problem(const Component& c, std::vector<ContentError>& out, const std::string& field, const std::string& message,
              const std::string& fix) {
-    ContentError e;
-    e.object = c.object().path();
-    e.component = c.className();
-    e.field = field;
-    e.message = message;
-    e.fix = fix;
-    out.push_back(std::move(e));
+    out.push_back(ContentError::about(c, field, message, fix));
 }
 
 void checkMap(const MapCanvasController& map, std::vector<ContentError>& out) {

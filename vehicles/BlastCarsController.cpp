@@ -22,13 +22,7 @@ namespace {
 
 void check(const BlastCarsController& c, std::vector<ContentError>& out) {
     if (!c.blast.empty()) return;
-    ContentError e;
-    e.object = c.object().path();
-    e.component = c.className();
-    e.field = "blast";
-    e.message = "blast is not set (the explosion when a bullet hits the car)";
-    e.fix = "set \"blast\" to the name of an explosion template";
-    out.push_back(std::move(e));
+    out.push_back(ContentError::about(c, "blast", "blast is not set (the explosion when a bullet hits the car)", "set \"blast\" to the name of an explosion template"));
 }
 
 const Registration<BlastCarsController> registration("BlastCarsController", [](ClassBuilder<BlastCarsController>& c) {

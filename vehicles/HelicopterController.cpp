@@ -156,13 +156,7 @@ namespace {
 void check(const HelicopterController& c, std::vector<ContentError>& out) {
     const auto require = [&](const char* field, const SceneObject* target, const char* what) {
         if (target) return;
-        ContentError e;
-        e.object = c.object().path();
-        e.component = c.className();
-        e.field = field;
-        e.message = std::string(field) + " is not set (" + what + ")";
-        e.fix = std::string("set \"") + field + "\" to the path of " + what;
-        out.push_back(std::move(e));
+        out.push_back(ContentError::about(c, field, std::string(field) + " is not set (" + what + ")", std::string("set \"") + field + "\" to the path of " + what));
     };
     require("player", c.player.get(), "the hero");
     require("raycube", c.raycube.get(), "the marker object the four rays start from");
@@ -179,13 +173,7 @@ void check(const HelicopterController& c, std::vector<ContentError>& out) {
     require("map", c.map.get(), "the minimap panel");
     if (!c.object().child(0)) require("", nullptr, "an exit-point first child of the helicopter");
     if (c.blast.empty()) {
-        ContentError e;
-        e.object = c.object().path();
-        e.component = c.className();
-        e.field = "blast";
-        e.message = "blast is not set (the explosion of a crash)";
-        e.fix = "set \"blast\" to the name of an explosion template";
-        out.push_back(std::move(e));
+        out.push_back(ContentError::about(c, "blast", "blast is not set (the explosion of a crash)", "set \"blast\" to the name of an explosion template"));
     }
 }
 

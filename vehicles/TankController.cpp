@@ -32,13 +32,7 @@ namespace {
 void check(const TankController& c, std::vector<ContentError>& out) {
     const auto require = [&](const char* field, const SceneObject* target, const char* what) {
         if (target) return;
-        ContentError e;
-        e.object = c.object().path();
-        e.component = c.className();
-        e.field = field;
-        e.message = std::string(field) + " is not set (" + what + ")";
-        e.fix = std::string("set \"") + field + "\" to the path of " + what;
-        out.push_back(std::move(e));
+        out.push_back(ContentError::about(c, field, std::string(field) + " is not set (" + what + ")", std::string("set \"") + field + "\" to the path of " + what));
     };
     require("player", c.player.get(), "the hero");
     require("tankdummy", c.tankdummy.get(), "the parked tank");

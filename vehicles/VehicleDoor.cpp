@@ -31,13 +31,7 @@ namespace {
 
 void check(const VehicleDoor& c, std::vector<ContentError>& out) {
     const auto add = [&](const char* field, const std::string& message, const std::string& fix) {
-        ContentError e;
-        e.object = c.object().path();
-        e.component = c.className();
-        e.field = field;
-        e.message = message;
-        e.fix = fix;
-        out.push_back(std::move(e));
+        out.push_back(ContentError::about(c, field, message, fix));
     };
     if (!c.button.get()) add("button", "button is not set (the get-in button)", "set \"button\" to the path of a button bound to VehicleDoor.GetIn");
     if (!c.vehicle.get()) add("vehicle", "vehicle is not set (the drivable vehicle)", "set \"vehicle\" to the path of the drivable vehicle");

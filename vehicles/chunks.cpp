@@ -43,13 +43,7 @@ namespace {
 template <int N>
 void check(const ChunksFamily<N>& c, std::vector<ContentError>& out) {
     const auto add = [&](const char* field, const char* message, const char* fix) {
-        ContentError e;
-        e.object = c.object().path();
-        e.component = c.className();
-        e.field = field;
-        e.message = message;
-        e.fix = fix;
-        out.push_back(std::move(e));
+        out.push_back(ContentError::about(c, field, message, fix));
     };
     if (c.Missile.empty()) add("Missile", "Missile is not set (the missile template)", "set \"Missile\" to a template name");
     if (!c.MissilePos.get()) add("MissilePos", "MissilePos is not set (the muzzle)", "set \"MissilePos\" to the muzzle object");

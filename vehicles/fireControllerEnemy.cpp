@@ -33,13 +33,7 @@ namespace {
 
 void check(const fireControllerEnemy& c, std::vector<ContentError>& out) {
     const auto add = [&](const char* field, const std::string& message, const std::string& fix) {
-        ContentError e;
-        e.object = c.object().path();
-        e.component = c.className();
-        e.field = field;
-        e.message = message;
-        e.fix = fix;
-        out.push_back(std::move(e));
+        out.push_back(ContentError::about(c, field, message, fix));
     };
     if (!c.bulletPos.get()) add("bulletPos", "bulletPos is not set (where shots are made)", "set \"bulletPos\" to the muzzle object");
     if (c.chunks.empty()) add("chunks", "chunks is not set (the shot effect)", "set \"chunks\" to the name of a shot-effect template");

@@ -25,13 +25,7 @@ namespace {
 
 void check(const firearea& c, std::vector<ContentError>& out) {
     if (c.count.get()) return;
-    ContentError e;
-    e.object = c.object().path();
-    e.component = c.className();
-    e.field = "count";
-    e.message = "count is not set to an object with a WorldText (the fire-area counter text)";
-    e.fix = "set \"count\" to the path of a 3D text";
-    out.push_back(std::move(e));
+    out.push_back(ContentError::about(c, "count", "count is not set to an object with a WorldText (the fire-area counter text)", "set \"count\" to the path of a 3D text"));
 }
 
 const Registration<firearea> registration("firearea", [](ClassBuilder<firearea>& c) {

@@ -1,5 +1,8 @@
 #include "platform/core/ContentError.h"
 
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -61,6 +64,16 @@ std::string suggestionFix(std::string_view name, const std::vector<std::string>&
     if (known.size() > kShown) list += ", ... (" + std::to_string(known.size() - kShown) + " more)";
     if (list.empty()) return fix + "there are no " + std::string(noun);
     return fix + std::string(noun) + ": " + list;
+}
+
+ContentError ContentError::about(const Component& c, std::string field, std::string message, std::string fix) {
+    ContentError e;
+    e.object = c.object().path();
+    e.component = c.className();
+    e.field = std::move(field);
+    e.message = std::move(message);
+    e.fix = std::move(fix);
+    return e;
 }
 
 }  // namespace hc

@@ -6,6 +6,8 @@
 
 namespace hc {
 
+class Component;
+
 struct ContentError {
     std::string file;       // content file, as given
     std::string location;   // JSON pointer inside the file ("/objects/0/components/1/success")
@@ -17,6 +19,8 @@ struct ContentError {
 
     // "file:location: object "x", Class.field: message (fix: ...)"
     [[nodiscard]] std::string toString() const;
+    // A problem with `field` of component `c` of a loaded scene (a class's content check).
+    [[nodiscard]] static ContentError about(const Component& c, std::string field, std::string message, std::string fix);
 };
 
 // The name among `known` closest to `name` (letter case ignored), or "" when

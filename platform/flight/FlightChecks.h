@@ -11,13 +11,7 @@ namespace hc {
 
 inline void flightProblem(const Component& c, std::vector<ContentError>& out, const std::string& field,
                           const std::string& message, const std::string& fix) {
-    ContentError e;
-    e.object = c.object().path();
-    e.component = c.className();
-    e.field = field;
-    e.message = message;
-    e.fix = fix;
-    out.push_back(std::move(e));
+    out.push_back(ContentError::about(c, field, message, fix));
 }
 
 }  // namespace hc
