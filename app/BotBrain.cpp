@@ -110,13 +110,7 @@ BotIntent BotBrain::decide(const BotView& view) {
     const Vec2 hero = ground(heroFigure->place);
     remember(view, hero);
 
-    if (const auto target = nearestEnemy(hero)) {
-        lastEnemySeen_ = view.clock;
-        searchSince_ = -1;
-        fight(view, hero, enemies_.at(*target), out);
-        return out;
-    }
-    // Cash close by, with nobody to fight.
+    // Cash close by: picked up on the way when no enemy is near.
     std::optional<Vec2> cash;
     float best = 20.0f;
     for (const auto& [id, place] : cash_) {
@@ -125,6 +119,21 @@ BotIntent BotBrain::decide(const BotView& view) {
             best = d;
             cash = place;
         }
+    }
+    const auto target = nearestEnemy(hero);
+    const float enemyDistance = target ? glm::distance(enemies_.at(*target).place, hero) : 1e9f;
+    if (target) {
+        lastEnemySeen_ = view.clock;
+        searchSince_ = -1;
+    }
+    if (cash && best < 8.0f && enemyDistance > 12.0f) {
+        out.doing = "collect cash";
+        walkTo(view, hero, *cash, 1.0f, out);
+        return out;
+    }
+    if (target) {
+        fight(view, hero, enemies_.at(*target), out);
+        return out;
     }
     if (cash) {
         out.doing = "collect cash";
