@@ -4,7 +4,8 @@ BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = cmake g++ make pkg-config libbullet-dev librecast-dev libsqlite3-dev \
            nlohmann-json3-dev libglm-dev libsdl2-dev libgl-dev libimgui-dev \
-           libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+           libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
+           libpng-dev xvfb xauth libgl1-mesa-dri
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps configure build test play san-configure sanitize fuzz fuzz-smoke clean

@@ -22,6 +22,7 @@ void Bot::step(World& world) {
     looked_ = ++frames_ % 2 == 1;
     if (!looked_) {
         intent_.taps.clear();
+        if (pilot_) pilot_->keep(world);
         return;
     }
     view_ = eyes_.look(world);

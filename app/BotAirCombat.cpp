@@ -47,19 +47,18 @@ bool BotAirCombat::recognises(const BotView& view) {
     return view.element("ThrottleStrip") && view.button("missile");
 }
 
-void BotAirCombat::lift(World& world, const BotView& view) {
+void BotAirCombat::lift(World& world) {
     if (!steering_.down) return;
     world.service<Input>().queueTouch({kSteerId, TouchPhase::Ended, steering_.at});
     steering_.down = false;
 }
 
-void BotAirCombat::steer(World& world, const BotView& view, Vec2 drag) {
+void BotAirCombat::steer(World& world, Vec2 drag) {
     Input& input = world.service<Input>();
-    const Vec2 screen = view.screenSize;
     if (!steering_.down) {
         // Put the finger down in the middle of the steering area.
-        steering_.at = Vec2(screen.x * 0.25f, screen.y * 0.5f);
-        steering_.ref = Vec2(steering_.at.x, screen.y - steering_.at.y);
+        steering_.at = Vec2(screen_.x * 0.25f, screen_.y * 0.5f);
+        steering_.ref = Vec2(steering_.at.x, screen_.y - steering_.at.y);
         steering_.down = true;
         input.queueTouch({kSteerId, TouchPhase::Began, steering_.at});
         return;
@@ -67,10 +66,10 @@ void BotAirCombat::steer(World& world, const BotView& view, Vec2 drag) {
     // The area's reference trails the finger by half the way each frame: to
     // drag by `drag` now, the finger goes to the reference plus the drag.
     const Vec2 fingerTopLeft = steering_.ref + drag;
-    const Vec2 at(fingerTopLeft.x, screen.y - fingerTopLeft.y);
-    const bool inside = at.x > 60 && at.x < screen.x * 0.5f - 60 && at.y > 90 && at.y < screen.y - 160;
+    const Vec2 at(fingerTopLeft.x, screen_.y - fingerTopLeft.y);
+    const bool inside = at.x > 60 && at.x < screen_.x * 0.5f - 60 && at.y > 90 && at.y < screen_.y - 160;
     if (!inside) {
-        lift(world, view);  // near the edge: lift and put it down in the middle again
+        lift(world);  // near the edge: lift and put it down in the middle again
         return;
     }
     steering_.at = at;
@@ -78,27 +77,31 @@ void BotAirCombat::steer(World& world, const BotView& view, Vec2 drag) {
     input.queueTouch({kSteerId, TouchPhase::Moved, at});
 }
 
-bool BotAirCombat::setThrottle(World& world, const BotView& view, float level) {
+bool BotAirCombat::throttleStep(World& world) {
     // The thumb goes onto the strip with the steering finger off the glass
     // (the strip lies inside the steering area), then comes off again.
     Input& input = world.service<Input>();
-    const Vec2 at(level * view.screenSize.x * 0.5f, 25);
     switch (throttleStage_) {
-        case 0:
-            lift(world, view);
-            throttleStage_ = 1;
-            return true;
         case 1:
-            input.queueTouch({kThrottleId, TouchPhase::Began, at});
+            lift(world);
             throttleStage_ = 2;
             return true;
         case 2:
-            input.queueTouch({kThrottleId, TouchPhase::Ended, at});
-            throttleStage_ = 0;
-            throttleSet_ = level;
+            input.queueTouch({kThrottleId, TouchPhase::Began, thumbAt_});
+            throttleStage_ = 3;
             return true;
-        default: throttleStage_ = 0; return false;
+        case 3:
+            input.queueTouch({kThrottleId, TouchPhase::Ended, thumbAt_});
+            throttleStage_ = 0;
+            throttleSet_ = throttleWanted_;
+            return true;
+        default: return false;
     }
+}
+
+void BotAirCombat::keep(World& world) {
+    if (throttleStep(world)) return;
+    if (steering_.down) steer(world, drag_);
 }
 
 std::vector<BotAirCombat::Mark> BotAirCombat::marks(World& world, const BotView& view) const {
@@ -168,13 +171,22 @@ BotIntent BotAirCombat::act(World& world, const BotView& view) {
     }
     if (view.pressable({"next", "restart", "main menu"})) {
         out.doing = "battle over";
-        lift(world, view);
+        drag_ = Vec2(0);
+        lift(world);
         return out;
     }
 
-    if (throttleStage_ != 0 || std::fabs(throttleSet_ - throttleWanted_) > 0.01f) {
+    screen_ = view.screenSize;
+    if (throttleStage_ == 0 && std::fabs(throttleSet_ - throttleWanted_) > 0.01f) {
+        // Along the strip as drawn: its left end is slow, its right end fast.
+        if (const SeenElement* strip = view.element("ThrottleStrip")) {
+            thumbAt_ = Vec2(strip->box.min.x + throttleWanted_ * strip->box.size().x, strip->box.centre().y);
+            throttleStage_ = 1;
+        }
+    }
+    if (throttleStep(world)) {
         out.doing = "throttle";
-        if (setThrottle(world, view, throttleWanted_)) return out;
+        return out;
     }
 
     // Where am I: my own aircraft in the chase view, and its height.
@@ -195,7 +207,6 @@ BotIntent BotAirCombat::act(World& world, const BotView& view) {
         }
     }
     const bool huntEnemy = pick && pick->enemy;
-    quarry_ = pick ? (huntEnemy ? "enemy" : "ground target") : "";
 
     // The quarry on the screen, if it is in view: the nearest of its kind.
     const SeenFigure* target = nullptr;
@@ -236,7 +247,8 @@ BotIntent BotAirCombat::act(World& world, const BotView& view) {
     if (height && *height < kFloor) drag.y = 1;  // too low: pull up whatever the quarry
     if (std::fabs(drag.x) < 0.02f) drag.x = 0;
     if (std::fabs(drag.y) < 0.02f) drag.y = 0;
-    steer(world, view, clampLength(drag, 1.0f));
+    drag_ = clampLength(drag, 1.0f);
+    steer(world, drag_);
     fire(view, marks(world, view), target, error, out);
     return out;
 }

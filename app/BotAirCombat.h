@@ -26,8 +26,9 @@ public:
     // frame (through the input layer) and returns the button taps to make.
     [[nodiscard]] BotIntent act(World& world, const BotView& view);
 
-    // What the pilot aims at now (for the story): "enemy", "ground target" or "".
-    [[nodiscard]] const std::string& quarry() const { return quarry_; }
+    // A frame without a look: the hands go on doing what they were doing (the
+    // steering finger keeps moving as it did, the thumb finishes its tap).
+    void keep(World& world);
 
 private:
     // A finger on the glass: where it is and, for the steering area, where
@@ -48,9 +49,11 @@ private:
         bool enemy = false;
     };
 
-    void steer(World& world, const BotView& view, Vec2 drag);
-    void lift(World& world, const BotView& view);
-    [[nodiscard]] bool setThrottle(World& world, const BotView& view, float level);
+    // One frame of the steering finger, dragging by `drag` (pixels, origin top-left).
+    void steer(World& world, Vec2 drag);
+    void lift(World& world);
+    // One frame of setting the throttle; false when the thumb is done.
+    [[nodiscard]] bool throttleStep(World& world);
     [[nodiscard]] std::vector<Mark> marks(World& world, const BotView& view) const;
     [[nodiscard]] std::vector<Blip> blips(const BotView& view, float& radius) const;
     void fire(const BotView& view, const std::vector<Mark>& marks, const SeenFigure* target, Vec2 error,
@@ -58,13 +61,15 @@ private:
     void tapButton(const BotView& view, const char* label, double& last, double every, BotIntent& out);
 
     Finger steering_;
+    Vec2 screen_{1280, 720};
+    Vec2 drag_{0};            // what the steering finger does each frame until the next look
+    Vec2 thumbAt_{0};         // where the thumb goes on the throttle strip
     int throttleStage_ = 0;
     float throttleSet_ = -1;
     float throttleWanted_ = 0.8f;
     Vec2 lastError_{0};
     bool hadError_ = false;
     double lastMissile_ = -10, lastGun_ = -10, lastRocket_ = -10, lastCannon_ = -10;
-    std::string quarry_;
 };
 
 }  // namespace hc

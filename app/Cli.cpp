@@ -12,6 +12,7 @@
 #include "app/ContentCheckFormat.h"
 #include "app/HeadlessPlay.h"
 #include "app/PlayOptions.h"
+#include "app/Replay.h"
 #include "app/ScenarioRunner.h"
 #include "app/SceneMap.h"
 #include "platform/core/FlagRegistry.h"
@@ -95,18 +96,24 @@ int play(PlayOptions options, bool windowOnly) {
     // The built-in player plays on a store of its own (removed afterwards): its
     // runs never touch the player's saved progress, and one seed is one game.
     if (options.prefsPath.empty() && !options.bot) options.prefsPath = PrefStore::defaultPath();
+    // The story runs headless; the built-in player too unless the window is asked for.
+    const bool windowAsked = windowOnly || options.frames > 0 || !options.screenshot.empty() || options.fps ||
+                             !options.record.empty();
+    const bool tryWindow = !options.headless && !options.story && (!options.bot || windowAsked);
+    // The window presents the game as the phone does.
+    if (tryWindow && !options.platformGiven && runWindow != nullptr) options.android = true;
     WorldOptions wo;
     wo.prefsPath = options.prefsPath;
     wo.seed = options.seed;
     wo.android = options.android;
     World world(wo);
+    if (!options.record.empty()) options.startPrefs = world.prefs().all();
     if (!world.loadScene(options.scene) || world.sceneIndex() != options.scene) {
         std::cerr << "herocity play: scene " << options.scene << " could not be loaded:\n";
         for (const std::string& e : world.loadErrors()) std::cerr << "  " << e << "\n";
         return 1;
     }
-    // The built-in player and the story run headless (the window has neither yet).
-    if (!options.headless && !options.bot && !options.story) {
+    if (tryWindow) {
         std::string whyNot = "this build has no window front-end";
         if (runWindow != nullptr)
             if (const std::optional<int> status = runWindow(world, options, whyNot)) return *status;
@@ -170,8 +177,17 @@ int runCli(int argc, char** argv) {
                       "A window or nothing: exit with status 3 instead of running headless when none can open")
         ->excludes(headless);
     playCmd->add_option("--seed", playOptions.seed, "Seed of every random range (default 1)");
-    playCmd->add_option("--platform", platform, "The device the game believes it runs on")
+    CLI::Option* platformOption = playCmd->add_option("--platform", platform,
+        "The device the game believes it runs on (default: android in the window, desktop headless)")
         ->check(CLI::IsMember({"android", "desktop"}));
+    playCmd->add_option("--frames", playOptions.frames, "Window: close after this many frames of 1/60 s")
+        ->check(CLI::Range(1LL, 100000000LL));
+    playCmd->add_option("--screenshot", playOptions.screenshot, "Window: write the last frame as a PNG when closing");
+    playCmd->add_flag("--fps", playOptions.fps, "Window: print the frames per second when closing");
+    playCmd->add_option("--record", playOptions.record, "Window: record every input to FILE (see `replay`)");
+    std::string replayFile;
+    CLI::App* replayCmd = app.add_subcommand("replay", "Replay a recorded session headless and print its digest");
+    replayCmd->add_option("FILE", replayFile, "A file written by `play --record FILE`")->required();
     bool playLog = false;
     playCmd->add_flag("--log", playLog, "Also print the game's debug log lines to stderr");
 
@@ -186,9 +202,9 @@ int runCli(int argc, char** argv) {
 
     const std::string first = argc >= 2 ? argv[1] : "";
     if (!first.empty() && first[0] != '-' && first != "script" && first != "scenes" && first != "check" &&
-        first != "play" && first != "classes" && first != "map") {
+        first != "play" && first != "classes" && first != "map" && first != "replay") {
         std::cerr << "herocity: unknown command \"" << argv[1]
-                  << "\" (commands: script, scenes, check, classes, play, map; see herocity --help)\n";
+                  << "\" (commands: script, scenes, check, classes, play, map, replay; see herocity --help)\n";
         return 2;
     }
     try {
@@ -224,10 +240,12 @@ int runCli(int argc, char** argv) {
     }
     if (classesCmd->parsed()) return ClassList::run(className, std::cout, std::cerr);
     if (mapCmd->parsed()) return SceneMap::command(mapOptions, std::cerr);
+    if (replayCmd->parsed()) return Replay::run(replayFile, std::cout, std::cerr);
     if (playCmd->parsed()) {
         playOptions.prefsPath = playPrefs;
         playOptions.secondsGiven = secondsOption->count() > 0;
         playOptions.android = platform == "android";
+        playOptions.platformGiven = platformOption->count() > 0;
         gameLog().setEcho(playLog);
         return play(playOptions, windowOnly);
     }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace hc {
 
@@ -19,6 +21,13 @@ struct PlayOptions {
     std::filesystem::path prefsPath;  // the preference store (persists between runs)
     std::uint32_t seed = 1;
     bool android = false;             // the device the game believes it runs on
+    bool platformGiven = false;       // --platform was given (else the window plays as on a phone)
+    // The window's capture and measurement options.
+    long long frames = 0;             // window: close after this many frames (0: when the player quits)
+    std::filesystem::path screenshot; // window: the last frame's picture as PNG when closing
+    bool fps = false;                 // window: print the frames per second when closing
+    std::filesystem::path record;     // window: the session record to write (app/Record.h)
+    std::vector<std::pair<std::string, int>> startPrefs;  // the store before the first load (for --record)
 };
 
 // The window front-end: runs `world` (scene already loaded) until the player

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -16,7 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/Bot.h"
 #include "app/PlayOptions.h"
+#include "app/Record.h"
+#include "app/WindowAudio.h"
+#include "app/WindowCapture.h"
+#include "app/WorldDigest.h"
 #include "app/WindowInput.h"
 #include "app/WindowOverlay.h"
 #include "app/WindowRenderer.h"
@@ -149,16 +156,13 @@ void applyCursor(SDL_Window* window, const Input& input) {
 }
 
 // What the player did in the interface, applied between frames.
-void apply(World& world, const OverlayActions& actions) {
-    if (actions.closeAdvert) world.service<AdService>().closeShowing();
-    if (actions.exitAnswer) world.service<NativeBridge>().answerExitDialog(*actions.exitAnswer);
-    if (actions.pressed) {
-        std::string error;
-        if (!actions.pressed->press(&error)) std::cerr << "herocity: button press failed: " << error << "\n";
-    }
+void apply(World& world, InputLog& log, const OverlayActions& actions) {
+    if (actions.closeAdvert) log.feed(world, {InputEvent::Kind::AdvertClose, 0, 0, 0, 0, {}});
+    if (actions.exitAnswer) log.feed(world, {InputEvent::Kind::Exit, 0, 0, *actions.exitAnswer ? 1 : 0, 0, {}});
+    if (actions.pressed >= 0) log.feed(world, {InputEvent::Kind::Press, 0, 0, actions.pressed, 0, {}});
 }
 
-int run(World& world) {
+int run(World& world, const PlayOptions& options) {
     SdlVideo video;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -172,18 +176,34 @@ int run(World& world) {
     const GlContext gl(window.get());
     const ImGuiSession gui(window.get(), gl.get());
 
+    SessionRecord record;
+    record.seed = options.seed;
+    record.scene = options.scene;
+    record.android = options.android;
+    record.bot = options.bot;
+    record.prefs = options.startPrefs;
+    InputLog log(options.record.empty() ? nullptr : &record);
+
     int w = 0, h = 0;
     SDL_GetWindowSize(window.get(), &w, &h);
-    screen.setSize(w, h);
-    world.service<Device>().launchForReal = true;
+    log.feed(world, {InputEvent::Kind::Size, 0, 0, w, h, {}});
+    world.service<Device>().launchForReal = options.record.empty() && options.frames == 0;
     world.service<AdService>().autoClose = false;
 
     const WindowRenderer renderer;
     const WindowOverlay overlay;
-    WindowInput input;
+    WindowInput input(log);
+    std::optional<WindowAudio> audio;  // a counted run (screenshots, benchmarks) is not listened to
+    if (options.frames == 0) audio.emplace();
+    std::unique_ptr<Bot> bot = options.bot ? std::make_unique<Bot>(options.seed) : nullptr;
+    // A counted run (screenshots, benchmarks) steps 1/60 s a frame as fast as it can draw.
+    const bool counted = options.frames > 0;
     PointerZones uiZones;  // as drawn last frame
     const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
+    const Uint64 started = SDL_GetPerformanceCounter();
+    Uint64 last = started;
+    int drawW = 0, drawH = 0;
+    bool captured = false;
     while (!world.quitRequested()) {
         SDL_Event event;
         bool closed = false;
@@ -198,39 +218,75 @@ int run(World& world) {
             NativeBridge& bridge = world.service<NativeBridge>();
             if (!bridge.exitDialogCreated() || bridge.exitDialogShown() || !bridge.showExitDialog()) break;
         }
+        input.update(world);
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = static_cast<double>(now - last) * tick;
+        const double wall = static_cast<double>(now - last) * tick;
         last = now;
-        world.frame(std::min(static_cast<float>(dt), kMaxFrameSeconds));
+        const float dt = counted ? 1.f / 60 : std::min(static_cast<float>(wall), kMaxFrameSeconds);
+        log.frameRan(dt);
+        world.frame(dt);
         if (world.quitRequested()) break;
+        if (bot) bot->step(world);
         applyCursor(window.get(), world.service<Input>());
+        if (audio) audio->update(world);
 
-        int drawW = 0, drawH = 0;
+        const bool lastFrame = counted && log.frames() >= options.frames;
+        // A screenshot run draws only the picture it keeps (software rendering is slow).
+        const bool shown = !counted || options.fps || lastFrame;
         SDL_GL_GetDrawableSize(window.get(), &drawW, &drawH);
-        renderer.draw(world, drawW, drawH);
+        if (shown) renderer.draw(world, drawW, drawH);
         ImGui_ImplOpenGL2_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         OverlayActions actions = overlay.build(world);
         ImGui::Render();
-        ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
-        SDL_GL_SwapWindow(window.get());
+        if (shown) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+        if (lastFrame && !options.screenshot.empty()) {
+            std::string error;
+            if (!WindowCapture::writePng(options.screenshot, drawW, drawH, error)) {
+                std::cerr << "herocity play: --screenshot " << error << "\n";
+                return 1;
+            }
+            captured = true;
+        }
+        if (shown) SDL_GL_SwapWindow(window.get());
         uiZones = std::move(actions.zones);
-        apply(world, actions);
+        if (lastFrame) break;
+        apply(world, log, actions);
 
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
-        if (spent < kMinFrameSeconds) SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - spent) * 1000));
+        if (!counted) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
+            if (spent < kMinFrameSeconds) SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - spent) * 1000));
+        }
     }
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) * tick;
+    if (options.fps) {
+        char text[160];
+        std::snprintf(text, sizeof text, "fps: %.1f (%lld frames in %.2f s, %dx%d pixels, scene %d)",
+                      seconds > 0 ? static_cast<double>(log.frames()) / seconds : 0.0, log.frames(), seconds, drawW,
+                      drawH, world.sceneIndex());
+        std::cout << text << "\n";
+    }
+    if (!options.screenshot.empty() && !captured)
+        std::cerr << "herocity play: the window closed before --frames " << options.frames << "; no screenshot\n";
+    const std::string digest =
+        WorldDigest::hex(WorldDigest::compute(world, static_cast<std::uint64_t>(log.frames())));
+    if (!options.record.empty()) {
+        record.digest = digest;
+        std::ofstream out(options.record);
+        record.write(out);
+        if (!out) std::cerr << "herocity play: --record " << options.record.string() << ": cannot be written\n";
+    }
+    std::cout << "digest: " << digest << "\n";
     return 0;
 }
 
 }  // namespace
 
 std::optional<int> runWindow(World& world, const PlayOptions& options, std::string& whyNot) {
-    (void)options;  // scene, seed, device and preferences were applied when the world was made
     try {
-        return run(world);
+        return run(world, options);
     } catch (const WindowError& e) {
         // Thrown only while the window is being made: no frame of the game has run yet.
         whyNot = e.what();

@@ -1,35 +1,65 @@
 #pragma once
-// Turns window events into what the game reads: the mouse becomes the primary
-// pointer, Escape (and the Android back key) the back key, WASD / the arrow
-// keys hold the movement joystick, and resizes set the screen size.
+// Turns window events into what the game reads, through an InputLog (so a
+// session can be recorded and replayed): the mouse is the primary pointer,
+// finger events are touches, Escape (and the Android back key) the back key;
+// W A S D or the arrow keys hold the stick the player steers with (the stick
+// of every enabled joystick driver in the scene, else the movement stick);
+// one key per action button (the overlay writes the key on the button); a
+// game controller's left stick and d-pad hold that stick, its right stick the
+// second stick of a two-stick driver, its face buttons press the action
+// buttons, its Back button is the back key. Resizes set the screen size.
 #include <SDL.h>
 
+#include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/WindowOverlay.h"
+#include "platform/core/Math.h"
 
 namespace hc {
 
+class InputLog;
 class World;
 
 class WindowInput {
 public:
-    // The touch joystick the movement keys hold. The kit has no list of the
-    // sticks the content uses, so this is the name the game's movement stick has.
     static inline const std::string kMoveStick = "MoveJoystick";
+    // The keys that press the action buttons, in the order the buttons are listed.
+    static constexpr std::array<SDL_Keycode, 9> kActionKeys = {SDLK_j, SDLK_k, SDLK_l, SDLK_u, SDLK_i,
+                                                             SDLK_o, SDLK_h, SDLK_n, SDLK_m};
+
+    explicit WindowInput(InputLog& log);
+    ~WindowInput();
+    WindowInput(const WindowInput&) = delete;
+    WindowInput& operator=(const WindowInput&) = delete;
 
     // Feeds one event to the game. Presses inside `ui` (as last drawn) are the
     // interface's and stay out of the game; a release the game saw begin is
-    // always passed on.
+    // always passed on. A key or controller button bound to an action button
+    // of `ui` presses it.
     void handle(World& world, const SDL_Event& event, const PointerZones& ui);
+    // Once a frame, before it runs: the sticks follow the keys and the controller.
+    void update(World& world);
 
 private:
     void feedPointer(World& world, int x, int y, bool held);
-    void updateStick(World& world);
+    void pressAction(World& world, const PointerZones& ui, std::size_t index);
+    void drag(World& world, const PointerZones::Stick& stick, float x, float y);
+    bool q_ = false, e_ = false, r_ = false, f_ = false;  // the second stick's keys
+    // The sticks the player steers with now: [0] moves, [1] the second stick (may be empty).
+    static std::array<std::string, 2> steeredSticks(World& world);
 
+    InputLog& log_;
     bool gameHeld_ = false;  // the game saw the mouse button go down and not yet up
     bool left_ = false, right_ = false, up_ = false, down_ = false;
-    bool stickHeld_ = false;
+    std::array<std::string, 2> held_;  // sticks held by keys or the controller, as last fed
+    std::array<Vec2, 2> fed_{};
+    int dragStick_ = -1;  // index into the zones' sticks of the stick the mouse drags
+    std::string dragName_;
+    struct Pad;
+    std::unique_ptr<Pad> pad_;
 };
 
 }  // namespace hc

@@ -3,12 +3,15 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "platform/services/AdService.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/WorldText.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -149,21 +152,104 @@ const T* live(const SceneObject& o) {
     return c && c->enabled() ? c : nullptr;
 }
 
-// Every active screen-space element in scene order; returns the button clicked, if any.
-Button* drawElements(World& world, ImDrawList& list, PointerZones& zones) {
-    Button* pressed = nullptr;
-    ElementPainter painter(list, static_cast<float>(world.service<Screen>().height()));
-    for (SceneObject* object : world.scene().allObjects()) {
+// Texts placed in the world, facing the camera: drawn at their projected
+// point, as large as their character size looks from there.
+void drawWorldTexts(World& world, ImDrawList& list) {
+    const Camera* camera = Camera::main();
+    if (!camera) return;
+    const glm::mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float focal = display.y * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    for (const SceneObject* object : world.scene().allObjects()) {
+        if (!object->activeInHierarchy() || object->destroyed()) continue;
+        const WorldText* text = live<WorldText>(*object);
+        if (!text || text->text.empty()) continue;
+        const glm::vec4 clip = viewProjection * glm::vec4(object->position(), 1);
+        if (clip.w <= 0.01f) continue;  // behind the camera
+        const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+        if (std::fabs(ndc.x) > 1.5f || std::fabs(ndc.y) > 1.5f || ndc.z > 1) continue;
+        const float size = std::clamp(text->characterSize * focal / clip.w, 6.f, 160.f);
+        const ImVec2 at((ndc.x * 0.5f + 0.5f) * display.x, (0.5f - ndc.y * 0.5f) * display.y);
+        const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, 0, text->text.c_str());
+        const ImVec2 min(at.x - extent.x * 0.5f, at.y - extent.y * 0.5f);
+        list.AddText(ImGui::GetFont(), size, ImVec2(min.x + 1, min.y + 1), IM_COL32(0, 0, 0, 160), text->text.c_str());
+        list.AddText(ImGui::GetFont(), size, min, colour(text->color), text->text.c_str());
+    }
+}
+
+// Images that stand for a panel or a dialog: what lies under them is not clickable.
+bool covers(std::string_view sprite) {
+    return sprite == "panel" || sprite == "menu" || sprite == "dim" || sprite == "loading";
+}
+
+// The caption of action key `k` ("J", "K", ...).
+std::string keyName(std::size_t k) {
+    return k < WindowOverlay::kActionKeyNames.size() ? std::string(1, WindowOverlay::kActionKeyNames[k]) : "";
+}
+
+// Every active screen-space element in scene order; returns the scene index of the button clicked, if any.
+int drawElements(World& world, ImDrawList& list, PointerZones& zones) {
+    struct Entry {
+        int index;
+        const ScreenRect* rect;
+        const Image* image;
+        Button* button;
+        const Label* label;
+        ImVec2 min, max;
+    };
+    const float height = static_cast<float>(world.service<Screen>().height());
+    std::vector<Entry> entries;
+    const std::vector<SceneObject*> objects = world.scene().allObjects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SceneObject* object = objects[i];
         if (!object->activeInHierarchy() || object->destroyed()) continue;
         const ScreenRect* rect = live<ScreenRect>(*object);
         if (!rect) continue;
-        painter.begin(*rect);
-        const Image* image = live<Image>(*object);
-        if (image) painter.image(*image);
         Button* button = object->get<Button>();
-        const bool hasButton = button && button->enabled();
-        if (hasButton && painter.button(*button, image != nullptr, zones) && !pressed) pressed = button;
-        if (const Label* label = live<Label>(*object)) painter.label(*label, hasButton && !button->pressable());
+        if (button && !button->enabled()) button = nullptr;
+        ImVec2 min(FLT_MAX, FLT_MAX), max(-FLT_MAX, -FLT_MAX);
+        for (const Vec2& c : rect->screenCorners()) {
+            min = ImVec2(std::min(min.x, c.x), std::min(min.y, height - c.y));
+            max = ImVec2(std::max(max.x, c.x), std::max(max.y, height - c.y));
+        }
+        entries.push_back({static_cast<int>(i), rect, live<Image>(*object), button, live<Label>(*object), min, max});
+    }
+    // A button under a panel drawn after it belongs to the panel.
+    auto covered = [&](std::size_t at) {
+        const Entry& b = entries[at];
+        const ImVec2 c((b.min.x + b.max.x) * 0.5f, (b.min.y + b.max.y) * 0.5f);
+        for (std::size_t j = at + 1; j < entries.size(); ++j) {
+            const Entry& e = entries[j];
+            if (e.image && covers(e.image->sprite) && e.image->color.a > 0.05f && c.x >= e.min.x && c.x <= e.max.x &&
+                c.y >= e.min.y && c.y <= e.max.y)
+                return true;
+        }
+        return false;
+    };
+
+    int pressed = -1;
+    ElementPainter painter(list, height);
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        const Entry& e = entries[at];
+        painter.begin(*e.rect);
+        if (e.image) {
+            painter.image(*e.image);
+            if (covers(e.image->sprite)) zones.rects.push_back({e.min.x, e.min.y, e.max.x, e.max.y});
+            if (e.image->sprite == "joystick")
+                zones.sticks.push_back({objects[static_cast<std::size_t>(e.index)]->name(), (e.min.x + e.max.x) * 0.5f,
+                                        (e.min.y + e.max.y) * 0.5f, std::max(8.f, (e.max.x - e.min.x) * 0.5f)});
+        }
+        const bool reachable = e.button && !covered(at);
+        std::string key;
+        if (reachable && e.button->pressable()) {
+            key = keyName(zones.actions.size());
+            zones.actions.push_back(e.index);
+        }
+        if (reachable && painter.button(*e.button, e.image != nullptr, zones) && pressed < 0) pressed = e.index;
+        if (e.label) painter.label(*e.label, e.button && !e.button->pressable());
+        if (!key.empty())
+            list.AddText(ImGui::GetFont(), 14.f, ImVec2(e.min.x + 3, e.min.y + 1), IM_COL32(255, 255, 160, 230),
+                         key.c_str());
     }
     return pressed;
 }
@@ -233,6 +319,7 @@ OverlayActions WindowOverlay::build(World& world) const {
                  kPanelFlags | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoBringToFrontOnFocus |
                      ImGuiWindowFlags_NoScrollWithMouse);
     ImDrawList& list = *ImGui::GetWindowDrawList();
+    drawWorldTexts(world, list);
     actions.pressed = drawElements(world, list, actions.zones);
     drawGuiItems(world, list);
     ImGui::End();
@@ -241,12 +328,14 @@ OverlayActions WindowOverlay::build(World& world) const {
     if (world.service<AdService>().showing() != 0) {
         actions.zones.everywhere = true;
         actions.closeAdvert = drawAdvert();
-        actions.pressed = nullptr;  // the advert covers the game
+        actions.pressed = -1;  // the advert covers the game
+        actions.zones.actions.clear();
     }
     if (world.service<NativeBridge>().exitDialogShown()) {
         actions.zones.everywhere = true;
         actions.exitAnswer = drawExitDialog();
-        actions.pressed = nullptr;
+        actions.pressed = -1;
+        actions.zones.actions.clear();
     }
     return actions;
 }

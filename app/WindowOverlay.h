@@ -5,6 +5,8 @@
 // exit-confirmation dialog. It only records what the player did; the caller
 // acts on it after the frame is drawn, when no scene walk is in progress.
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace hc {
@@ -17,6 +19,12 @@ struct PointerZones {
     struct Rect { float x0, y0, x1, y1; };
     bool everywhere = false;  // a panel or dialog covers the game
     std::vector<Rect> rects;  // the on-screen buttons
+    std::vector<int> actions; // scene-object indices of the uncovered buttons, in key order
+    struct Stick {
+        std::string name;     // the kit's joystick of that name
+        float x, y, radius;   // centre and reach, window pixels
+    };
+    std::vector<Stick> sticks;  // on-screen joysticks the mouse can drag
     // Whether a press at window pixel (x, y) belongs to the interface.
     [[nodiscard]] bool contains(float x, float y) const {
         if (everywhere) return true;
@@ -27,7 +35,7 @@ struct PointerZones {
 };
 
 struct OverlayActions {
-    Button* pressed = nullptr;       // a screen-space button clicked this frame
+    int pressed = -1;                // scene-object index of the screen-space button clicked this frame
     bool closeAdvert = false;        // the full-screen advert was clicked away
     std::optional<bool> exitAnswer;  // the exit dialog was answered (yes: quit)
     PointerZones zones;              // presses there are the interface's, not the game's
@@ -35,6 +43,8 @@ struct OverlayActions {
 
 class WindowOverlay {
 public:
+    // Captions of the action keys (WindowInput::kActionKeys), written on the buttons they press.
+    static constexpr std::string_view kActionKeyNames = "JKLUIOHNM";
     // Builds this frame's ImGui windows for `world` (between ImGui::NewFrame and ImGui::Render).
     [[nodiscard]] OverlayActions build(World& world) const;
 };

@@ -3,9 +3,12 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/ui/Camera.h"
+#include "platform/ui/Line.h"
+#include "platform/ui/Particles.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/ScreenRect.h"
@@ -105,17 +108,17 @@ void setUpLighting(const glm::mat4& view) {
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);  // planes and quads seen from behind
-    const float ambient[] = {0.35f, 0.35f, 0.38f, 1};
+    const float ambient[] = {0.45f, 0.45f, 0.48f, 1};
     const float diffuse[] = {0.75f, 0.75f, 0.72f, 1};
     const float noAmbient[] = {0, 0, 0, 1};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, noAmbient);
     glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    // A sun high up, slightly behind and to the right of a camera looking along +Z;
+    // A sun high up, behind and to the right of a camera looking along +Z;
     // given in world space (the view matrix is loaded when it is set).
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(glm::value_ptr(view));
-    const float towardsSun[] = {0.4f, 1.0f, -0.3f, 0};
+    const float towardsSun[] = {0.35f, 1.0f, -0.6f, 0};
     glLightfv(GL_LIGHT0, GL_POSITION, towardsSun);
 }
 
@@ -138,6 +141,13 @@ void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight) c
     glLoadMatrixf(glm::value_ptr(camera->projectionMatrix()));
     const glm::mat4 view = camera->viewMatrix();
     setUpLighting(view);
+    // Fog towards the far plane, in the sky's colour.
+    glEnable(GL_FOG);
+    const float fogColour[] = {0.52f, 0.68f, 0.85f, 1};
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogfv(GL_FOG_COLOR, fogColour);
+    glFogf(GL_FOG_START, camera->farClip * 0.35f);
+    glFogf(GL_FOG_END, camera->farClip * 0.95f);
 
     for (const SceneObject* object : world.scene().allObjects()) {
         if (!object->visual || object->visual->shape == VisualHint::Shape::None) continue;
@@ -148,7 +158,29 @@ void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight) c
         drawShape(*object->visual);
     }
 
+    // Beams and bullets: lines through their world points, unlit; effects
+    // while they play: a glowing ball that swells over the play.
     glDisable(GL_LIGHTING);
+    glLoadMatrixf(glm::value_ptr(view));
+    for (const SceneObject* object : world.scene().allObjects()) {
+        if (!object->activeInHierarchy() || object->destroyed()) continue;
+        if (const Line* line = object->get<Line>(); line && line->enabled() && line->points.size() >= 2) {
+            glLineWidth(std::fmax(2.f, line->width * 30));
+            glColor4f(line->color.r, line->color.g, line->color.b, line->color.a);
+            glBegin(GL_LINE_STRIP);
+            for (const Vec3& p : line->points) glVertex3f(p.x, p.y, p.z);
+            glEnd();
+        }
+        if (const Particles* fx = object->get<Particles>(); fx && fx->enabled() && fx->isPlaying()) {
+            glColor4f(1.f, 0.75f, 0.25f, 0.6f);
+            glLoadMatrixf(glm::value_ptr(glm::translate(view, object->position())));
+            drawRound(Vec3(0.6f), 0);
+            glLoadMatrixf(glm::value_ptr(view));
+        }
+    }
+    glLineWidth(1);
+
+    glDisable(GL_FOG);
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -1,13 +1,211 @@
 #include "hero/animationsControl.h"
 
+#include "flow/GameDialogs.h"
+#include "hero/ContentRules.h"
+#include "hero/JoystickEvent.h"
+#include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace hc {
+
 namespace {
 
+void setShown(const ObjectRef& ref, bool shown) {
+    if (SceneObject* o = ref.get()) o->setActive(shown);
+}
+
+}  // namespace
+
+void animationsControl::onStart() {
+    roof = world().sceneIndex() == kRoofStartScene;
+    B_death = false;
+}
+
+void animationsControl::crossFade(const char* clip) const {
+    if (ClipPlayer* clips = get<ClipPlayer>()) clips->crossFade(clip);
+}
+
+void animationsControl::stopClips() const {
+    // "run" and "walk" are the only looping clips; stopping either ends the current one.
+    if (ClipPlayer* clips = get<ClipPlayer>(); clips && (clips->isPlaying("run") || clips->isPlaying("walk")))
+        clips->stop();
+}
+
+void animationsControl::playSound(const SoundClip& clip) const {
+    if (SoundSource* audio = get<SoundSource>()) {
+        audio->clip = clip;
+        audio->playOneShot(clip);
+    }
+}
+
+void animationsControl::onTriggerEnter(const Contact& contact) {
+    SceneObject* volume = contact.other.get();
+    if (!volume) return;
+    const std::string& name = volume->name();
+    debugLog(name);
+    if (name == "Wall1" || name == "Wall2") {
+        const bool onto = name == "Wall1";
+        volume->setActive(false);
+        setShown(joystickup, false);
+        startSequence(onto ? "co_Climb" : "co_Climb2");
+        roof = onto;
+        setShown(buttons, true);
+    } else if (name == "alarm") {
+        startSequence("alaramOn");
+        setShown(warningsound, true);
+        volume->setActive(false);
+        wakeEnemies();
+    } else if (name == "climbup1") {
+        setShown(joystickorg, false);
+        if (const SceneObject* pose = climb1Position.get()) {
+            object().setPosition(pose->position());
+            object().setRotation(pose->rotation());
+        }
+        stopClips();
+        if (world().sceneIndex() == kRoofStartScene) {
+            crossFade("climbstop");
+            roof = false;
+        } else {
+            crossFade("idle");
+        }
+        setShown(joystickup, true);
+        volume->setActive(false);
+        setShown(buttons, false);
+    }
+}
+
+void animationsControl::wakeEnemies() {
+    const auto removeDecoys = [this] {
+        setShown(Enemy1fake, false);
+        setShown(Enemy2fake, false);
+        setShown(Enemy3fake, false);
+    };
+    const auto wake = [](std::initializer_list<const ObjectRef*> enemies) {
+        for (const ObjectRef* e : enemies) setShown(*e, true);
+    };
+    switch (world().sceneIndex()) {
+    case 4: wake({&Enemy2, &Enemy3, &Enemy4}); removeDecoys(); break;
+    case 5: wake({&Enemy2, &Enemy3, &Enemy4, &Enemy5}); removeDecoys(); break;
+    case 9:
+    case 10: wake({&Enemy5, &Enemy6, &Enemy7, &Enemy2, &Enemy3, &Enemy4}); removeDecoys(); break;
+    case 15:
+        wake({&Enemy1, &Enemy4, &Enemy5, &Enemy8});
+        setShown(alarm, false);
+        removeDecoys();
+        break;
+    default: break;  // elsewhere only the alarm itself goes off
+    }
+}
+
+void animationsControl::onControllerHit(const ControllerHit& hit) {
+    const SceneObject* surface = hit.other.get();
+    if (!surface) return;
+    setShown(buttons, !surface->compareTag("Water"));
+    if (surface->compareTag("floor") && roof && !B_death) {
+        setShown(buttons, false);
+        B_death = true;
+        playSound(fall);
+        startSequence("death");
+    }
+}
+
+void animationsControl::onContactBegin(const Contact& contact) {
+    if (const SceneObject* other = contact.other.get()) debugLog(other->name());
+}
+
+Sequence animationsControl::co_Climb() {
+    setShown(joystickfake, true);
+    crossFade("jumpStand");
+    object().setPosition(object().position() + Vec3(1.5f, 1.5f, 0));
+    co_await wait(0.5f);
+    setShown(joystickfake, false);
+    setShown(joystickorg, true);
+}
+
+Sequence animationsControl::co_Climb2() {
+    setShown(joystickfake, true);
+    crossFade("idle");
+    co_await wait(0.5f);
+    setShown(joystickfake, false);
+    setShown(joystickorg, true);
+}
+
+Sequence animationsControl::death() {
+    setShown(joystickorg, false);
+    if (SceneObject* camera = MainCamera.get())
+        if (JoystickEvent* joystick = camera->get<JoystickEvent>()) joystick->setEnabled(false);
+    stopClips();
+    crossFade("dieforward");
+    playSound(fall);
+    co_await wait(0.2f);
+    playSound(deathsound);
+    co_await wait(5);
+    if (SceneObject* camera = MainCamera.get())
+        if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Failed();
+}
+
+Sequence animationsControl::alaramOn() {
+    for (int i = 0; i < kAlarmBlinks; ++i) {
+        setShown(warning, true);
+        co_await wait(0.2f);
+        setShown(warning, false);
+        co_await wait(0.5f);
+    }
+}
+
+namespace {
+
+void checkSurroundings(const animationsControl& a, std::vector<ContentError>& out) {
+    using namespace rules;
+    require(a, out, "joystickup", a.joystickup, "the climbing joystick");
+    require(a, out, "joystickfake", a.joystickfake, "the joystick shown during a climb");
+    require(a, out, "joystickorg", a.joystickorg, "the movement joystick");
+    require(a, out, "climb1Position", a.climb1Position, "the pose at the foot of the wall");
+    if (const SceneObject* cam = require(a, out, "MainCamera", a.MainCamera, "the failure dialog of a roof fall"))
+        requireComponent(a, out, "MainCamera", *cam, "GameDialogs", "the failure dialog of a roof fall");
+    require(a, out, "buttons", a.buttons, "the action buttons hidden in water");
+    require(a, out, "warning", a.warning, "the blinking alarm sign");
+    require(a, out, "warningsound", a.warningsound, "the alarm sound");
+    const SceneObject& self = a.object();
+    if (!self.getByName("ClipPlayer"))
+        problem(a, out, "", "the hero has no ClipPlayer (\"jumpStand\", \"climbstop\", \"dieforward\", \"idle\")",
+                "add a ClipPlayer with those clips to " + self.path());
+    if (!self.getByName("SoundSource"))
+        problem(a, out, "", "the hero has no SoundSource for the fall sounds", "add a SoundSource to " + self.path());
+}
+
 const Registration<animationsControl> registration("animationsControl", [](ClassBuilder<animationsControl>& c) {
+    c.field("joystickup", &animationsControl::joystickup);
+    c.field("joystickfake", &animationsControl::joystickfake);
+    c.field("joystickorg", &animationsControl::joystickorg);
+    c.field("climb1Position", &animationsControl::climb1Position);
+    c.field("fall", &animationsControl::fall);
+    c.field("deathsound", &animationsControl::deathsound);
+    c.field("MainCamera", &animationsControl::MainCamera);
+    c.field("buttons", &animationsControl::buttons);
+    c.field("alarm", &animationsControl::alarm);
+    c.field("Enemy1", &animationsControl::Enemy1);
+    c.field("Enemy2", &animationsControl::Enemy2);
+    c.field("Enemy3", &animationsControl::Enemy3);
+    c.field("Enemy4", &animationsControl::Enemy4);
+    c.field("Enemy5", &animationsControl::Enemy5);
+    c.field("Enemy6", &animationsControl::Enemy6);
+    c.field("Enemy7", &animationsControl::Enemy7);
+    c.field("Enemy8", &animationsControl::Enemy8);
+    c.field("Enemy1fake", &animationsControl::Enemy1fake);
+    c.field("Enemy2fake", &animationsControl::Enemy2fake);
+    c.field("Enemy3fake", &animationsControl::Enemy3fake);
+    c.field("warning", &animationsControl::warning);
+    c.field("warningsound", &animationsControl::warningsound);
+    c.sequence("co_Climb", &animationsControl::co_Climb);
+    c.sequence("co_Climb2", &animationsControl::co_Climb2);
+    c.sequence("death", &animationsControl::death);
+    c.sequence("alaramOn", &animationsControl::alaramOn);
     c.flag("roof", &animationsControl::roof);
     c.flag("B_death", &animationsControl::B_death);
+    c.check(&checkSurroundings);
 });
 
 }  // namespace

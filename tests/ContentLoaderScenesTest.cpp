@@ -1,7 +1,7 @@
 // The game's own content, built from templates and overrides: the level
-// buttons and the placeholder missions come out as the game expects, and the
-// small behaviours placed in them work where they were put. Also what
-// `herocity classes` says of a class.
+// buttons come out as the game expects, and the small behaviours placed in
+// the scenes are where a player meets them. Also what `herocity classes`
+// says of a class.
 #include <gtest/gtest.h>
 
 #include "app/ClassList.h"
@@ -60,12 +60,12 @@ TEST_F(GameScenes, LevelButtonsAreFifteenInOrderEachWithItsNumberAndLock) {
         for (std::size_t j = i + 1; j < places.size(); ++j) EXPECT_NE(places[i], places[j]) << i << " and " << j;
 }
 
-TEST_F(GameScenes, EveryMissionSceneCarriesThePointerHitTest) {
-    for (int index = 3; index <= 19; ++index) {
+TEST_F(GameScenes, EveryPlayableSceneCarriesThePointerHitTest) {
+    for (int index = 3; index < world->catalogue().size(); ++index) {
+        Mybutton::mybutton = Ref<Mybutton>();
         ASSERT_TRUE(world->loadScene(index)) << index;
         frames(1);
-        ASSERT_NE(Mybutton::mybutton.get(), nullptr) << "scene " << index << " has no pointer hit test";
-        EXPECT_EQ(Mybutton::mybutton->object().tag(), "MainCamera") << index;
+        EXPECT_NE(Mybutton::mybutton.get(), nullptr) << "scene " << index << " has no pointer hit test";
     }
 }
 

@@ -90,6 +90,13 @@ TEST_F(SceneIndex, TagSearchesFollowRetagging) {
     a.setTag("Player");
     EXPECT_EQ(scene().findAllWithTag("Enemy"), (std::vector<SceneObject*>{&b}));
     EXPECT_EQ(scene().findWithTag("Player"), &a);
+    SceneObject& hidden = recorded("hidden");
+    hidden.setTag("Enemy");
+    hidden.setActive(false);
+    EXPECT_EQ(scene().findAllWithTag("Enemy"), (std::vector<SceneObject*>{&b}));
+    EXPECT_EQ(scene().taggedObjects("Enemy"), (std::vector<SceneObject*>{&b, &hidden})) << "inactive ones too";
+    world->destroy(&b);
+    EXPECT_EQ(scene().taggedObjects("Enemy"), (std::vector<SceneObject*>{&hidden})) << "not those being destroyed";
 }
 
 // The world transform computed from scratch, as a reference for the cache.

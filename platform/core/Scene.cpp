@@ -305,6 +305,15 @@ std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
+std::vector<SceneObject*> Scene::taggedObjects(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return out;
+    for (SceneObject* o : it->second.items)
+        if (!o->destroyPending_) out.push_back(o);
+    return out;
+}
+
 SceneObject* Scene::findByPath(std::string_view path) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     const auto slash = path.find('/');

@@ -69,6 +69,9 @@ public:
     [[nodiscard]] SceneObject* findWithTag(std::string_view tag) const;
     // Every active object with `tag`; costs in proportion to the objects carrying the tag.
     [[nodiscard]] std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    // Every object with `tag`, active or not (those being destroyed left out),
+    // in scene order; for finding what content keeps hidden until it is needed.
+    [[nodiscard]] std::vector<SceneObject*> taggedObjects(std::string_view tag) const;
     // Object at "root/child/..." (active or not), or null.
     [[nodiscard]] SceneObject* findByPath(std::string_view path) const;
     // First object named `name` in scene order (active or not), or null.

@@ -10,15 +10,14 @@
 namespace hc {
 
 SceneObject& FlightRadar::dot(std::size_t index) {
-    while (dots_.size() <= index) {
-        SceneObject& d = scene().createObject("RadarDot", &object());
-        auto& rect = d.add<ScreenRect>();
-        rect.size = Vec3(DotSize, DotSize, 0);
-        d.add<Image>().sprite = "dot";
-        scene().enter(d);
-        dots_.push_back(d.ref());
-    }
-    return *dots_[index].get();
+    if (dots_.size() <= index) dots_.resize(index + 1);
+    if (SceneObject* d = dots_[index].get(); d && d->get<ScreenRect>() && d->get<Image>()) return *d;
+    SceneObject& d = scene().createObject("RadarDot", &object());
+    d.add<ScreenRect>().size = Vec3(DotSize, DotSize, 0);
+    d.add<Image>().sprite = "dot";
+    scene().enter(d);
+    dots_[index] = d.ref();
+    return d;
 }
 
 void FlightRadar::onAfterFrame() {

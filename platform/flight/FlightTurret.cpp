@@ -3,6 +3,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/flight/FlightChecks.h"
 #include "platform/flight/FlightModel.h"
 #include "platform/flight/WeaponLauncher.h"
 
@@ -23,12 +24,20 @@ void FlightTurret::onFrame() {
     if (WeaponLauncher* l = gun->get<WeaponLauncher>()) l->Shoot();
 }
 
+static void checkTurret(const FlightTurret& t, std::vector<ContentError>& out) {
+    const SceneObject* gun = t.Gun.get();
+    if (!gun || !gun->get<WeaponLauncher>())
+        flightProblem(t, out, "Gun", "the turret has no gun to fire (an object with a WeaponLauncher)",
+                      "set \"Gun\" to the path of its launcher object");
+}
+
 static const Registration<FlightTurret> registration("FlightTurret", [](ClassBuilder<FlightTurret>& c) {
     c.field("TargetTag", &FlightTurret::TargetTag);
     c.field("Gun", &FlightTurret::Gun);
     c.field("Range", &FlightTurret::Range);
     c.field("ShellSpeed", &FlightTurret::ShellSpeed);
     c.field("Lead", &FlightTurret::Lead);
+    c.check(&checkTurret);
 });
 
 }  // namespace hc

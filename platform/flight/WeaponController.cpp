@@ -1,6 +1,7 @@
 #include "platform/flight/WeaponController.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/flight/FlightChecks.h"
 #include "platform/flight/WeaponLauncher.h"
 
 namespace hc {
@@ -20,10 +21,23 @@ void WeaponController::LaunchWeapon() {
     if (WeaponLauncher* l = current()) l->Shoot();
 }
 
+static void checkWeapons(const WeaponController& w, std::vector<ContentError>& out) {
+    for (std::size_t i = 0; i < w.WeaponLists.size(); ++i) {
+        const SceneObject* o = w.WeaponLists[i].get();
+        if (!o)
+            flightProblem(w, out, "WeaponLists", "weapon " + std::to_string(i) + " names no object",
+                          "give the path of a launcher object, or take the entry out");
+        else if (!o->get<WeaponLauncher>())
+            flightProblem(w, out, "WeaponLists", "weapon " + std::to_string(i) + " (" + o->path() + ") has no WeaponLauncher",
+                          "add a WeaponLauncher to " + o->path() + " or name a launcher object");
+    }
+}
+
 static const Registration<WeaponController> registration("WeaponController", [](ClassBuilder<WeaponController>& c) {
     c.field("WeaponLists", &WeaponController::WeaponLists);
     c.op("LaunchWeapon", &WeaponController::LaunchWeapon);
     c.flag("CurrentWeapon", &WeaponController::CurrentWeapon);
+    c.check(&checkWeapons);
 });
 
 }  // namespace hc

@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/flight/FlightChecks.h"
 #include "platform/flight/FlightModel.h"
 #include "platform/flight/Projectile.h"
 #include "platform/physics/PhysicsBody.h"
@@ -75,6 +76,15 @@ bool WeaponLauncher::Shoot() {
     return true;
 }
 
+static void checkLauncher(const WeaponLauncher& l, std::vector<ContentError>& out) {
+    if (l.Missile.empty())
+        flightProblem(l, out, "Missile", "no projectile template (the weapon fires nothing)",
+                      "set \"Missile\" to a projectile template such as \"AirBullet\"");
+    if (l.LockAngle > 0 && l.TargetTags.empty())
+        flightProblem(l, out, "TargetTags", "a locking launcher with no tags to lock on",
+                      "list the tags of its targets, e.g. [\"Enemy\", \"GroundTarget\"]");
+}
+
 static const Registration<WeaponLauncher> registration("WeaponLauncher", [](ClassBuilder<WeaponLauncher>& c) {
     c.field("WeaponName", &WeaponLauncher::WeaponName);
     c.field("Missile", &WeaponLauncher::Missile);
@@ -87,6 +97,7 @@ static const Registration<WeaponLauncher> registration("WeaponLauncher", [](Clas
     c.field("TargetTags", &WeaponLauncher::TargetTags);
     c.field("FireSound", &WeaponLauncher::FireSound);
     c.op("Shoot", &WeaponLauncher::Shoot);
+    c.check(&checkLauncher);
 });
 
 }  // namespace hc

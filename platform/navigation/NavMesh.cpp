@@ -598,15 +598,21 @@ NavBuildResult NavMesh::build(const NavGeometry& geometry, const NavBuildSetting
 }
 
 namespace {
-// Search extents the library can turn into tile numbers: no box reaches past
-// the mesh's range by more than its own size.
-glm::vec3 usableExtents(glm::vec3 e) { return glm::min(glm::abs(e), glm::vec3(2 * kMaxCoordinate)); }
+// The library visits every tile position a search box covers, whether a tile
+// is there or not: a box is at most this many tiles across each way.
+constexpr float kMaxSearchTiles = 64;
+
+// Search extents the library can use: finite tile numbers, bounded work.
+glm::vec3 usableExtents(glm::vec3 e, const NavBuildSettings& s) {
+    const float across = kMaxSearchTiles * static_cast<float>(s.tileSizeCells) * s.cellSize;
+    return glm::min(glm::abs(e), glm::vec3(across, 2 * kMaxCoordinate, across));
+}
 }  // namespace
 
 std::optional<glm::vec3> NavMesh::nearestPoint(glm::vec3 point, glm::vec3 searchExtents) const {
     // Points out of the mesh's range (or not numbers) are on no polygon.
     if (!withinReach(point) || !finite(searchExtents)) return std::nullopt;
-    searchExtents = usableExtents(searchExtents);
+    searchExtents = usableExtents(searchExtents, impl_->settings);
     std::lock_guard lock(impl_->queryMutex);
     dtPolyRef ref = 0;
     glm::vec3 nearest{0.0f};
@@ -618,7 +624,7 @@ std::optional<glm::vec3> NavMesh::nearestPoint(glm::vec3 point, glm::vec3 search
 NavPath NavMesh::findPath(glm::vec3 from, glm::vec3 to, glm::vec3 searchExtents) const {
     NavPath path;
     if (!withinReach(from) || !withinReach(to) || !finite(searchExtents)) return path;
-    searchExtents = usableExtents(searchExtents);
+    searchExtents = usableExtents(searchExtents, impl_->settings);
     std::lock_guard lock(impl_->queryMutex);
     dtNavMeshQuery& q = *impl_->query;
     dtPolyRef startRef = 0, endRef = 0;

@@ -49,7 +49,8 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     // Closest point on the mesh to `point` within `searchExtents` (half size
-    // of the search box, m); nullopt when no polygon is inside the box.
+    // of the search box, m; at most 64 tiles across each way); nullopt when no
+    // polygon is inside the box, or the point lies beyond 1e6 m on any axis.
     [[nodiscard]] std::optional<glm::vec3> nearestPoint(glm::vec3 point,
                                                         glm::vec3 searchExtents = kDefaultSearchExtents) const;
     // Straight path (corners) from `from` to `to`, both snapped to the mesh

@@ -1,0 +1,66 @@
+#include "app/Replay.h"
+
+#include <memory>
+
+#include "app/Bot.h"
+#include "app/Record.h"
+#include "app/WorldDigest.h"
+#include "platform/core/World.h"
+#include "platform/services/AdService.h"
+#include "platform/services/PrefStore.h"
+
+namespace hc {
+
+std::unique_ptr<World> Replay::replay(const SessionRecord& record, long long& frames, std::string& error) {
+    WorldOptions wo;  // a temporary store: the player's own is never touched
+    wo.seed = record.seed;
+    wo.android = record.android;
+    auto world = std::make_unique<World>(wo);
+    for (const auto& [key, value] : record.prefs) world->prefs().setInt(key, value);
+    if (record.window) world->service<AdService>().autoClose = false;
+    if (!world->loadScene(record.scene) || world->sceneIndex() != record.scene) {
+        error = "scene " + std::to_string(record.scene) + " could not be loaded";
+        return nullptr;
+    }
+    std::unique_ptr<Bot> bot = record.bot ? std::make_unique<Bot>(record.seed) : nullptr;
+    std::size_t next = 0;
+    auto feedUpTo = [&](long long frame) {
+        for (; next < record.events.size() && record.events[next].frame <= frame; ++next)
+            InputLog::apply(*world, record.events[next].event);
+    };
+    frames = 0;
+    for (const float dt : record.steps) {
+        feedUpTo(frames);
+        if (world->quitRequested()) break;
+        world->frame(dt);
+        ++frames;
+        if (bot) bot->step(*world);
+    }
+    feedUpTo(frames);
+    return world;
+}
+
+int Replay::run(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const std::optional<SessionRecord> record = SessionRecord::read(file, error);
+    if (!record) {
+        err << "herocity replay: " << error << "\n";
+        return 2;
+    }
+    long long frames = 0;
+    const std::unique_ptr<World> world = replay(*record, frames, error);
+    if (!world) {
+        err << "herocity replay: " << file.string() << ": " << error << "\n";
+        return 2;
+    }
+    const std::string digest = WorldDigest::hex(WorldDigest::compute(*world, static_cast<std::uint64_t>(frames)));
+    out << "digest: " << digest << "\n";
+    if (record->digest && *record->digest != digest) {
+        err << "herocity replay: " << file.string() << ": the session closed with digest " << *record->digest
+            << ", the replay ends with " << digest << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace hc

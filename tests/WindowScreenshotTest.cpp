@@ -1,0 +1,205 @@
+// The window's pictures, made by `herocity play --frames K --screenshot` under
+// a virtual X server with software OpenGL, checked against the state of the
+// same session (its record replayed in-process): the picture is not blank,
+// every button the player can reach shows the button colour inside its
+// rectangle, the mission card's panel is drawn where it lies, and during play
+// the hero's colour is near the centre of the screen.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Record.h"
+#include "app/Replay.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenRect.h"
+
+namespace hc {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    struct Px { int r, g, b; };
+    // Pixel at game coordinates (origin bottom-left).
+    [[nodiscard]] Px at(float x, float y) const {
+        const int px = std::clamp(static_cast<int>(x), 0, width - 1);
+        const int py = std::clamp(height - 1 - static_cast<int>(y), 0, height - 1);
+        const unsigned char* p = &rgb[(static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
+                                       static_cast<std::size_t>(px)) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+std::optional<Picture> readPng(const fs::path& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
+    image.format = PNG_FORMAT_RGB;
+    Picture p;
+    p.width = static_cast<int>(image.width);
+    p.height = static_cast<int>(image.height);
+    p.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) return std::nullopt;
+    return p;
+}
+
+bool bluish(Picture::Px p) { return p.b > 120 && p.b > p.r + 50; }
+
+struct Shot {
+    const char* name;
+    int scene;
+    bool bot;
+    int frames;
+    bool card;  // the mission card is up
+    bool play;  // the hero is being followed
+};
+
+// The pictures: main menu, level selection, a mission's card, the same mission in play.
+constexpr Shot kShots[] = {
+    {"menu", 0, false, 20, false, false},
+    {"levels", 2, false, 20, false, false},
+    {"card", 3, true, 600, true, false},
+    {"play", 3, true, 1200, false, true},
+};
+
+class WindowScreenshotTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = fs::temp_directory_path() / ("herocity-window-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+            skip_ = "xvfb-run is not installed (make test installs the xvfb package)";
+            return;
+        }
+        std::string script;
+        for (const Shot& s : kShots) {
+            const fs::path base = dir_ / s.name;
+            script += std::string(HEROCITY_BINARY) + " play --window --scene " + std::to_string(s.scene) +
+                      (s.bot ? " --bot" : "") + " --frames " + std::to_string(s.frames) + " --screenshot " +
+                      (base.string() + ".png") + " --record " + (base.string() + ".rec") + " --prefs " +
+                      (base.string() + ".sqlite") + " >/dev/null 2>>" + (dir_ / "err.txt").string() + " || exit $?; ";
+        }
+        const std::string command = "xvfb-run -a -s '-screen 0 1280x800x24' sh -c '" + script + "'";
+        const int status = std::system(command.c_str());
+        if (status != 0) {
+            // Status 3: the program could not open its window, the X server did not start.
+            std::FILE* f = std::fopen((dir_ / "err.txt").c_str(), "r");
+            std::string why;
+            char line[256];
+            while (f && std::fgets(line, sizeof line, f)) why += line;
+            if (f) std::fclose(f);
+            if (WEXITSTATUS(status) == 3 || why.find("no window") != std::string::npos)
+                skip_ = "no X server could be started: " + why;
+            else
+                failed_ = "the screenshot runs failed (status " + std::to_string(status) + "): " + why;
+        }
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    void SetUp() override {
+        if (!skip_.empty()) GTEST_SKIP() << skip_;
+        ASSERT_TRUE(failed_.empty()) << failed_;
+    }
+
+    static inline fs::path dir_;
+    static inline std::string skip_, failed_;
+};
+
+TEST_F(WindowScreenshotTest, PicturesShowWhatTheSceneHolds) {
+    for (const Shot& shot : kShots) {
+        SCOPED_TRACE(shot.name);
+        const std::optional<Picture> pic = readPng(dir_ / (std::string(shot.name) + ".png"));
+        ASSERT_TRUE(pic) << "no readable PNG";
+        std::string error;
+        const std::optional<SessionRecord> record = SessionRecord::read(dir_ / (std::string(shot.name) + ".rec"), error);
+        ASSERT_TRUE(record) << error;
+        long long frames = 0;
+        const std::unique_ptr<World> world = Replay::replay(*record, frames, error);
+        ASSERT_TRUE(world) << error;
+        ASSERT_EQ(frames, shot.frames);
+        ASSERT_EQ(pic->width, world->service<Screen>().width());
+        ASSERT_EQ(pic->height, world->service<Screen>().height());
+
+        // Not blank: a picture of one or two colours shows nothing.
+        std::set<int> colours;
+        for (std::size_t i = 0; i + 2 < pic->rgb.size(); i += 3 * 97)
+            colours.insert((pic->rgb[i] >> 4) << 8 | (pic->rgb[i + 1] >> 4) << 4 | pic->rgb[i + 2] >> 4);
+        EXPECT_GE(colours.size(), 6u);
+
+        // Each reachable button, sampled left of its caption.
+        int buttons = 0;
+        bool cardSeen = false;
+        for (const SceneObject* o : world->scene().allObjects()) {
+            const ScreenRect* rect = o->get<ScreenRect>();
+            const Image* image = o->get<Image>();
+            if (!o->activeInHierarchy() || !rect || !image) continue;
+            const auto c = rect->screenCorners();
+            const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+            const float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+            const Button* button = o->get<Button>();
+            if (button && button->pressable() && image->sprite == "button") {
+                const Picture::Px p = pic->at(x0 + (x1 - x0) * 0.08f + 2, (y0 + y1) * 0.5f);
+                EXPECT_TRUE(bluish(p)) << o->name() << " at (" << x0 << ", " << y0 << "): " << p.r << " " << p.g
+                                       << " " << p.b;
+                ++buttons;
+            }
+            if (shot.card && image->sprite == "panel" && x1 - x0 > pic->width * 0.3f) {
+                const Picture::Px p = pic->at(x0 + 6, y1 - 6);
+                EXPECT_TRUE(p.r < 60 && p.g < 60 && p.b < 70) << "card panel: " << p.r << " " << p.g << " " << p.b;
+                cardSeen = true;
+            }
+        }
+        if (!shot.play) EXPECT_GT(buttons, 0) << "no reachable button to check";
+        EXPECT_EQ(cardSeen, shot.card);
+
+        if (shot.play) {
+            int hero = 0, all = 0;
+            for (float y = pic->height * 0.35f; y < pic->height * 0.65f; y += 4)
+                for (float x = pic->width * 0.4f; x < pic->width * 0.6f; x += 4, ++all)
+                    if (const Picture::Px p = pic->at(x, y); bluish(p) && p.b > p.g + 40) ++hero;
+            EXPECT_GT(hero, all / 20) << "the hero's blue is not near the centre";
+        }
+    }
+}
+
+TEST_F(WindowScreenshotTest, RecordedSessionReplaysToTheDigestItClosedWith) {
+    for (const Shot& shot : kShots) {
+        SCOPED_TRACE(shot.name);
+        const fs::path rec = dir_ / (std::string(shot.name) + ".rec");
+        const std::string out = (dir_ / "replay.txt").string();
+        const int status = std::system((std::string(HEROCITY_BINARY) + " replay " + rec.string() + " >" + out).c_str());
+        EXPECT_EQ(status, 0);
+        std::string error;
+        const std::optional<SessionRecord> record = SessionRecord::read(rec, error);
+        ASSERT_TRUE(record && record->digest) << error;
+        std::FILE* f = std::fopen(out.c_str(), "r");
+        char line[128] = {};
+        ASSERT_TRUE(f && std::fgets(line, sizeof line, f));
+        std::fclose(f);
+        EXPECT_EQ(std::string(line), "digest: " + *record->digest + "\n");
+    }
+}
+
+}  // namespace
+}  // namespace hc
