@@ -29,7 +29,7 @@ void Bot::step(World& world) {
     if (pilot_ || BotAirCombat::recognises(view_)) {
         if (!pilot_) pilot_ = std::make_unique<BotAirCombat>();
         intent_ = pilot_->act(world, view_);
-    } else if (driver_ || BotDriving::recognises(view_)) {
+    } else if (driver_ || (BotDriving::recognises(view_) && !brain_->enemiesSeen())) {
         if (!driver_) driver_ = std::make_unique<BotDriving>();
         intent_ = driver_->act(world, hands_, view_);
     } else {

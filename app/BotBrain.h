@@ -34,6 +34,10 @@ public:
     // Whether the play button has been pressed (play has begun).
     [[nodiscard]] bool playing() const { return played_; }
 
+    // Whether an enemy has been seen in this scene: a fight is on, so a car
+    // standing by is not the way to win.
+    [[nodiscard]] bool enemiesSeen() const { return !hotspots_.empty(); }
+
     // How far a strike reaches and the laser is fired from, m.
     static constexpr float kStrikeRange = 2.0f;
     static constexpr float kLaserRange = 14.0f;
