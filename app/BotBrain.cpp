@@ -28,6 +28,10 @@ constexpr double kStrikeEvery = 0.4;     // s between strike presses
 constexpr double kLaserEvery = 1.1;      // s: the beam lasts a second
 constexpr float kFireCorridor = 1.8f;    // m either side of the beam kept free of people
 constexpr float kBeamLength = 50.0f;
+constexpr double kBystanderMemory = 6.0;  // s a citizen out of view is still kept out of the beam
+constexpr double kCarMemory = 2.0;        // s for a car, which is soon far from where it was
+constexpr float kWalkingPace = 1.5f;      // m/s a citizen may have walked meanwhile
+constexpr float kDrivingPace = 6.0f;      // m/s a car may have driven
 
 }  // namespace
 
@@ -110,13 +114,7 @@ BotIntent BotBrain::decide(const BotView& view) {
     const Vec2 hero = ground(heroFigure->place);
     remember(view, hero);
 
-    if (const auto target = nearestEnemy(hero)) {
-        lastEnemySeen_ = view.clock;
-        searchSince_ = -1;
-        fight(view, hero, enemies_.at(*target), out);
-        return out;
-    }
-    // Cash close by, with nobody to fight.
+    // Cash close by: picked up on the way when no enemy is near.
     std::optional<Vec2> cash;
     float best = 20.0f;
     for (const auto& [id, place] : cash_) {
@@ -125,6 +123,22 @@ BotIntent BotBrain::decide(const BotView& view) {
             best = d;
             cash = place;
         }
+    }
+    const auto target = nearestEnemy(hero);
+    const float enemyDistance = target ? glm::distance(enemies_.at(*target).place, hero) : 1e9f;
+    if (target) {
+        lastEnemySeen_ = view.clock;
+        searchSince_ = -1;
+    }
+    if (cash && best < 8.0f && enemyDistance > 12.0f) {
+        out.doing = "collect cash";
+        walkTo(view, hero, *cash, 1.0f, out);
+        return out;
+    }
+    if (target) {
+        targetId_ = *target;
+        fight(view, hero, enemies_.at(*target), out);
+        return out;
     }
     if (cash) {
         out.doing = "collect cash";
@@ -166,6 +180,12 @@ void BotBrain::remember(const BotView& view, Vec2 hero) {
                 break;
             }
             case FigureKind::Cash: cash_[f.id] = ground(f.place); break;
+            case FigureKind::Citizen:
+            case FigureKind::Traffic:
+            case FigureKind::Car:
+                bystanders_[f.id] = {ground(f.place), view.clock, 0.5f * std::max(f.extent.x, f.extent.z),
+                                     f.kind == FigureKind::Citizen ? kWalkingPace : kDrivingPace};
+                break;
             case FigureKind::Building:
                 streets_.building(f.id, {ground(f.place), Vec2(f.extent.x, f.extent.z) * 0.5f, f.yaw});
                 break;
@@ -183,6 +203,10 @@ void BotBrain::remember(const BotView& view, Vec2 hero) {
         const bool gone = it->second.seen < view.clock && glm::distance(it->second.place, hero) < 3.0f;
         it = (old || gone) ? enemies_.erase(it) : std::next(it);
     }
+    for (auto it = bystanders_.begin(); it != bystanders_.end();) {
+        const double memory = it->second.pace > kWalkingPace ? kCarMemory : kBystanderMemory;
+        it = view.clock - it->second.seen > memory ? bystanders_.erase(it) : std::next(it);
+    }
     for (auto it = cash_.begin(); it != cash_.end();) {
         const bool taken = !seen(it->first) && glm::distance(it->second, hero) < 6.0f;
         it = taken ? cash_.erase(it) : std::next(it);
@@ -193,6 +217,7 @@ std::optional<std::uint64_t> BotBrain::nearestEnemy(Vec2 hero) const {
     std::optional<std::uint64_t> best;
     float bestScore = std::numeric_limits<float>::infinity();
     for (const auto& [id, s] : enemies_) {
+        if (shrugsOff(id)) continue;
         // Fresh sightings first; an enemy remembered from seconds ago counts as farther.
         const float score = glm::distance(s.place, hero) + static_cast<float>(lastThink_ - s.seen) * 4.0f;
         if (score < bestScore) {
@@ -203,14 +228,22 @@ std::optional<std::uint64_t> BotBrain::nearestEnemy(Vec2 hero) const {
     return best;
 }
 
+bool BotBrain::shrugsOff(std::uint64_t id) const {
+    // A figure still standing after several full beams is not one the laser
+    // or the fists can hurt (a player learns to leave it alone).
+    const auto it = lasered_.find(id);
+    return it != lasered_.end() && it->second >= kBeamsBeforeGivingUp;
+}
+
 bool BotBrain::lineOfFireClear(const BotView& view, Vec2 hero, float yaw, Vec2 target) const {
     if (!streets_.clear(hero, target, 0.1f)) return false;  // a wall between: the beam would stop there
     const Vec2 dir = direction(yaw);
-    for (const SeenFigure& f : view.figures) {
-        if (f.kind != FigureKind::Citizen && f.kind != FigureKind::Traffic && f.kind != FigureKind::Car) continue;
+    // Everyone seen lately, where they may have walked to since.
+    for (const auto& [id, b] : bystanders_) {
+        const double age = view.clock - b.seen;
         float along = 0;
-        const float side = offRay(hero, dir, ground(f.place), along);
-        const float reach = kFireCorridor + 0.5f * std::max(f.extent.x, f.extent.z);
+        const float side = offRay(hero, dir, b.place, along);
+        const float reach = kFireCorridor + b.size + b.pace * static_cast<float>(age);
         if (along > -0.5f && along < kBeamLength && side < reach) return false;
     }
     return true;
@@ -252,6 +285,7 @@ void BotBrain::fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotI
                 out.doing = "laser";
                 out.taps.push_back(laser->box.centre());
                 lastLaser_ = view.clock;
+                ++lasered_[targetId_];
             }
         }
         if (d > kStrikeRange && !lineOfFireClear(view, hero, wanted, enemy.place)) {

@@ -52,6 +52,7 @@ private:
     void remember(const BotView& view, Vec2 hero);
     void trackFacing(const BotView& view);
     [[nodiscard]] std::optional<std::uint64_t> nearestEnemy(Vec2 hero) const;
+    [[nodiscard]] bool shrugsOff(std::uint64_t id) const;
     [[nodiscard]] bool lineOfFireClear(const BotView& view, Vec2 hero, float yaw, Vec2 target) const;
     void fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotIntent& out);
     void walkTo(const BotView& view, Vec2 hero, Vec2 goal, float deflection, BotIntent& out);
@@ -69,8 +70,18 @@ private:
     double lastStrike_ = -10, lastLaser_ = -10;
     std::size_t strikeTurn_ = 0;
     std::map<std::uint64_t, Sighting> enemies_;
+    std::uint64_t targetId_ = 0;                 // the enemy being fought
+    std::map<std::uint64_t, int> lasered_;       // beams fired at each enemy
+    static constexpr int kBeamsBeforeGivingUp = 4;
     std::vector<Vec2> hotspots_;   // where enemies were first seen (they come from there)
     std::map<std::uint64_t, Vec2> cash_;
+    struct Bystander {
+        Vec2 place{0};
+        double seen = 0;
+        float size = 0;  // half its width, m
+        float pace = 0;  // m/s it may have moved since
+    };
+    std::map<std::uint64_t, Bystander> bystanders_;  // citizens and cars seen lately
     BotNavigator streets_;
     // The hero's facing as the bot believes it: the stick turns him.
     float facing_ = 0;

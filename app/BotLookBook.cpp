@@ -20,7 +20,8 @@ constexpr LookEntry kStandard[] = {
     {FigureKind::Traffic, S::Box, {0.85f, 0.75f, 0.1f, 1}, 0.25f, 0.8f, 3.5f},
     {FigureKind::Traffic, S::Box, {0.1f, 0.15f, 0.5f, 1}, 0.15f, 0.8f, 3.5f},  // police cars
     {FigureKind::Car, S::Box, {0.8f, 0.1f, 0.3f, 1}, 0.15f, 0.8f, 2.5f},
-    {FigureKind::Cash, S::Box, {0.2f, 0.7f, 0.25f, 1}, 0.2f, 0.2f, 0.6f},
+    {FigureKind::Cash, S::Sphere, {1.0f, 0.85f, 0.1f, 1}, 0.2f, 0.2f, 0.8f},
+    {FigureKind::Cash, S::Box, {0.2f, 0.7f, 0.25f, 1}, 0.2f, 0.2f, 0.6f},  // bank notes
     {FigureKind::Building, S::Box, {0.6f, 0.6f, 0.62f, 1}, 0.45f, 3.0f, 1e9f},
 };
 

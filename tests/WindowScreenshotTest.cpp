@@ -177,7 +177,8 @@ TEST_F(WindowScreenshotTest, PicturesShowWhatTheSceneHolds) {
             int hero = 0, all = 0;
             for (float y = pic->height * 0.35f; y < pic->height * 0.65f; y += 4)
                 for (float x = pic->width * 0.4f; x < pic->width * 0.6f; x += 4, ++all)
-                    if (const Picture::Px p = pic->at(x, y); bluish(p) && p.b > p.g + 40) ++hero;
+                    // The follow camera looks at the hero's back, in his own shade: blue, if darker than a button.
+                    if (const Picture::Px p = pic->at(x, y); p.b > 80 && p.b > p.r + 50 && p.b > p.g + 40) ++hero;
             EXPECT_GT(hero, all / 20) << "the hero's blue is not near the centre";
         }
     }
