@@ -16,6 +16,7 @@ void Bot::step(World& world) {
         brain_ = std::make_unique<BotBrain>(seed_);
         pilot_.reset();
         driver_.reset();
+        climber_ = BotClimb{};
     }
     // A look every other frame (30 a second) is as quick as a player reacts;
     // in between the hands keep doing what they do.
@@ -26,7 +27,11 @@ void Bot::step(World& world) {
         return;
     }
     view_ = eyes_.look(world);
-    if (pilot_ || BotAirCombat::recognises(view_)) {
+    const bool climbing = !pilot_ && climber_.wanted(view_);
+    if (!climbing) climber_.done(world, hands_);
+    if (climbing) {
+        intent_ = climber_.act(world, hands_, view_);
+    } else if (pilot_ || BotAirCombat::recognises(view_)) {
         if (!pilot_) pilot_ = std::make_unique<BotAirCombat>();
         intent_ = pilot_->act(world, view_);
     } else if (driver_ || (BotDriving::recognises(view_) && !brain_->enemiesSeen())) {

@@ -10,6 +10,7 @@
 #include "app/BotAirCombat.h"
 #include "app/BotDriving.h"
 #include "app/BotBrain.h"
+#include "app/BotClimb.h"
 #include "app/BotHands.h"
 #include "app/BotPerception.h"
 
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<BotBrain> brain_;
     std::unique_ptr<BotAirCombat> pilot_;  // the air-combat behaviour, made for a cockpit scene
     std::unique_ptr<BotDriving> driver_;   // the driving behaviour, made when the screen offers a car
+    BotClimb climber_;                     // off roofs and up and down walls
     BotView view_;
     BotIntent intent_;
     const Scene* scene_ = nullptr;

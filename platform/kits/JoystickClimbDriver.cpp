@@ -7,6 +7,9 @@
 #include "platform/kits/JoystickCharacterDriver.h"
 #include "platform/kits/JoystickKit.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/core/Scene.h"
 
 namespace hc {
 
@@ -14,6 +17,10 @@ namespace {
 
 // Longest stretch of time (s) one frame's climb covers, as for walking.
 constexpr float kLongestFrame = 0.16f;
+// How far in front of the character's surface a wall still holds him, m.
+constexpr float kGrip = 0.6f;
+// Height above the feet where the hands and feet must find the wall, m.
+constexpr float kFootHold = 0.1f;
 
 }  // namespace
 
@@ -44,7 +51,25 @@ void JoystickClimbDriver::onFrame() {
     const JoystickKit& kit = world().service<JoystickKit>();
     if (!kit.held(joystick)) return;
     const float up = std::clamp(kit.axes(joystick).y, -1.0f, 1.0f);
-    if (up != 0) controller->move(Vec3(0, up * climbSpeed * dt, 0));
+    const float dy = up * climbSpeed * dt;
+    if (dy > 0 && !wallAhead(object().position().y + dy + kFootHold, controller->radius)) return;  // the top
+    if (dy != 0) controller->move(Vec3(0, dy, 0));
+}
+
+bool JoystickClimbDriver::wallAhead(float height, float radius) const {
+    const SceneObject& self = object();
+    Vec3 origin = self.position();
+    origin.y = height;
+    for (const RayHit& hit : scene().physics().raycastAll(origin, self.forward(), radius + kGrip)) {
+        const SceneObject* other = hit.object.get();
+        const auto* collider = dynamic_cast<const Collider*>(hit.collider);
+        if (!other || (collider && collider->isTrigger)) continue;
+        bool own = false;
+        for (const SceneObject* o = other; o && !own; o = o->parent()) own = o == &self;
+        if (own) continue;
+        return true;
+    }
+    return false;
 }
 
 void JoystickClimbDriver::onDisable() { restWalker(false); }

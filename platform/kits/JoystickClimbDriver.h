@@ -2,7 +2,8 @@
 // Lets a touch joystick move a character up and down a wall: while the
 // on-screen climbing stick (`panel`) is shown, the stick's vertical axis
 // moves the object straight up or down through its CharacterController, with
-// no gravity, and the object's walking driver rests; once the panel is hidden
+// no gravity, up only as far as a solid wall stands in front of his feet,
+// and the object's walking driver rests; once the panel is hidden
 // again the walking driver takes over. What shows and hides the panel is the
 // scene's business.
 #include <string>
@@ -27,6 +28,9 @@ public:
 
 private:
     void restWalker(bool rest);
+    // Whether a solid collider (not a trigger, not the character's own) stands
+    // right in front of the character at `height`.
+    [[nodiscard]] bool wallAhead(float height, float radius) const;
     bool restedWalker_ = false;  // this driver disabled the walking driver and owes it its turn back
 };
 
