@@ -98,20 +98,12 @@ BotIntent BotClimb::act(World& world, BotHands& hands, const BotView& view) {
         if (isLadder(f) && std::fabs(f.place.y + 0.5f * f.extent.y - hero->place.y) < 1.5f) ladder = &f;
     }
     if (strip && house) {
-        // Straight out across the strip, the short way off the roof.
-        const Vec2 centre = ground(house->place);
-        const Vec2 s = ground(strip->place);
-        const Vec2 d = s - centre;
+        // Straight out over the strip, the short way off the roof, and on until down.
+        const Vec2 d = ground(strip->place) - ground(house->place);
         const Vec2 edge = std::fabs(d.x) > std::fabs(d.y) ? Vec2(d.x > 0 ? 1 : -1, 0) : Vec2(0, d.y > 0 ? 1 : -1);
-        const Vec2 onto(edge.x != 0 ? s.x : at.x, edge.y != 0 ? s.y : at.y);
-        const float yaw = yawTowards(at, onto);
-        out.doing = "walk to the strip";
-        if (glm::distance(at, onto) < 0.6f) {
-            strideYaw_ = yawTowards(Vec2(0), edge);
-            out.move = stickFor(view, *strideYaw_, 1.0f);
-        } else {
-            out.move = stickFor(view, yaw, glm::distance(at, onto) < 2.0f ? 0.5f : 1.0f);
-        }
+        strideYaw_ = yawTowards(Vec2(0), edge);
+        out.doing = "walk over the strip";
+        out.move = stickFor(view, *strideYaw_, 1.0f);
         return out;
     }
     if (ladder) {
