@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/World.h"
 #include "platform/kits/JoystickCharacterDriver.h"
 #include "platform/kits/JoystickKit.h"
@@ -74,10 +75,23 @@ bool JoystickClimbDriver::wallAhead(float height, float radius) const {
 
 void JoystickClimbDriver::onDisable() { restWalker(false); }
 
+static void checkClimber(const JoystickClimbDriver& d, std::vector<ContentError>& out) {
+    if (!d.panel.get())
+        out.push_back(ContentError::about(d, "panel", "the climbing driver has no on-screen climbing stick, so it never climbs",
+                                          "set \"panel\" to the path of the climbing stick's screen element"));
+    if (!d.object().getByName("CharacterController"))
+        out.push_back(ContentError::about(d, "", "the climbing driver needs a CharacterController to move",
+                                          "add a CharacterController to " + d.object().path()));
+    if (d.joystick.empty())
+        out.push_back(ContentError::about(d, "joystick", "the climbing driver names no joystick",
+                                          "set \"joystick\" to the climbing stick's name (\"Climb_Joystick\")"));
+}
+
 static const Registration<JoystickClimbDriver> registration("JoystickClimbDriver", [](ClassBuilder<JoystickClimbDriver>& c) {
     c.field("joystick", &JoystickClimbDriver::joystick);
     c.field("panel", &JoystickClimbDriver::panel);
     c.field("climbSpeed", &JoystickClimbDriver::climbSpeed);
+    c.check(&checkClimber);
 });
 
 }  // namespace hc
