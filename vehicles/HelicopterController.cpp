@@ -131,24 +131,19 @@ Sequence HelicopterController::LevelComplete() {
 Sequence HelicopterController::offdest() {
     co_await wait(0.1f);
     HeroController::vehicletaken = 0;
-    if (SceneObject* dummy = helicopterdummy.get()) {
-        dummy->setActive(true);
-        vehicles::placeAt(dummy, helicopter.get());
-    }
-    vehicles::cameraCue(*this, "SetTar2");
-    if (SceneObject* hero = player.get()) {
-        hero->setActive(true);
-        playState(hero, "idle");
-        if (Animator* animator = hero->get<Animator>()) animator->setBool("isReact", false);
-        if (SceneObject* exit = object().child(0)) hero->setPosition(exit->position());
-    }
-    vehicles::setPanelChildren(*this, "mybtns", {0, 1, 2, 3, 16}, true);
-    setShown(helicoptertopersonbtn, false);
-    setShown(helijoy1, false);
-    setShown(helijoy2, false);
-    setShown(personjoy, true);
-    setShown(destination, false);
-    setShown(helicopter, false);
+    vehicles::leaveVehicle(*this, helicopter.get(),
+                           {.dummy = helicopterdummy.get(),
+                            .dummyTakesRotation = true,
+                            .hero = player.get(),
+                            .heroBack =
+                                [](SceneObject& hero) {
+                                    playState(&hero, "idle");
+                                    if (Animator* animator = hero.get<Animator>()) animator->setBool("isReact", false);
+                                },
+                            .buttons = {0, 1, 2, 3, 16},
+                            .controls = {&helicoptertopersonbtn, &helijoy1, &helijoy2},
+                            .onFoot = &personjoy,
+                            .after = {&destination, &helicopter}});
 }
 
 namespace {

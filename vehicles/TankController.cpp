@@ -6,25 +6,17 @@
 
 namespace hc {
 
-using vehicles::setShown;
-
 void TankController::PersonBtnTank() {
-    SceneObject& self = object();
-    if (SceneObject* dummy = tankdummy.get()) {
-        dummy->setActive(true);
+    SceneObject* dummy = tankdummy.get();
+    if (dummy)
         if (CharterScript* walker = dummy->get<CharterScript>()) walker->setEnabled(false);
-        dummy->setPosition(self.position());
-    }
-    vehicles::cameraCue(*this, "SetTar2");
-    if (SceneObject* hero = player.get()) {
-        hero->setActive(true);
-        if (SceneObject* exit = self.child(0)) hero->setPosition(exit->position());
-    }
-    vehicles::setPanelChildren(*this, "mybtns", {0, 1, 2, 3}, true);
-    setShown(peronbtn, false);
-    setShown(tankjoysticks, false);
-    setShown(personjoysticks, true);
-    setShown(tank, false);
+    vehicles::leaveVehicle(*this, &object(),
+                           {.dummy = dummy,
+                            .hero = player.get(),
+                            .buttons = {0, 1, 2, 3},
+                            .controls = {&peronbtn, &tankjoysticks},
+                            .onFoot = &personjoysticks,
+                            .after = {&tank}});
 }
 
 namespace {
