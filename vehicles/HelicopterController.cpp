@@ -150,8 +150,7 @@ namespace {
 
 void check(const HelicopterController& c, std::vector<ContentError>& out) {
     const auto require = [&](const char* field, const SceneObject* target, const char* what) {
-        if (target) return;
-        out.push_back(ContentError::about(c, field, std::string(field) + " is not set (" + what + ")", std::string("set \"") + field + "\" to the path of " + what));
+        vehicles::requireSet(c, out, field, target, what);
     };
     require("player", c.player.get(), "the hero");
     require("raycube", c.raycube.get(), "the marker object the four rays start from");
@@ -166,7 +165,7 @@ void check(const HelicopterController& c, std::vector<ContentError>& out) {
     require("alljoysticks", c.alljoysticks.get(), "the panel of every joystick");
     require("allbuttons", c.allbuttons.get(), "the panel of every button");
     require("map", c.map.get(), "the minimap panel");
-    if (!c.object().child(0)) require("", nullptr, "an exit-point first child of the helicopter");
+    vehicles::requireExitPoint(c, out, "helicopter");
     if (c.blast.empty()) {
         out.push_back(ContentError::about(c, "blast", "blast is not set (the explosion of a crash)", "set \"blast\" to the name of an explosion template"));
     }

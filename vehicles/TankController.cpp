@@ -23,8 +23,7 @@ namespace {
 
 void check(const TankController& c, std::vector<ContentError>& out) {
     const auto require = [&](const char* field, const SceneObject* target, const char* what) {
-        if (target) return;
-        out.push_back(ContentError::about(c, field, std::string(field) + " is not set (" + what + ")", std::string("set \"") + field + "\" to the path of " + what));
+        vehicles::requireSet(c, out, field, target, what);
     };
     require("player", c.player.get(), "the hero");
     require("tankdummy", c.tankdummy.get(), "the parked tank");
@@ -32,7 +31,7 @@ void check(const TankController& c, std::vector<ContentError>& out) {
     require("peronbtn", c.peronbtn.get(), "the leave-tank button");
     require("tankjoysticks", c.tankjoysticks.get(), "the tank's joysticks");
     require("personjoysticks", c.personjoysticks.get(), "the hero's on-foot joysticks");
-    if (!c.object().child(0)) require("", nullptr, "an exit-point first child of the tank");
+    vehicles::requireExitPoint(c, out, "tank");
 }
 
 const Registration<TankController> registration("TankController", [](ClassBuilder<TankController>& c) {

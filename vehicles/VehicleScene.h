@@ -6,8 +6,10 @@
 #include <functional>
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/core/SceneObject.h"
 
@@ -64,6 +66,13 @@ struct VehicleExit {
 // `after`. Deactivating the vehicle ends its sequences, so nothing of `by`
 // may run after this returns.
 void leaveVehicle(const Component& by, const SceneObject* vehicle, const VehicleExit& exit);
+
+// Content checks of a vehicle component: a problem for the reference `field`
+// when `target` is unset, saying it should name `what`; and one when the
+// vehicle has no first child, its exit point.
+void requireSet(const Component& c, std::vector<ContentError>& out, const char* field, const SceneObject* target,
+                const char* what);
+void requireExitPoint(const Component& c, std::vector<ContentError>& out, const char* vehicle);
 
 // Enables or disables the component of class `className` on `object`.
 void setEnabledByName(SceneObject* object, std::string_view className, bool on);
