@@ -17,6 +17,7 @@ void Bot::step(World& world) {
         pilot_.reset();
         driver_.reset();
         tanker_.reset();
+        flier_.reset();
     }
     // A look every other frame (30 a second) is as quick as a player reacts;
     // in between the hands keep doing what they do.
@@ -30,6 +31,9 @@ void Bot::step(World& world) {
     if (pilot_ || BotAirCombat::recognises(view_)) {
         if (!pilot_) pilot_ = std::make_unique<BotAirCombat>();
         intent_ = pilot_->act(world, view_);
+    } else if (flier_ ? flier_->active() : !driver_ && brain_->playing() && BotHelicopter::recognises(view_)) {
+        if (!flier_) flier_ = std::make_unique<BotHelicopter>();
+        intent_ = flier_->act(world, hands_, view_);
     } else if (tanker_ ? tanker_->active() : brain_->playing() && BotTank::recognises(view_)) {
         if (!tanker_) tanker_ = std::make_unique<BotTank>();
         intent_ = tanker_->act(world, hands_, view_);

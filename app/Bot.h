@@ -11,6 +11,7 @@
 #include "app/BotDriving.h"
 #include "app/BotBrain.h"
 #include "app/BotHands.h"
+#include "app/BotHelicopter.h"
 #include "app/BotPerception.h"
 #include "app/BotTank.h"
 
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<BotBrain> brain_;
     std::unique_ptr<BotAirCombat> pilot_;  // the air-combat behaviour, made for a cockpit scene
     std::unique_ptr<BotDriving> driver_;   // the driving behaviour, made when the screen offers a car
+    std::unique_ptr<BotHelicopter> flier_;  // the helicopter behaviour, made when the screen offers it in play
     std::unique_ptr<BotTank> tanker_;      // the tank behaviour, made when the screen offers the tank in play
     BotView view_;
     BotIntent intent_;

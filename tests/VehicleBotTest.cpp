@@ -1,7 +1,9 @@
 // The built-in player in the vehicles of the shipped missions: in the army
 // depot it gets into the tank through the door button, fires the tank's beam
 // into enemies (they lose life to it), gets out with the leave button and
-// wins the mission on foot.
+// wins the mission on foot; put beside the helicopter parked on a roof of
+// level 1, it flies it over the town onto the landing pad and wins 6.01 s
+// after touching down.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "app/HeadlessPlay.h"
 #include "enemies/EnemyController.h"
 #include "hero/TargetDefiner.h"
+#include "vehicles/HelicopterController.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -22,6 +25,25 @@ namespace hc::test {
 namespace {
 
 constexpr int kDepotScene = 16;
+constexpr int kHelipadScene = 3;
+
+std::unique_ptr<World> missionWorld(int scene, std::uint32_t seed) {
+    FlagRegistry::instance().restoreAll();
+    WorldOptions o;
+    o.seed = seed;
+    auto world = std::make_unique<World>(o);
+    EXPECT_TRUE(world->loadScene(scene));
+    EXPECT_TRUE(world->loadErrors().empty()) << world->loadErrors().front();
+    return world;
+}
+
+HeadlessPlay::Result botPlay(World& world, std::uint32_t seed, std::ostream& out, const HeadlessPlay::Watcher& watch) {
+    PlayOptions options;
+    options.bot = true;
+    options.seed = seed;
+    options.story = true;
+    return HeadlessPlay::play(world, options, out, watch);
+}
 
 // What the tank went through in one bot run, frame by frame.
 struct TankLog {
@@ -34,12 +56,7 @@ struct TankLog {
 };
 
 TEST(VehicleBot, InTheDepotTheBotFiresTheTankIntoEnemiesGetsOutAndWins) {
-    FlagRegistry::instance().restoreAll();
-    WorldOptions o;
-    o.seed = 1;
-    auto world = std::make_unique<World>(o);
-    ASSERT_TRUE(world->loadScene(kDepotScene));
-    ASSERT_TRUE(world->loadErrors().empty()) << world->loadErrors().front();
+    auto world = missionWorld(kDepotScene, 1);
     Scene& scene = world->scene();
     SceneObject* tank = scene.findByName("Tank");
     SceneObject* parked = scene.findByName("ParkedTank");
@@ -76,11 +93,8 @@ TEST(VehicleBot, InTheDepotTheBotFiresTheTankIntoEnemiesGetsOutAndWins) {
         if (log.seatedFrames > 0 && !t->activeInHierarchy() && h->activeInHierarchy() && p->activeInHierarchy())
             log.gotOut = true;
     };
-    PlayOptions options;
-    options.bot = true;
-    options.seed = 1;
     std::ostringstream out;
-    const HeadlessPlay::Result r = HeadlessPlay::play(*world, options, out, watch);
+    const HeadlessPlay::Result r = botPlay(*world, 1, out, watch);
 
     EXPECT_EQ(r.outcome, "success") << out.str();
     EXPECT_GT(log.seatedFrames, 60) << "the bot pressed the tank's door button and drove it";
@@ -89,6 +103,55 @@ TEST(VehicleBot, InTheDepotTheBotFiresTheTankIntoEnemiesGetsOutAndWins) {
     EXPECT_GT(log.beamOnEnemy, 0) << "the beam was aimed at an enemy";
     EXPECT_GT(log.enemyLifeLost, 5) << "enemies lost life to the beam";
     EXPECT_TRUE(log.gotOut) << "the leave button put the hero back on foot";
+}
+
+TEST(VehicleBot, PutBesideTheParkedHelicopterTheBotFliesItOntoThePadAndWins) {
+    auto world = missionWorld(kHelipadScene, 1);
+    Scene& scene = world->scene();
+    SceneObject* hero = scene.findByName("Hero Player");
+    SceneObject* heli = scene.findByName("Helicopter");
+    SceneObject* parked = scene.findByName("ParkedHelicopter");
+    ASSERT_TRUE(hero && heli && parked);
+    // The roof the helicopter stands on is where it takes off from: the downward
+    // look must take it for ground, or lifting off crashes it.
+    SceneObject* roofTop = scene.findByPath("Blocks/Block 4/Block");
+    ASSERT_NE(roofTop, nullptr);
+    roofTop->setTag("ground");
+    const ObjectRef heroRef = hero->ref(), heliRef = heli->ref();
+    const Vec3 roof = parked->position();
+
+    bool placed = false, flew = false;
+    float highest = 0;
+    double touchedPad = -1, successAt = -1;
+    const auto watch = [&](World& w) {
+        SceneObject* h = heroRef.get();
+        SceneObject* c = heliRef.get();
+        if (!h || !c) return;
+        // The set-up: once play shows the hero, he stands on the roof beside the helicopter.
+        if (!placed && h->activeInHierarchy()) {
+            h->setPosition(roof + Vec3(2, 0, 0));
+            placed = true;
+        }
+        if (c->activeInHierarchy()) {
+            flew = flew || glm::distance(c->position(), roof) > 2;
+            highest = std::max(highest, c->position().y);
+            const HelicopterController* rays = c->get<HelicopterController>();
+            const auto onPad = [](const std::optional<RayHit>& r) {
+                return r && r->object.get() && r->object.get()->compareTag("landingcols");
+            };
+            if (rays && touchedPad < 0 && (onPad(rays->hit) || onPad(rays->lefthit) || onPad(rays->righthit) || onPad(rays->backhit)))
+                touchedPad = w.time().time;
+        }
+        if (successAt < 0 && HeadlessPlay::outcome(w.scene()) == "success") successAt = w.time().time;
+    };
+    std::ostringstream out;
+    const HeadlessPlay::Result r = botPlay(*world, 1, out, watch);
+
+    EXPECT_EQ(r.outcome, "success") << out.str();
+    EXPECT_TRUE(flew) << "the bot got in through the door button and flew";
+    EXPECT_GT(highest, 20.0f) << "it climbed above the roofs";
+    ASSERT_GE(touchedPad, 0) << "it came down onto the pad";
+    EXPECT_NEAR(successAt - touchedPad, 6.01, 0.05) << "the success dialog 6.01 s after touching down";
 }
 
 }  // namespace
