@@ -23,18 +23,23 @@ T* live(const SceneObject& o) {
 
 }  // namespace
 
-Button* ButtonTaps::buttonAt(const Scene& scene, Vec2 point) {
+SceneObject* ButtonTaps::topAt(const Scene& scene, Vec2 point) {
     // Later elements are drawn over earlier ones: the last one at the point is on top.
     SceneObject* top = nullptr;
     for (SceneObject* o : scene.allObjects()) {
         if (!o->activeInHierarchy() || o->destroyed()) continue;
         const ScreenRect* rect = live<ScreenRect>(*o);
         if (!rect || !rect->contains(point)) continue;
-        if (live<Image>(*o) || live<Button>(*o)) top = o;
+        if (live<Image>(*o) || live<Button>(*o)) top = o;  // a bare text lets the tap through
     }
+    return top;
+}
+
+Button* ButtonTaps::buttonOf(SceneObject* top, Vec2 point) {
+    // An icon or picture inside a button belongs to that button.
     for (SceneObject* o = top; o; o = o->parent()) {
         const ScreenRect* rect = live<ScreenRect>(*o);
-        if (!rect || !rect->contains(point)) return nullptr;
+        if (!rect || !rect->contains(point)) continue;
         if (Button* button = live<Button>(*o)) return button;
     }
     return nullptr;

@@ -13,6 +13,7 @@ namespace hc {
 
 class Button;
 class Scene;
+class SceneObject;
 
 class ButtonTaps : public Service {
 public:
@@ -20,8 +21,14 @@ public:
 
     void beginFrame(World& world) override;
 
-    // The button a tap at screen pixel `point` (origin bottom-left) would reach, or null.
-    [[nodiscard]] static Button* buttonAt(const Scene& scene, Vec2 point);
+    // The element drawn on top at screen pixel `point` (origin bottom-left):
+    // the last active one in scene order with an image or a button there, or null.
+    [[nodiscard]] static SceneObject* topAt(const Scene& scene, Vec2 point);
+    // The button that element belongs to at `point` (itself or the nearest parent
+    // whose rectangle holds the point), or null when it is no part of a button.
+    [[nodiscard]] static Button* buttonOf(SceneObject* top, Vec2 point);
+    // The button a tap at `point` would reach, or null.
+    [[nodiscard]] static Button* buttonAt(const Scene& scene, Vec2 point) { return buttonOf(topAt(scene, point), point); }
 
 private:
     ObjectRef downOn_;  // the button the pointer went down on
