@@ -17,6 +17,8 @@ void Bot::step(World& world) {
         pilot_.reset();
         driver_.reset();
         climber_ = BotClimb{};
+        tanker_.reset();
+        flier_.reset();
     }
     // A look every other frame (30 a second) is as quick as a player reacts;
     // in between the hands keep doing what they do.
@@ -27,13 +29,20 @@ void Bot::step(World& world) {
         return;
     }
     view_ = eyes_.look(world);
-    const bool climbing = !pilot_ && climber_.wanted(view_);
+    const bool inVehicle = (flier_ && flier_->active()) || (tanker_ && tanker_->active());
+    const bool climbing = !pilot_ && !inVehicle && climber_.wanted(view_);
     if (!climbing) climber_.done(world, hands_);
     if (climbing) {
         intent_ = climber_.act(world, hands_, view_);
     } else if (pilot_ || BotAirCombat::recognises(view_)) {
         if (!pilot_) pilot_ = std::make_unique<BotAirCombat>();
         intent_ = pilot_->act(world, view_);
+    } else if (flier_ ? flier_->active() : !driver_ && brain_->playing() && BotHelicopter::recognises(view_)) {
+        if (!flier_) flier_ = std::make_unique<BotHelicopter>();
+        intent_ = flier_->act(world, hands_, view_);
+    } else if (tanker_ ? tanker_->active() : brain_->playing() && BotTank::recognises(view_)) {
+        if (!tanker_) tanker_ = std::make_unique<BotTank>();
+        intent_ = tanker_->act(world, hands_, view_);
     } else if (driver_ || (BotDriving::recognises(view_) && !brain_->enemiesSeen())) {
         if (!driver_) driver_ = std::make_unique<BotDriving>();
         intent_ = driver_->act(world, hands_, view_);

@@ -12,7 +12,9 @@
 #include "app/BotBrain.h"
 #include "app/BotClimb.h"
 #include "app/BotHands.h"
+#include "app/BotHelicopter.h"
 #include "app/BotPerception.h"
+#include "app/BotTank.h"
 
 namespace hc {
 
@@ -44,6 +46,8 @@ private:
     std::unique_ptr<BotAirCombat> pilot_;  // the air-combat behaviour, made for a cockpit scene
     std::unique_ptr<BotDriving> driver_;   // the driving behaviour, made when the screen offers a car
     BotClimb climber_;                     // off roofs and up and down walls
+    std::unique_ptr<BotHelicopter> flier_;  // the helicopter behaviour, made when the screen offers it in play
+    std::unique_ptr<BotTank> tanker_;      // the tank behaviour, made when the screen offers the tank in play
     BotView view_;
     BotIntent intent_;
     const Scene* scene_ = nullptr;
