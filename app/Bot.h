@@ -9,6 +9,7 @@
 
 #include "app/BotAirCombat.h"
 #include "app/BotDriving.h"
+#include "app/BotDuel.h"
 #include "app/BotBrain.h"
 #include "app/BotHands.h"
 #include "app/BotPerception.h"
@@ -42,6 +43,8 @@ private:
     std::unique_ptr<BotBrain> brain_;
     std::unique_ptr<BotAirCombat> pilot_;  // the air-combat behaviour, made for a cockpit scene
     std::unique_ptr<BotDriving> driver_;   // the driving behaviour, made when the screen offers a car
+    std::unique_ptr<BotDuel> duel_;        // the street duel, made when the screen offers its punch
+    bool dueled_ = false;                  // the duel had the hands at the last look
     BotView view_;
     BotIntent intent_;
     const Scene* scene_ = nullptr;
