@@ -1,7 +1,7 @@
 // The built-in player in the street duel of the shipped missions 1, 6 and 11
 // (scenes 3, 8 and 13): it beats all three duel fighters with the duel punch
 // and still wins the mission, with the default seed and with at least 9 of
-// seeds 1 to 10, and the duel bar never runs out on the way.
+// seeds 1 to 10, its duel bar never so low on the way that it leaves the duel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/BotDuel.h"
 #include "app/HeadlessPlay.h"
 #include "enemies/enemyDetector.h"
 #include "platform/core/FlagRegistry.h"
@@ -55,7 +56,7 @@ TEST_P(DuelMission, TheBuiltInPlayerBeatsTheDuelAndWins) {
         if (seed == 1) {
             EXPECT_EQ(run.outcome, "success") << "default seed";
             EXPECT_EQ(run.fightersBeaten, 3) << "default seed";
-            EXPECT_GT(run.barLeft, 0.0f) << "default seed";
+            EXPECT_GT(run.barLeft, BotDuel::kBarLow) << "default seed: the duel fought without leaving it";
         }
         wins += won;
     }
