@@ -1,5 +1,8 @@
 #include "app/Bot.h"
 
+#include <optional>
+#include <utility>
+
 #include "platform/core/World.h"
 
 namespace hc {
@@ -19,6 +22,7 @@ void Bot::step(World& world) {
         climber_ = BotClimb{};
         tanker_.reset();
         flier_.reset();
+        duel_.reset();
     }
     // A look every other frame (30 a second) is as quick as a player reacts;
     // in between the hands keep doing what they do.
@@ -47,7 +51,14 @@ void Bot::step(World& world) {
         if (!driver_) driver_ = std::make_unique<BotDriving>();
         intent_ = driver_->act(world, hands_, view_);
     } else {
-        intent_ = brain_->think(view_);
+        if (!duel_ && brain_->playing() && BotDuel::recognises(view_)) duel_ = std::make_unique<BotDuel>();
+        if (std::optional<BotIntent> fought = duel_ ? duel_->act(view_) : std::nullopt) {
+            intent_ = std::move(*fought);
+            dueled_ = true;
+        } else {
+            if (std::exchange(dueled_, false)) brain_->forgetFacing();  // the duel turned him
+            intent_ = brain_->think(view_);
+        }
     }
     for (const Vec2& p : intent_.taps)
         if (hands_.tap(world, p) == BotHands::TapResult::Pressed) ++presses_;

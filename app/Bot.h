@@ -9,6 +9,7 @@
 
 #include "app/BotAirCombat.h"
 #include "app/BotDriving.h"
+#include "app/BotDuel.h"
 #include "app/BotBrain.h"
 #include "app/BotClimb.h"
 #include "app/BotHands.h"
@@ -48,6 +49,8 @@ private:
     BotClimb climber_;                     // off roofs and up and down walls
     std::unique_ptr<BotHelicopter> flier_;  // the helicopter behaviour, made when the screen offers it in play
     std::unique_ptr<BotTank> tanker_;      // the tank behaviour, made when the screen offers the tank in play
+    std::unique_ptr<BotDuel> duel_;        // the street duel, made when the screen offers its punch
+    bool dueled_ = false;                  // the duel had the hands at the last look
     BotView view_;
     BotIntent intent_;
     const Scene* scene_ = nullptr;
