@@ -60,8 +60,10 @@ void supermanFlying::onControllerHit(const ControllerHit& hit) {
 }
 
 void supermanFlying::onTriggerEnter(const Contact& contact) {
+    // Only the drop-off of this task counts: a scene may hold other triggers of the
+    // same name (a car stop), and walking into one of those rescues nobody.
     const SceneObject* other = contact.other.get();
-    if (other && other->name() == "destination") startOnce("lvlComlete");
+    if (other && other->name() == "destination" && other == destination.get()) startOnce("lvlComlete");
 }
 
 Sequence supermanFlying::lvlComlete() {
