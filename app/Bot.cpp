@@ -16,6 +16,7 @@ void Bot::step(World& world) {
         brain_ = std::make_unique<BotBrain>(seed_);
         pilot_.reset();
         driver_.reset();
+        rescuer_.reset();
     }
     // A look every other frame (30 a second) is as quick as a player reacts;
     // in between the hands keep doing what they do.
@@ -29,6 +30,9 @@ void Bot::step(World& world) {
     if (pilot_ || BotAirCombat::recognises(view_)) {
         if (!pilot_) pilot_ = std::make_unique<BotAirCombat>();
         intent_ = pilot_->act(world, view_);
+    } else if (rescuer_ ? !rescuer_->gaveUp() : !driver_ && BotRescue::recognises(view_) && !brain_->enemiesSeen()) {
+        if (!rescuer_) rescuer_ = std::make_unique<BotRescue>();
+        intent_ = rescuer_->act(world, hands_, view_);
     } else if (driver_ || (BotDriving::recognises(view_) && !brain_->enemiesSeen())) {
         if (!driver_) driver_ = std::make_unique<BotDriving>();
         intent_ = driver_->act(world, hands_, view_);

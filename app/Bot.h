@@ -12,6 +12,7 @@
 #include "app/BotBrain.h"
 #include "app/BotHands.h"
 #include "app/BotPerception.h"
+#include "app/BotRescue.h"
 
 namespace hc {
 
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<BotBrain> brain_;
     std::unique_ptr<BotAirCombat> pilot_;  // the air-combat behaviour, made for a cockpit scene
     std::unique_ptr<BotDriving> driver_;   // the driving behaviour, made when the screen offers a car
+    std::unique_ptr<BotRescue> rescuer_;   // the rescue behaviour, made when someone waits up high
     BotView view_;
     BotIntent intent_;
     const Scene* scene_ = nullptr;
