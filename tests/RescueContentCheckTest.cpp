@@ -101,5 +101,36 @@ TEST_F(RescueContentCheck, APersonOrDropOffTheHeroCannotMeetIsReportedWithItsFix
     }
 }
 
+TEST_F(RescueContentCheck, APracticeEnemyThePunchesCannotReachOrMarkIsReported) {
+    std::ifstream in(fs::path(HEROCITY_CONTENT_DIR) / "scenes/story3.json");
+    const json shipped = json::parse(in);
+    EXPECT_TRUE(problems(shipped).empty()) << problems(shipped).front();
+
+    const std::string at = "scenes/story3.json: object \"Hero Player\", HeroAttackController.Enemy1: ";
+    struct Case {
+        const char* what;
+        json enemy;  // what stands in for the practice enemy
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"tagged otherwise", json::parse(R"({"include": "PracticeEnemy", "tag": "Untagged"})"),
+         {at + "PracticeEnemy is tagged \"Untagged\": the reach rays find only \"Enemy\" (fix: tag PracticeEnemy "
+               "\"Enemy\")"}},
+        {"a bare figure", json::parse(R"({"name": "PracticeEnemy", "tag": "Enemy"})"),
+         {at + "PracticeEnemy has no collider for the reach rays to hit (fix: give PracticeEnemy a BoxCollider)",
+          at + "PracticeEnemy has no ClipPlayer (its \"hit\", \"idle\" and \"death\" clips) (fix: add a ClipPlayer to "
+               "PracticeEnemy)",
+          at + "PracticeEnemy needs three body parts with a Renderer as children 0, 1 and 2 (fix: give it the body "
+               "parts the hits recolour, as the PracticeEnemy template does)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json s = shipped;
+        for (json& o : s["objects"])
+            if (o.value("include", "") == "PracticeEnemy") o = c.enemy;
+        EXPECT_EQ(problems(s), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace hc
