@@ -23,6 +23,7 @@ void Bot::step(World& world) {
         tanker_.reset();
         flier_.reset();
         duel_.reset();
+        rescuer_.reset();
     }
     // A look every other frame (30 a second) is as quick as a player reacts;
     // in between the hands keep doing what they do.
@@ -47,6 +48,9 @@ void Bot::step(World& world) {
     } else if (tanker_ ? tanker_->active() : brain_->playing() && BotTank::recognises(view_)) {
         if (!tanker_) tanker_ = std::make_unique<BotTank>();
         intent_ = tanker_->act(world, hands_, view_);
+    } else if (rescuer_ ? !rescuer_->gaveUp() : !driver_ && BotRescue::recognises(view_) && !brain_->enemiesSeen()) {
+        if (!rescuer_) rescuer_ = std::make_unique<BotRescue>();
+        intent_ = rescuer_->act(world, hands_, view_);
     } else if (driver_ || (BotDriving::recognises(view_) && !brain_->enemiesSeen())) {
         if (!driver_) driver_ = std::make_unique<BotDriving>();
         intent_ = driver_->act(world, hands_, view_);

@@ -16,6 +16,7 @@
 #include "app/BotHelicopter.h"
 #include "app/BotPerception.h"
 #include "app/BotTank.h"
+#include "app/BotRescue.h"
 
 namespace hc {
 
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<BotTank> tanker_;      // the tank behaviour, made when the screen offers the tank in play
     std::unique_ptr<BotDuel> duel_;        // the street duel, made when the screen offers its punch
     bool dueled_ = false;                  // the duel had the hands at the last look
+    std::unique_ptr<BotRescue> rescuer_;   // the rescue behaviour, made when someone waits up high
     BotView view_;
     BotIntent intent_;
     const Scene* scene_ = nullptr;
