@@ -1,4 +1,5 @@
 #include "app/WindowOverlay.h"
+#include "app/WindowSprites.h"
 
 #include <imgui.h>
 
@@ -21,6 +22,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRect.h"
 #include "platform/core/World.h"
+#include "platform/kits/JoystickKit.h"
 
 namespace hc {
 
@@ -30,27 +32,6 @@ constexpr const char* kExitPopup = "Exit the game?";
 
 ImU32 colour(const Color& c, float alphaScale = 1) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alphaScale));
-}
-
-// The window has no sprite art: each sprite stands in as a flat base colour
-// that the image's colour tints (an image without a sprite is its colour).
-Color spriteBase(std::string_view sprite) {
-    struct Entry { std::string_view name; Color base; };
-    static constexpr Entry kBases[] = {
-        {"", {1, 1, 1, 1}},
-        {"bar", {1, 1, 1, 1}},
-        {"panel", {0.12f, 0.14f, 0.2f, 0.92f}},
-        {"menu", {0.12f, 0.14f, 0.2f, 0.92f}},
-        {"loading", {0.12f, 0.14f, 0.2f, 1}},
-        {"button", {0.2f, 0.4f, 0.75f, 1}},
-        {"lock", {0.3f, 0.3f, 0.3f, 0.85f}},
-        {"dim", {0, 0, 0, 0.6f}},
-        {"joystick", {1, 1, 1, 0.25f}},
-        {"gearpad", {1, 1, 1, 0.25f}},
-    };
-    for (const Entry& e : kBases)
-        if (e.name == sprite) return e.base;
-    return {0.75f, 0.3f, 0.2f, 0.9f};  // action buttons (punch, kick, siren, ...)
 }
 
 Color tinted(const Image& image) {
@@ -98,13 +79,9 @@ public:
         }
     }
 
-    // The image's colour, filled from its left edge to `fillAmount` of its width.
-    void image(const Image& image) const {
-        const float f = std::clamp(image.fillAmount, 0.f, 1.f);
-        if (f <= 0) return;
-        auto lerp = [f](ImVec2 a, ImVec2 b) { return ImVec2(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f); };
-        list_.AddQuadFilled(corners_[0], corners_[1], lerp(corners_[1], corners_[2]), lerp(corners_[0], corners_[3]),
-                            colour(tinted(image)));
+    // The image's sprite in its colour, filled from its left edge to `fillAmount` of its width.
+    void image(const Image& image, Vec2 stick) const {
+        paintSprite(list_, image.sprite, SpriteArea{corners_, min_, max_}, tinted(image), image.fillAmount, stick);
     }
 
     // A clickable area over the element; true when it was clicked this frame.
@@ -120,15 +97,18 @@ public:
         ImGui::EndDisabled();
         ImGui::PopID();
         if (!hasImage) quad(ImGui::GetColorU32(ImGuiCol_Button));
+        // Rounded as the button pictures are.
+        const float round = hasImage ? std::min(10.f, std::min(max_.x - min_.x, max_.y - min_.y) * 0.5f) : 0;
         if (!enabled) {
-            quad(IM_COL32(40, 40, 40, 140));
+            list_.AddRectFilled(min_, max_, IM_COL32(40, 40, 40, 140), round);
         } else if (ImGui::IsItemActive()) {
-            quad(IM_COL32(0, 0, 0, 70));
+            list_.AddRectFilled(min_, max_, IM_COL32(0, 0, 0, 70), round);
         } else if (ImGui::IsItemHovered()) {
-            quad(IM_COL32(255, 255, 255, 60));
+            list_.AddRectFilled(min_, max_, IM_COL32(255, 255, 255, 60), round);
         }
-        list_.AddPolyline(corners_.data(), 4, enabled ? IM_COL32(255, 255, 255, 120) : IM_COL32(90, 90, 90, 120),
-                          ImDrawFlags_Closed, 1.f);
+        if (!hasImage)
+            list_.AddPolyline(corners_.data(), 4, enabled ? IM_COL32(255, 255, 255, 120) : IM_COL32(90, 90, 90, 120),
+                              ImDrawFlags_Closed, 1.f);
         return clicked && enabled;
     }
 
@@ -228,12 +208,14 @@ int drawElements(World& world, ImDrawList& list, PointerZones& zones) {
     };
 
     int pressed = -1;
+    const JoystickKit& sticks = world.service<JoystickKit>();
     ElementPainter painter(list, height);
     for (std::size_t at = 0; at < entries.size(); ++at) {
         const Entry& e = entries[at];
         painter.begin(*e.rect);
         if (e.image) {
-            painter.image(*e.image);
+            const std::string& name = objects[static_cast<std::size_t>(e.index)]->name();
+            painter.image(*e.image, e.image->sprite == "joystick" ? sticks.axes(name) : Vec2(0));
             if (covers(e.image->sprite)) zones.rects.push_back({e.min.x, e.min.y, e.max.x, e.max.y});
             if (e.image->sprite == "joystick")
                 zones.sticks.push_back({objects[static_cast<std::size_t>(e.index)]->name(), (e.min.x + e.max.x) * 0.5f,
