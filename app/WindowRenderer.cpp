@@ -88,6 +88,13 @@ Vec3 bodyCentre(const SceneObject& object, VisualHint::Shape shape) {
     return Vec3(0);
 }
 
+// A car: a box of a car's proportions (length well over width, lower than a
+// van or a tank).
+bool car(const VisualHint& hint, const Vec3& extent) {
+    return hint.shape == VisualHint::Shape::Box && extent.x >= 1.4f && extent.x <= 3.5f && extent.z >= 3.5f &&
+           extent.z <= 7 && extent.y >= 0.9f && extent.y <= 1.6f && extent.z >= 1.6f * extent.x;
+}
+
 }  // namespace
 
 WindowRenderer::WindowRenderer() : meshes_(std::make_unique<WindowMeshes>()) {}
@@ -147,6 +154,13 @@ void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) const {
         case S::Box:
             glScalef(s.x, s.y, s.z);
             meshes_->box();
+            if (car(hint, item.extent)) {
+                // A band of windows all round below the roof, a little out of the body.
+                glTranslatef(0, 0.24f, 0);
+                glScalef(1.02f, 0.24f, 1.02f);
+                glColor4f(0.12f, 0.16f, 0.22f, c.a);
+                meshes_->box();
+            }
             break;
         case S::Sphere:
             glScalef(s.x * 0.5f, s.y * 0.5f, s.z * 0.5f);
