@@ -1,4 +1,5 @@
 #include "app/WindowOverlay.h"
+#include "app/WindowLayers.h"
 #include "app/WindowSprites.h"
 
 #include <imgui.h>
@@ -157,71 +158,31 @@ void drawWorldTexts(World& world, ImDrawList& list) {
     }
 }
 
-// Images that stand for a panel or a dialog: what lies under them is not clickable.
-bool covers(std::string_view sprite) {
-    return sprite == "panel" || sprite == "menu" || sprite == "dim" || sprite == "loading";
-}
-
 // The caption of action key `k` ("J", "K", ...).
 std::string keyName(std::size_t k) {
     return k < WindowOverlay::kActionKeyNames.size() ? std::string(1, WindowOverlay::kActionKeyNames[k]) : "";
 }
 
-// Every active screen-space element in scene order; returns the scene index of the button clicked, if any.
+// Every active screen-space element, stacked as WindowLayers says; returns the
+// scene index of the button clicked, if any.
 int drawElements(World& world, ImDrawList& list, PointerZones& zones) {
-    struct Entry {
-        int index;
-        const ScreenRect* rect;
-        const Image* image;
-        Button* button;
-        const Label* label;
-        ImVec2 min, max;
-    };
     const float height = static_cast<float>(world.service<Screen>().height());
-    std::vector<Entry> entries;
-    const std::vector<SceneObject*> objects = world.scene().allObjects();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        SceneObject* object = objects[i];
-        if (!object->activeInHierarchy() || object->destroyed()) continue;
-        const ScreenRect* rect = live<ScreenRect>(*object);
-        if (!rect) continue;
-        Button* button = object->get<Button>();
-        if (button && !button->enabled()) button = nullptr;
-        ImVec2 min(FLT_MAX, FLT_MAX), max(-FLT_MAX, -FLT_MAX);
-        for (const Vec2& c : rect->screenCorners()) {
-            min = ImVec2(std::min(min.x, c.x), std::min(min.y, height - c.y));
-            max = ImVec2(std::max(max.x, c.x), std::max(max.y, height - c.y));
-        }
-        entries.push_back({static_cast<int>(i), rect, live<Image>(*object), button, live<Label>(*object), min, max});
-    }
-    // A button under a panel drawn after it belongs to the panel.
-    auto covered = [&](std::size_t at) {
-        const Entry& b = entries[at];
-        const ImVec2 c((b.min.x + b.max.x) * 0.5f, (b.min.y + b.max.y) * 0.5f);
-        for (std::size_t j = at + 1; j < entries.size(); ++j) {
-            const Entry& e = entries[j];
-            if (e.image && covers(e.image->sprite) && e.image->color.a > 0.05f && c.x >= e.min.x && c.x <= e.max.x &&
-                c.y >= e.min.y && c.y <= e.max.y)
-                return true;
-        }
-        return false;
-    };
-
+    const std::vector<ScreenElement> entries = stackScreenElements(world);
     int pressed = -1;
     const JoystickKit& sticks = world.service<JoystickKit>();
     ElementPainter painter(list, height);
     for (std::size_t at = 0; at < entries.size(); ++at) {
-        const Entry& e = entries[at];
+        const ScreenElement& e = entries[at];
         painter.begin(*e.rect);
         if (e.image) {
-            const std::string& name = objects[static_cast<std::size_t>(e.index)]->name();
+            const std::string& name = e.object->name();
             painter.image(*e.image, e.image->sprite == "joystick" ? sticks.axes(name) : Vec2(0));
-            if (covers(e.image->sprite)) zones.rects.push_back({e.min.x, e.min.y, e.max.x, e.max.y});
+            if (coversBelow(e.image->sprite)) zones.rects.push_back({e.min.x, e.min.y, e.max.x, e.max.y});
             if (e.image->sprite == "joystick")
-                zones.sticks.push_back({objects[static_cast<std::size_t>(e.index)]->name(), (e.min.x + e.max.x) * 0.5f,
-                                        (e.min.y + e.max.y) * 0.5f, std::max(8.f, (e.max.x - e.min.x) * 0.5f)});
+                zones.sticks.push_back({name, (e.min.x + e.max.x) * 0.5f, (e.min.y + e.max.y) * 0.5f,
+                                        std::max(8.f, (e.max.x - e.min.x) * 0.5f)});
         }
-        const bool reachable = e.button && !covered(at);
+        const bool reachable = e.button && !e.covered;
         std::string key;
         if (reachable && e.button->pressable()) {
             key = keyName(zones.actions.size());
