@@ -74,12 +74,15 @@ bool figure(const VisualHint& hint, const Vec3& extent) {
 
 // Where the shape's centre sits in the object's own axes: a figure's or a
 // car's origin is at its feet or wheels, and its body (the collider of the
-// same shape) says where the rest of it is.
-Vec3 bodyCentre(const SceneObject& object, VisualHint::Shape shape) {
+// same shape) says where the rest of it is; a figure without a body (an
+// actor of an opening) stands on its origin.
+Vec3 bodyCentre(const SceneObject& object, const VisualHint& hint) {
     using S = VisualHint::Shape;
+    const VisualHint::Shape shape = hint.shape;
     if (shape == S::Capsule) {
         if (const auto* cc = object.get<CharacterController>()) return cc->center;
         if (const auto* c = object.get<CapsuleCollider>()) return c->center;
+        if (!object.get<Collider>() && figure(hint, hint.size)) return Vec3(0, hint.size.y * 0.5f, 0);
     } else if (shape == S::Box) {
         if (const auto* c = object.get<BoxCollider>()) return c->center;
     } else if (shape == S::Sphere) {
@@ -105,7 +108,7 @@ void WindowRenderer::collect(const SceneObject& object) {
     if (!object.activeInHierarchy() || object.destroyed()) return;  // nothing below is shown either
     if (object.visual && object.visual->shape != VisualHint::Shape::None && !object.get<ScreenRect>()) {
         const VisualHint& hint = *object.visual;
-        const Vec3 offset = bodyCentre(object, hint.shape);
+        const Vec3 offset = bodyCentre(object, hint);
         const glm::mat4 model = offset == Vec3(0) ? object.localToWorld() : glm::translate(object.localToWorld(), offset);
         const Vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                          glm::length(glm::vec3(model[2])));
