@@ -127,12 +127,6 @@ private:
     ImVec2 min_{}, max_{};
 };
 
-template <class T>
-const T* live(const SceneObject& o) {
-    const T* c = o.get<T>();
-    return c && c->enabled() ? c : nullptr;
-}
-
 // Texts placed in the world, facing the camera: drawn at their projected
 // point, as large as their character size looks from there.
 void drawWorldTexts(World& world, ImDrawList& list) {
@@ -141,10 +135,9 @@ void drawWorldTexts(World& world, ImDrawList& list) {
     const glm::mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const float focal = display.y * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
-    for (const SceneObject* object : world.scene().allObjects()) {
-        if (!object->activeInHierarchy() || object->destroyed()) continue;
-        const WorldText* text = live<WorldText>(*object);
-        if (!text || text->text.empty()) continue;
+    for (const WorldText* text : world.scene().findAll<WorldText>()) {
+        const SceneObject* object = &text->object();
+        if (!object->activeInHierarchy() || object->destroyed() || !text->enabled() || text->text.empty()) continue;
         const glm::vec4 clip = viewProjection * glm::vec4(object->position(), 1);
         if (clip.w <= 0.01f) continue;  // behind the camera
         const glm::vec3 ndc = glm::vec3(clip) / clip.w;

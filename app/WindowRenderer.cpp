@@ -36,7 +36,6 @@ void setUpLighting(const glm::mat4& view) {
     glEnable(GL_NORMALIZE);  // object scales and sizes stretch the normals
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);  // planes and quads seen from behind
     const float ambient[] = {0.42f, 0.43f, 0.47f, 1};
     const float diffuse[] = {0.78f, 0.76f, 0.7f, 1};
     const float noAmbient[] = {0, 0, 0, 1};
@@ -148,8 +147,10 @@ void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) const {
     // Planes and quads are seen from both sides; closed shapes from outside only.
     if (hint.shape == S::Plane || hint.shape == S::Quad) {
         glDisable(GL_CULL_FACE);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
     } else {
         glEnable(GL_CULL_FACE);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
         const bool flipped = glm::determinant(glm::mat3(item.model)) < 0;
         glFrontFace(flipped != frontFaceCw_ ? GL_CW : GL_CCW);
     }
@@ -364,6 +365,7 @@ void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight) {
     // Fog towards the far plane, in the sky's colour.
     glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_LINEAR);
+    glHint(GL_FOG_HINT, GL_FASTEST);
     glFogfv(GL_FOG_COLOR, kSky);
     glFogf(GL_FOG_START, camera->farClip * 0.3f);
     glFogf(GL_FOG_END, camera->farClip * 0.95f);
