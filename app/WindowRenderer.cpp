@@ -24,8 +24,8 @@ namespace hc {
 namespace {
 
 constexpr float kSky[] = {0.52f, 0.68f, 0.85f, 1};
-constexpr float kGridCell = 4;          // metres between the ground's grid lines
-constexpr float kGridReach = 80;        // metres around the camera the grid is drawn
+constexpr float kGridCell = 4;          // metres between the ground's grid lines, seen from near it
+constexpr float kGridReach = 80;        // metres around the camera the grid is drawn, at least
 constexpr float kShadowReach = 80;      // metres below a thing its shadow is looked for
 constexpr float kMaxCasterSize = 9;     // metres; bigger things (buildings, floors) cast none
 constexpr float kPi = 3.14159265358979f;
@@ -212,8 +212,8 @@ void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) const {
     }
 }
 
-// Lines over the top of each floor, every kGridCell metres within kGridReach
-// of the camera, so that motion over it reads. They sit on the world grid
+// Lines over the top of each floor, every kGridCell metres (more seen from
+// high up) around the camera, so that motion over it reads. They sit on the world grid
 // (floors turned with the world's axes share it) and darken the floor's colour.
 void WindowRenderer::drawGrid(const glm::mat4& view, const Vec3& eye) const {
     glDisable(GL_LIGHTING);
@@ -227,20 +227,24 @@ void WindowRenderer::drawGrid(const glm::mat4& view, const Vec3& eye) const {
         const Vec3 u = glm::normalize(Vec3(item.model[0])), v = glm::normalize(Vec3(item.model[2]));
         const float top = item.object->visual->shape == VisualHint::Shape::Box ? item.extent.y * 0.5f : 0;
         const Vec3 centre = Vec3(item.model[3]) + up * (top + 0.02f);
-        // The camera and the world origin in the floor's own axes.
+        // The camera and the world origin in the floor's own axes; seen from
+        // high up the cells double in size until a few dozen span the view.
         const Vec3 toEye = eye - centre;
         const float eu = glm::dot(toEye, u), ev = glm::dot(toEye, v);
+        float cell = kGridCell;
+        while (cell < std::fabs(glm::dot(toEye, up)) / 12 && cell < 4096) cell *= 2;
+        const float reach = std::max(kGridReach, cell * 20);
         const float ou = glm::dot(-centre, u), ov = glm::dot(-centre, v);
-        const float u0 = std::max(-item.extent.x * 0.5f, eu - kGridReach), u1 = std::min(item.extent.x * 0.5f, eu + kGridReach);
-        const float v0 = std::max(-item.extent.z * 0.5f, ev - kGridReach), v1 = std::min(item.extent.z * 0.5f, ev + kGridReach);
+        const float u0 = std::max(-item.extent.x * 0.5f, eu - reach), u1 = std::min(item.extent.x * 0.5f, eu + reach);
+        const float v0 = std::max(-item.extent.z * 0.5f, ev - reach), v1 = std::min(item.extent.z * 0.5f, ev + reach);
         if (u0 >= u1 || v0 >= v1) continue;
         auto line = [&](float a0, float b0, float a1, float b1) {
             const Vec3 p = centre + u * a0 + v * b0, q = centre + u * a1 + v * b1;
             glVertex3f(p.x, p.y, p.z);
             glVertex3f(q.x, q.y, q.z);
         };
-        for (float a = ou + std::ceil((u0 - ou) / kGridCell) * kGridCell; a <= u1; a += kGridCell) line(a, v0, a, v1);
-        for (float b = ov + std::ceil((v0 - ov) / kGridCell) * kGridCell; b <= v1; b += kGridCell) line(u0, b, u1, b);
+        for (float a = ou + std::ceil((u0 - ou) / cell) * cell; a <= u1; a += cell) line(a, v0, a, v1);
+        for (float b = ov + std::ceil((v0 - ov) / cell) * cell; b <= v1; b += cell) line(u0, b, u1, b);
     }
     glEnd();
     glEnable(GL_LIGHTING);
