@@ -34,7 +34,10 @@ void Bot::step(World& world) {
         return;
     }
     view_ = eyes_.look(world);
-    const bool inVehicle = (flier_ && flier_->active()) || (tanker_ && tanker_->active());
+    // A vehicle on offer or in hand comes before the climb: a helicopter parked
+    // on a roof is the way off it.
+    const bool heliOffered = flier_ ? flier_->active() : !driver_ && brain_->playing() && BotHelicopter::recognises(view_);
+    const bool inVehicle = heliOffered || (tanker_ && tanker_->active());
     const bool climbing = !pilot_ && !inVehicle && climber_.wanted(view_);
     if (!climbing) climber_.done(world, hands_);
     if (climbing) {
@@ -42,7 +45,7 @@ void Bot::step(World& world) {
     } else if (pilot_ || BotAirCombat::recognises(view_)) {
         if (!pilot_) pilot_ = std::make_unique<BotAirCombat>();
         intent_ = pilot_->act(world, view_);
-    } else if (flier_ ? flier_->active() : !driver_ && brain_->playing() && BotHelicopter::recognises(view_)) {
+    } else if (heliOffered) {
         if (!flier_) flier_ = std::make_unique<BotHelicopter>();
         intent_ = flier_->act(world, hands_, view_);
     } else if (tanker_ ? tanker_->active() : brain_->playing() && BotTank::recognises(view_)) {
