@@ -113,6 +113,8 @@ BotIntent BotBrain::decide(const BotView& view) {
     const SeenFigure* heroFigure = view.hero();
     if (!heroFigure) {
         out.doing = "look for the hero";
+        // A corner between the camera and him: a few steps one way, then another, bring him out.
+        steer(view, view.viewYaw + 90.0f * std::floor(static_cast<float>(view.clock) / 1.5f), 0.8f, out);
         return out;
     }
     const Vec2 hero = ground(heroFigure->place);
