@@ -83,6 +83,8 @@ private:
         double seen = 0;
         float size = 0;  // half its width, m
         float pace = 0;  // m/s it may have moved since
+        Vec2 velocity{0};  // m/s, from its last two sightings
+        bool moving = false;  // velocity is known
     };
     std::map<std::uint64_t, Bystander> bystanders_;  // citizens and cars seen lately
     BotNavigator streets_;

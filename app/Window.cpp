@@ -190,7 +190,7 @@ int run(World& world, const PlayOptions& options) {
     world.service<Device>().launchForReal = options.record.empty() && options.frames == 0;
     world.service<AdService>().autoClose = false;
 
-    const WindowRenderer renderer;
+    WindowRenderer renderer;
     const WindowOverlay overlay;
     WindowInput input(log);
     std::optional<WindowAudio> audio;  // a counted run (screenshots, benchmarks) is not listened to

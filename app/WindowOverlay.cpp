@@ -1,4 +1,6 @@
 #include "app/WindowOverlay.h"
+#include "app/WindowLayers.h"
+#include "app/WindowSprites.h"
 
 #include <imgui.h>
 
@@ -21,6 +23,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRect.h"
 #include "platform/core/World.h"
+#include "platform/kits/JoystickKit.h"
 
 namespace hc {
 
@@ -30,27 +33,6 @@ constexpr const char* kExitPopup = "Exit the game?";
 
 ImU32 colour(const Color& c, float alphaScale = 1) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alphaScale));
-}
-
-// The window has no sprite art: each sprite stands in as a flat base colour
-// that the image's colour tints (an image without a sprite is its colour).
-Color spriteBase(std::string_view sprite) {
-    struct Entry { std::string_view name; Color base; };
-    static constexpr Entry kBases[] = {
-        {"", {1, 1, 1, 1}},
-        {"bar", {1, 1, 1, 1}},
-        {"panel", {0.12f, 0.14f, 0.2f, 0.92f}},
-        {"menu", {0.12f, 0.14f, 0.2f, 0.92f}},
-        {"loading", {0.12f, 0.14f, 0.2f, 1}},
-        {"button", {0.2f, 0.4f, 0.75f, 1}},
-        {"lock", {0.3f, 0.3f, 0.3f, 0.85f}},
-        {"dim", {0, 0, 0, 0.6f}},
-        {"joystick", {1, 1, 1, 0.25f}},
-        {"gearpad", {1, 1, 1, 0.25f}},
-    };
-    for (const Entry& e : kBases)
-        if (e.name == sprite) return e.base;
-    return {0.75f, 0.3f, 0.2f, 0.9f};  // action buttons (punch, kick, siren, ...)
 }
 
 Color tinted(const Image& image) {
@@ -98,13 +80,9 @@ public:
         }
     }
 
-    // The image's colour, filled from its left edge to `fillAmount` of its width.
-    void image(const Image& image) const {
-        const float f = std::clamp(image.fillAmount, 0.f, 1.f);
-        if (f <= 0) return;
-        auto lerp = [f](ImVec2 a, ImVec2 b) { return ImVec2(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f); };
-        list_.AddQuadFilled(corners_[0], corners_[1], lerp(corners_[1], corners_[2]), lerp(corners_[0], corners_[3]),
-                            colour(tinted(image)));
+    // The image's sprite in its colour, filled from its left edge to `fillAmount` of its width.
+    void image(const Image& image, Vec2 stick) const {
+        paintSprite(list_, image.sprite, SpriteArea{corners_, min_, max_}, tinted(image), image.fillAmount, stick);
     }
 
     // A clickable area over the element; true when it was clicked this frame.
@@ -120,15 +98,18 @@ public:
         ImGui::EndDisabled();
         ImGui::PopID();
         if (!hasImage) quad(ImGui::GetColorU32(ImGuiCol_Button));
+        // Rounded as the button pictures are.
+        const float round = hasImage ? std::min(10.f, std::min(max_.x - min_.x, max_.y - min_.y) * 0.5f) : 0;
         if (!enabled) {
-            quad(IM_COL32(40, 40, 40, 140));
+            list_.AddRectFilled(min_, max_, IM_COL32(40, 40, 40, 140), round);
         } else if (ImGui::IsItemActive()) {
-            quad(IM_COL32(0, 0, 0, 70));
+            list_.AddRectFilled(min_, max_, IM_COL32(0, 0, 0, 70), round);
         } else if (ImGui::IsItemHovered()) {
-            quad(IM_COL32(255, 255, 255, 60));
+            list_.AddRectFilled(min_, max_, IM_COL32(255, 255, 255, 60), round);
         }
-        list_.AddPolyline(corners_.data(), 4, enabled ? IM_COL32(255, 255, 255, 120) : IM_COL32(90, 90, 90, 120),
-                          ImDrawFlags_Closed, 1.f);
+        if (!hasImage)
+            list_.AddPolyline(corners_.data(), 4, enabled ? IM_COL32(255, 255, 255, 120) : IM_COL32(90, 90, 90, 120),
+                              ImDrawFlags_Closed, 1.f);
         return clicked && enabled;
     }
 
@@ -146,12 +127,6 @@ private:
     ImVec2 min_{}, max_{};
 };
 
-template <class T>
-const T* live(const SceneObject& o) {
-    const T* c = o.get<T>();
-    return c && c->enabled() ? c : nullptr;
-}
-
 // Texts placed in the world, facing the camera: drawn at their projected
 // point, as large as their character size looks from there.
 void drawWorldTexts(World& world, ImDrawList& list) {
@@ -160,10 +135,9 @@ void drawWorldTexts(World& world, ImDrawList& list) {
     const glm::mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const float focal = display.y * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
-    for (const SceneObject* object : world.scene().allObjects()) {
-        if (!object->activeInHierarchy() || object->destroyed()) continue;
-        const WorldText* text = live<WorldText>(*object);
-        if (!text || text->text.empty()) continue;
+    for (const WorldText* text : world.scene().findAll<WorldText>()) {
+        const SceneObject* object = &text->object();
+        if (!object->activeInHierarchy() || object->destroyed() || !text->enabled() || text->text.empty()) continue;
         const glm::vec4 clip = viewProjection * glm::vec4(object->position(), 1);
         if (clip.w <= 0.01f) continue;  // behind the camera
         const glm::vec3 ndc = glm::vec3(clip) / clip.w;
@@ -177,69 +151,31 @@ void drawWorldTexts(World& world, ImDrawList& list) {
     }
 }
 
-// Images that stand for a panel or a dialog: what lies under them is not clickable.
-bool covers(std::string_view sprite) {
-    return sprite == "panel" || sprite == "menu" || sprite == "dim" || sprite == "loading";
-}
-
 // The caption of action key `k` ("J", "K", ...).
 std::string keyName(std::size_t k) {
     return k < WindowOverlay::kActionKeyNames.size() ? std::string(1, WindowOverlay::kActionKeyNames[k]) : "";
 }
 
-// Every active screen-space element in scene order; returns the scene index of the button clicked, if any.
+// Every active screen-space element, stacked as WindowLayers says; returns the
+// scene index of the button clicked, if any.
 int drawElements(World& world, ImDrawList& list, PointerZones& zones) {
-    struct Entry {
-        int index;
-        const ScreenRect* rect;
-        const Image* image;
-        Button* button;
-        const Label* label;
-        ImVec2 min, max;
-    };
     const float height = static_cast<float>(world.service<Screen>().height());
-    std::vector<Entry> entries;
-    const std::vector<SceneObject*> objects = world.scene().allObjects();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        SceneObject* object = objects[i];
-        if (!object->activeInHierarchy() || object->destroyed()) continue;
-        const ScreenRect* rect = live<ScreenRect>(*object);
-        if (!rect) continue;
-        Button* button = object->get<Button>();
-        if (button && !button->enabled()) button = nullptr;
-        ImVec2 min(FLT_MAX, FLT_MAX), max(-FLT_MAX, -FLT_MAX);
-        for (const Vec2& c : rect->screenCorners()) {
-            min = ImVec2(std::min(min.x, c.x), std::min(min.y, height - c.y));
-            max = ImVec2(std::max(max.x, c.x), std::max(max.y, height - c.y));
-        }
-        entries.push_back({static_cast<int>(i), rect, live<Image>(*object), button, live<Label>(*object), min, max});
-    }
-    // A button under a panel drawn after it belongs to the panel.
-    auto covered = [&](std::size_t at) {
-        const Entry& b = entries[at];
-        const ImVec2 c((b.min.x + b.max.x) * 0.5f, (b.min.y + b.max.y) * 0.5f);
-        for (std::size_t j = at + 1; j < entries.size(); ++j) {
-            const Entry& e = entries[j];
-            if (e.image && covers(e.image->sprite) && e.image->color.a > 0.05f && c.x >= e.min.x && c.x <= e.max.x &&
-                c.y >= e.min.y && c.y <= e.max.y)
-                return true;
-        }
-        return false;
-    };
-
+    const std::vector<ScreenElement> entries = stackScreenElements(world);
     int pressed = -1;
+    const JoystickKit& sticks = world.service<JoystickKit>();
     ElementPainter painter(list, height);
     for (std::size_t at = 0; at < entries.size(); ++at) {
-        const Entry& e = entries[at];
+        const ScreenElement& e = entries[at];
         painter.begin(*e.rect);
         if (e.image) {
-            painter.image(*e.image);
-            if (covers(e.image->sprite)) zones.rects.push_back({e.min.x, e.min.y, e.max.x, e.max.y});
+            const std::string& name = e.object->name();
+            painter.image(*e.image, e.image->sprite == "joystick" ? sticks.axes(name) : Vec2(0));
+            if (coversBelow(e.image->sprite)) zones.rects.push_back({e.min.x, e.min.y, e.max.x, e.max.y});
             if (e.image->sprite == "joystick")
-                zones.sticks.push_back({objects[static_cast<std::size_t>(e.index)]->name(), (e.min.x + e.max.x) * 0.5f,
-                                        (e.min.y + e.max.y) * 0.5f, std::max(8.f, (e.max.x - e.min.x) * 0.5f)});
+                zones.sticks.push_back({name, (e.min.x + e.max.x) * 0.5f, (e.min.y + e.max.y) * 0.5f,
+                                        std::max(8.f, (e.max.x - e.min.x) * 0.5f)});
         }
-        const bool reachable = e.button && !covered(at);
+        const bool reachable = e.button && !e.covered;
         std::string key;
         if (reachable && e.button->pressable()) {
             key = keyName(zones.actions.size());

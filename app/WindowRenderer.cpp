@@ -2,104 +2,33 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/WindowMeshes.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Line.h"
 #include "platform/ui/Particles.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
 #include "platform/ui/ScreenRect.h"
-#include "platform/core/World.h"
 
 namespace hc {
 
 namespace {
 
+constexpr float kSky[] = {0.52f, 0.68f, 0.85f, 1};
+constexpr float kGridCell = 4;          // metres between the ground's grid lines, seen from near it
+constexpr float kGridReach = 80;        // metres around the camera the grid is drawn, at least
+constexpr float kShadowReach = 80;      // metres below a thing its shadow is looked for
+constexpr float kMaxCasterSize = 9;     // metres; bigger things (buildings, floors) cast none
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSlices = 20;  // around the vertical axis
-constexpr int kStacks = 13;  // pole to pole; odd, so no ring lies on the equator
-
-void vertex(const Vec3& normal, const Vec3& p) {
-    glNormal3f(normal.x, normal.y, normal.z);
-    glVertex3f(p.x, p.y, p.z);
-}
-
-// An axis-aligned box centred on the origin; `size` is the full extent.
-void drawBox(const Vec3& size) {
-    const Vec3 h = size * 0.5f;
-    struct Face { Vec3 n, u, v; };
-    static constexpr Face faces[] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
-    };
-    glBegin(GL_QUADS);
-    for (const Face& f : faces) {
-        const Vec3 c = f.n * h, u = f.u * h, v = f.v * h;
-        vertex(f.n, c - u - v);
-        vertex(f.n, c + u - v);
-        vertex(f.n, c + u + v);
-        vertex(f.n, c - u + v);
-    }
-    glEnd();
-}
-
-// A flat rectangle through the origin spanned by axes `u` and `v` (full extents).
-void drawRect(const Vec3& normal, const Vec3& u, const Vec3& v) {
-    const Vec3 hu = u * 0.5f, hv = v * 0.5f;
-    glBegin(GL_QUADS);
-    vertex(normal, -hu - hv);
-    vertex(normal, hu - hv);
-    vertex(normal, hu + hv);
-    vertex(normal, -hu + hv);
-    glEnd();
-}
-
-// A sphere of radii `radii`, or a capsule when `stretch` > 0: the upper half
-// moves up and the lower half down by `stretch`, and the band crossing the
-// equator becomes the cylinder between them.
-void drawRound(const Vec3& radii, float stretch) {
-    auto point = [&](int stack, int slice, Vec3& normal) {
-        const float lat = kPi * (static_cast<float>(stack) / kStacks - 0.5f);
-        const float lon = 2 * kPi * static_cast<float>(slice) / kSlices;
-        normal = Vec3(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
-        Vec3 p = normal * radii;
-        p.y += normal.y > 0 ? stretch : -stretch;
-        return p;
-    };
-    for (int stack = 0; stack < kStacks; ++stack) {
-        glBegin(GL_QUAD_STRIP);
-        for (int slice = 0; slice <= kSlices; ++slice) {
-            Vec3 n;
-            const Vec3 lower = point(stack, slice, n);
-            vertex(n, lower);
-            const Vec3 upper = point(stack + 1, slice, n);
-            vertex(n, upper);
-        }
-        glEnd();
-    }
-}
-
-void drawShape(const VisualHint& hint) {
-    using S = VisualHint::Shape;
-    const Vec3 s = hint.size;
-    switch (hint.shape) {
-        case S::Box: drawBox(s); break;
-        case S::Sphere: drawRound(s * 0.5f, 0); break;
-        case S::Capsule: {
-            // Hemispheres as wide as the thinner horizontal extent, the rest is cylinder.
-            const float r = std::fmin(std::fmin(s.x, s.z), s.y) * 0.5f;
-            drawRound(Vec3(s.x * 0.5f, r, s.z * 0.5f), s.y * 0.5f - r);
-            break;
-        }
-        case S::Plane: drawRect({0, 1, 0}, {s.x, 0, 0}, {0, 0, s.z}); break;
-        case S::Quad: drawRect({0, 0, -1}, {s.x, 0, 0}, {0, s.y, 0}); break;
-        case S::None: break;
-    }
-}
 
 void setUpLighting(const glm::mat4& view) {
     glEnable(GL_LIGHTING);
@@ -107,9 +36,8 @@ void setUpLighting(const glm::mat4& view) {
     glEnable(GL_NORMALIZE);  // object scales and sizes stretch the normals
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);  // planes and quads seen from behind
-    const float ambient[] = {0.45f, 0.45f, 0.48f, 1};
-    const float diffuse[] = {0.75f, 0.75f, 0.72f, 1};
+    const float ambient[] = {0.42f, 0.43f, 0.47f, 1};
+    const float diffuse[] = {0.78f, 0.76f, 0.7f, 1};
     const float noAmbient[] = {0, 0, 0, 1};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, noAmbient);
     glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
@@ -122,66 +50,367 @@ void setUpLighting(const glm::mat4& view) {
     glLightfv(GL_LIGHT0, GL_POSITION, towardsSun);
 }
 
+// The planes of the view volume (inward normals) of a projection x view matrix.
+std::array<glm::vec4, 6> frustumOf(const glm::mat4& m) {
+    auto row = [&m](int r) { return glm::vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+    std::array<glm::vec4, 6> planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                                       row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (glm::vec4& p : planes) p /= std::max(1e-6f, glm::length(glm::vec3(p)));
+    return planes;
+}
+
+bool inside(const std::array<glm::vec4, 6>& planes, const Vec3& centre, float radius) {
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
+
+// A standing figure: a capsule clearly taller than wide, of a person's height.
+bool figure(const VisualHint& hint, const Vec3& extent) {
+    return hint.shape == VisualHint::Shape::Capsule && extent.y > 1.0f && extent.y < 3.5f &&
+           extent.y > 1.6f * std::max(extent.x, extent.z);
+}
+
+// Where the shape's centre sits in the object's own axes: a figure's or a
+// car's origin is at its feet or wheels, and its body (the collider of the
+// same shape) says where the rest of it is; a figure without a body (an
+// actor of an opening) stands on its origin.
+Vec3 bodyCentre(const SceneObject& object, const VisualHint& hint) {
+    using S = VisualHint::Shape;
+    const VisualHint::Shape shape = hint.shape;
+    if (shape == S::Capsule) {
+        if (const auto* cc = object.get<CharacterController>()) return cc->center;
+        if (const auto* c = object.get<CapsuleCollider>()) return c->center;
+        if (!object.get<Collider>() && figure(hint, hint.size)) return Vec3(0, hint.size.y * 0.5f, 0);
+    } else if (shape == S::Box) {
+        if (const auto* c = object.get<BoxCollider>()) return c->center;
+    } else if (shape == S::Sphere) {
+        if (const auto* c = object.get<SphereCollider>()) return c->center;
+    }
+    return Vec3(0);
+}
+
+// A car: a box of a car's proportions (length well over width, lower than a
+// van or a tank).
+bool car(const VisualHint& hint, const Vec3& extent) {
+    return hint.shape == VisualHint::Shape::Box && extent.x >= 1.4f && extent.x <= 3.5f && extent.z >= 3.5f &&
+           extent.z <= 7 && extent.y >= 0.9f && extent.y <= 1.6f && extent.z >= 1.6f * extent.x;
+}
+
 }  // namespace
 
-void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight) const {
+WindowRenderer::WindowRenderer() : meshes_(std::make_unique<WindowMeshes>()) {}
+
+WindowRenderer::~WindowRenderer() = default;
+
+void WindowRenderer::collect(const SceneObject& object) {
+    if (!object.activeInHierarchy() || object.destroyed()) return;  // nothing below is shown either
+    if (object.visual && object.visual->shape != VisualHint::Shape::None && !object.get<ScreenRect>()) {
+        const VisualHint& hint = *object.visual;
+        const Vec3 offset = bodyCentre(object, hint);
+        const glm::mat4 model = offset == Vec3(0) ? object.localToWorld() : glm::translate(object.localToWorld(), offset);
+        const Vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                         glm::length(glm::vec3(model[2])));
+        Vec3 size = hint.size;
+        if (hint.shape == VisualHint::Shape::Plane) size.y = 0;
+        if (hint.shape == VisualHint::Shape::Quad) size.z = 0;
+        const Vec3 extent = size * scale;
+        const Vec3 centre(model[3]);
+        const float radius = 0.5f * glm::length(extent);
+        if (!inside(frustum_, centre, radius)) {
+            ++stats_.culled;
+        } else {
+            const glm::vec4 clip = viewProjection_ * glm::vec4(centre, 1);
+            const Vec3 up = glm::normalize(glm::vec3(model[1]) + Vec3(0, 1e-6f, 0));
+            const bool flat = (hint.shape == VisualHint::Shape::Plane && std::fabs(up.y) > 0.9f) ||
+                              (hint.shape == VisualHint::Shape::Box && std::fabs(up.y) > 0.9f &&
+                               std::min(extent.x, extent.z) >= 4 && extent.y < 0.3f * std::min(extent.x, extent.z));
+            Item item{&object, model, extent, clip.w, flat};
+            if (hint.color.a < 0.99f) {
+                seeThrough_.push_back(item);
+            } else {
+                opaque_.push_back(item);
+            }
+        }
+    }
+    for (const ObjectRef& child : object.childRefs())
+        if (const SceneObject* c = child.get()) collect(*c);
+}
+
+void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) const {
+    const VisualHint& hint = *item.object->visual;
+    const Color c = hint.color;
+    glColor4f(c.r, c.g, c.b, c.a);
+    glLoadMatrixf(glm::value_ptr(view * item.model));
+    const Vec3 s = hint.size;
+    using S = VisualHint::Shape;
+    // Planes and quads are seen from both sides; closed shapes from outside only.
+    if (hint.shape == S::Plane || hint.shape == S::Quad) {
+        glDisable(GL_CULL_FACE);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+        const bool flipped = glm::determinant(glm::mat3(item.model)) < 0;
+        glFrontFace(flipped != frontFaceCw_ ? GL_CW : GL_CCW);
+    }
+    switch (hint.shape) {
+        case S::Box:
+            glScalef(s.x, s.y, s.z);
+            meshes_->box();
+            if (car(hint, item.extent)) {
+                // A band of windows all round below the roof, a little out of the body.
+                glTranslatef(0, 0.24f, 0);
+                glScalef(1.02f, 0.24f, 1.02f);
+                glColor4f(0.12f, 0.16f, 0.22f, c.a);
+                meshes_->box();
+            }
+            break;
+        case S::Sphere:
+            glScalef(s.x * 0.5f, s.y * 0.5f, s.z * 0.5f);
+            meshes_->sphere();
+            break;
+        case S::Capsule: {
+            // Half spheres as tall as the thinner extent is wide, the rest cylinder.
+            const float r = std::fmin(std::fmin(s.x, s.z), s.y) * 0.5f;
+            const float stretch = s.y * 0.5f - r;
+            const float rx = s.x * 0.5f, rz = s.z * 0.5f;
+            glPushMatrix();
+            if (stretch > 1e-4f) {
+                glPushMatrix();
+                glScalef(rx, stretch, rz);
+                meshes_->cylinder();
+                glPopMatrix();
+            }
+            glTranslatef(0, stretch, 0);
+            glPushMatrix();
+            glScalef(rx, r, rz);
+            meshes_->upperCap();
+            glPopMatrix();
+            glTranslatef(0, -2 * stretch, 0);
+            glScalef(rx, r, rz);
+            meshes_->lowerCap();
+            glPopMatrix();
+            if (figure(hint, item.extent)) {
+                // A visor across the face: which way a figure looks, seen from afar.
+                glTranslatef(0, stretch + r * 0.25f, rz * 0.72f);
+                glScalef(rx * 1.25f, r * 0.38f, rz * 0.6f);
+                glColor4f(c.r * 0.25f + 0.05f, c.g * 0.25f + 0.05f, c.b * 0.25f + 0.07f, c.a);
+                meshes_->box();
+            }
+            break;
+        }
+        case S::Plane:
+            glScalef(s.x, 1, s.z);
+            meshes_->plane();
+            break;
+        case S::Quad:
+            glScalef(s.x, s.y, 1);
+            meshes_->quad();
+            break;
+        case S::None: break;
+    }
+}
+
+// Lines over the top of each floor, every kGridCell metres (more seen from
+// high up) around the camera, so that motion over it reads. They sit on the world grid
+// (floors turned with the world's axes share it) and darken the floor's colour.
+void WindowRenderer::drawGrid(const glm::mat4& view, const Vec3& eye) const {
+    glDisable(GL_LIGHTING);
+    glLoadMatrixf(glm::value_ptr(view));
+    glBegin(GL_LINES);
+    for (const Item& item : opaque_) {
+        if (!item.ground) continue;
+        const Color c = item.object->visual->color;
+        glColor4f(c.r * 0.62f, c.g * 0.62f, c.b * 0.62f, 1);
+        const Vec3 up = glm::normalize(Vec3(item.model[1]));
+        const Vec3 u = glm::normalize(Vec3(item.model[0])), v = glm::normalize(Vec3(item.model[2]));
+        const float top = item.object->visual->shape == VisualHint::Shape::Box ? item.extent.y * 0.5f : 0;
+        const Vec3 centre = Vec3(item.model[3]) + up * (top + 0.02f);
+        // The camera and the world origin in the floor's own axes; seen from
+        // high up the cells double in size until a few dozen span the view.
+        const Vec3 toEye = eye - centre;
+        const float eu = glm::dot(toEye, u), ev = glm::dot(toEye, v);
+        float cell = kGridCell;
+        while (cell < std::fabs(glm::dot(toEye, up)) / 12 && cell < 4096) cell *= 2;
+        const float reach = std::max(kGridReach, cell * 20);
+        const float ou = glm::dot(-centre, u), ov = glm::dot(-centre, v);
+        const float u0 = std::max(-item.extent.x * 0.5f, eu - reach), u1 = std::min(item.extent.x * 0.5f, eu + reach);
+        const float v0 = std::max(-item.extent.z * 0.5f, ev - reach), v1 = std::min(item.extent.z * 0.5f, ev + reach);
+        if (u0 >= u1 || v0 >= v1) continue;
+        auto line = [&](float a0, float b0, float a1, float b1) {
+            const Vec3 p = centre + u * a0 + v * b0, q = centre + u * a1 + v * b1;
+            glVertex3f(p.x, p.y, p.z);
+            glVertex3f(q.x, q.y, q.z);
+        };
+        for (float a = ou + std::ceil((u0 - ou) / cell) * cell; a <= u1; a += cell) line(a, v0, a, v1);
+        for (float b = ov + std::ceil((v0 - ov) / cell) * cell; b <= v1; b += cell) line(u0, b, u1, b);
+    }
+    glEnd();
+    glEnable(GL_LIGHTING);
+}
+
+// A soft dark blob on the ground under each caster, shaped by its footprint
+// and fainter the higher it floats.
+void WindowRenderer::drawShadows(Scene& scene, const glm::mat4& view) {
+    const PhysicsScene& physics = scene.physics();
+    glDisable(GL_LIGHTING);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -2);
+    glLoadMatrixf(glm::value_ptr(view));
+    constexpr int kSegments = 20;
+    for (const Item* item : casters_) {
+        const SceneObject& o = *item->object;
+        const Vec3 centre(item->model[3]);
+        const std::vector<RayHit> hits = physics.raycastAll(centre, Vec3(0, -1, 0), kShadowReach);
+        const RayHit* ground = nullptr;
+        for (const RayHit& h : hits) {
+            const SceneObject* hit = h.object.get();
+            if (!hit || hit == &o || hit->isDescendantOf(o) || o.isDescendantOf(*hit)) continue;
+            if (const auto* collider = dynamic_cast<const Collider*>(h.collider); collider && collider->isTrigger) continue;
+            ground = &h;
+            break;
+        }
+        if (!ground || ground->normal.y < 0.7f) continue;
+        const float gap = std::max(0.f, ground->distance - item->extent.y * 0.5f);
+        const float alpha = 0.5f * std::clamp(1 - gap / 30, 0.2f, 1.f);
+        const float spread = 1 + std::min(gap, 30.f) * 0.015f;
+        // The footprint's axes: the thing's own right and forward, laid flat.
+        Vec3 right(item->model[0]), forward(item->model[2]);
+        right.y = forward.y = 0;
+        if (glm::length(right) < 1e-3f || glm::length(forward) < 1e-3f) {
+            right = Vec3(1, 0, 0);
+            forward = Vec3(0, 0, 1);
+        }
+        right = glm::normalize(right) * (0.5f * std::max(item->extent.x, 0.3f) * spread * 1.15f);
+        forward = glm::normalize(forward) * (0.5f * std::max(item->extent.z, 0.3f) * spread * 1.15f);
+        const Vec3 at = ground->point + Vec3(0, 0.03f, 0);
+        glBegin(GL_TRIANGLE_FAN);
+        glColor4f(0, 0, 0, alpha);
+        glVertex3f(at.x, at.y, at.z);
+        for (int i = 0; i <= kSegments; ++i) {
+            const float a = 2 * kPi * static_cast<float>(i) / kSegments;
+            const Vec3 p = at + (right * std::cos(a) + forward * std::sin(a)) * 0.7f;
+            glVertex3f(p.x, p.y, p.z);
+        }
+        glEnd();
+        glBegin(GL_QUAD_STRIP);
+        for (int i = 0; i <= kSegments; ++i) {
+            const float a = 2 * kPi * static_cast<float>(i) / kSegments;
+            const Vec3 d = right * std::cos(a) + forward * std::sin(a);
+            const Vec3 p = at + d * 0.7f, q = at + d;
+            glColor4f(0, 0, 0, alpha);
+            glVertex3f(p.x, p.y, p.z);
+            glColor4f(0, 0, 0, 0);
+            glVertex3f(q.x, q.y, q.z);
+        }
+        glEnd();
+        ++stats_.shadows;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_LIGHTING);
+}
+
+// Beams and bullets: lines through their world points, unlit; effects while
+// they play: a glowing ball.
+void WindowRenderer::drawEffects(Scene& scene, const glm::mat4& view) const {
+    glDisable(GL_LIGHTING);
+    glLoadMatrixf(glm::value_ptr(view));
+    for (const Line* line : scene.findAll<Line>()) {
+        const SceneObject& o = line->object();
+        if (!line->enabled() || !o.activeInHierarchy() || o.destroyed() || line->points.size() < 2) continue;
+        glLineWidth(std::fmax(2.f, line->width * 30));
+        glColor4f(line->color.r, line->color.g, line->color.b, line->color.a);
+        glBegin(GL_LINE_STRIP);
+        for (const Vec3& p : line->points) glVertex3f(p.x, p.y, p.z);
+        glEnd();
+    }
+    glLineWidth(1);
+    glDepthMask(GL_FALSE);
+    for (const Particles* fx : scene.findAll<Particles>()) {
+        const SceneObject& o = fx->object();
+        if (!fx->enabled() || !fx->isPlaying() || !o.activeInHierarchy() || o.destroyed()) continue;
+        const Vec3 p = o.position();
+        if (!inside(frustum_, p, 0.6f)) continue;
+        glColor4f(1.f, 0.75f, 0.25f, 0.6f);
+        glLoadMatrixf(glm::value_ptr(glm::scale(glm::translate(view, p), Vec3(0.6f))));
+        meshes_->sphere();
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight) {
+    stats_ = {};
     glViewport(0, 0, viewportWidth, viewportHeight);
-    glClearColor(0.52f, 0.68f, 0.85f, 1);
+    glClearColor(kSky[0], kSky[1], kSky[2], kSky[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Camera* camera = Camera::main();
     if (!camera) return;
 
+    const glm::mat4 view = camera->viewMatrix();
+    viewProjection_ = camera->projectionMatrix() * view;
+    frustum_ = frustumOf(viewProjection_);
+    opaque_.clear();
+    seeThrough_.clear();
+    casters_.clear();
+    Scene& scene = world.scene();
+    for (const ObjectRef& root : scene.roots())
+        if (const SceneObject* o = root.get()) collect(*o);
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);  // the view flips handedness; depth testing hides back faces
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glShadeModel(GL_SMOOTH);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(glm::value_ptr(camera->projectionMatrix()));
-    const glm::mat4 view = camera->viewMatrix();
     setUpLighting(view);
     // Fog towards the far plane, in the sky's colour.
     glEnable(GL_FOG);
-    const float fogColour[] = {0.52f, 0.68f, 0.85f, 1};
     glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogfv(GL_FOG_COLOR, fogColour);
-    glFogf(GL_FOG_START, camera->farClip * 0.35f);
+    glHint(GL_FOG_HINT, GL_FASTEST);
+    glFogfv(GL_FOG_COLOR, kSky);
+    glFogf(GL_FOG_START, camera->farClip * 0.3f);
     glFogf(GL_FOG_END, camera->farClip * 0.95f);
 
-    for (const SceneObject* object : world.scene().allObjects()) {
-        if (!object->visual || object->visual->shape == VisualHint::Shape::None) continue;
-        if (!object->activeInHierarchy() || object->destroyed() || object->get<ScreenRect>()) continue;
-        const Color c = object->visual->color;
-        glColor4f(c.r, c.g, c.b, c.a);
-        glLoadMatrixf(glm::value_ptr(view * object->localToWorld()));
-        drawShape(*object->visual);
+    // Solid things near to far, then the ground under them: hidden pixels fail
+    // the depth test before they are shaded. No blending for solid things, and
+    // closed shapes show only their outer faces (the winding flips with the
+    // view's handedness).
+    glDisable(GL_BLEND);
+    const bool mirrored = glm::determinant(glm::mat3(view)) < 0;
+    frontFaceCw_ = mirrored;
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    for (const Item& item : opaque_)
+        if (!item.ground) drawItem(item, view);
+    for (const Item& item : opaque_)
+        if (item.ground) drawItem(item, view);
+    drawGrid(view, camera->object().position());
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // Shadows under solid things of a figure's or a vehicle's size; parts of a
+    // bigger thing (wheels, rotors, wings) leave the shadow to it.
+    for (const Item& item : opaque_) {
+        const VisualHint& h = *item.object->visual;
+        const SceneObject* parent = item.object->parent();
+        const bool part = parent && parent->visual && parent->visual->shape != VisualHint::Shape::None;
+        if (!item.ground && !part && h.shape != VisualHint::Shape::Plane && h.shape != VisualHint::Shape::Quad &&
+            std::max({item.extent.x, item.extent.y, item.extent.z}) <= kMaxCasterSize)
+            casters_.push_back(&item);
     }
-
-    // Beams and bullets: lines through their world points, unlit; effects
-    // while they play: a glowing ball that swells over the play.
-    glDisable(GL_LIGHTING);
-    glLoadMatrixf(glm::value_ptr(view));
-    for (const SceneObject* object : world.scene().allObjects()) {
-        if (!object->activeInHierarchy() || object->destroyed()) continue;
-        if (const Line* line = object->get<Line>(); line && line->enabled() && line->points.size() >= 2) {
-            glLineWidth(std::fmax(2.f, line->width * 30));
-            glColor4f(line->color.r, line->color.g, line->color.b, line->color.a);
-            glBegin(GL_LINE_STRIP);
-            for (const Vec3& p : line->points) glVertex3f(p.x, p.y, p.z);
-            glEnd();
-        }
-        if (const Particles* fx = object->get<Particles>(); fx && fx->enabled() && fx->isPlaying()) {
-            glColor4f(1.f, 0.75f, 0.25f, 0.6f);
-            glLoadMatrixf(glm::value_ptr(glm::translate(view, object->position())));
-            drawRound(Vec3(0.6f), 0);
-            glLoadMatrixf(glm::value_ptr(view));
-        }
-    }
-    glLineWidth(1);
+    drawShadows(scene, view);
+    // See-through things far to near, over what they let through.
+    std::sort(seeThrough_.begin(), seeThrough_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    glDepthMask(GL_FALSE);
+    for (const Item& item : seeThrough_) drawItem(item, view);
+    glDepthMask(GL_TRUE);
+    stats_.drawn = static_cast<int>(opaque_.size() + seeThrough_.size());
+    drawEffects(scene, view);
 
     glDisable(GL_FOG);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);

@@ -1,17 +1,70 @@
 #pragma once
 // The 3D view of the window front-end: every active world-space object with a
-// visual hint, seen through the main camera, drawn with fixed-function OpenGL
-// (GL 2.1 compatibility profile) and one directional light.
+// visual hint, seen through the main camera (the camera of the object tagged
+// "MainCamera"), drawn with fixed-function OpenGL (GL 2.1 compatibility
+// profile): one sun, fog towards the far plane, grid lines on the ground, a soft
+// shadow under each figure, vehicle and loose thing, beams and effects.
+//
+// Only what the view can see is drawn (objects outside it are culled); the
+// shapes are display lists made once, and the per-frame lists keep their
+// storage, so a frame allocates nothing once the scene has settled.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/core/Math.h"
 
 namespace hc {
 
+class Scene;
+class SceneObject;
 class World;
+class WindowMeshes;
+struct VisualHint;
 
 class WindowRenderer {
 public:
+    // Needs the window's GL context current; keeps GL objects until destroyed.
+    WindowRenderer();
+    ~WindowRenderer();
+    WindowRenderer(const WindowRenderer&) = delete;
+    WindowRenderer& operator=(const WindowRenderer&) = delete;
+
     // Clears the viewport (drawable pixels) and draws the scene of `world` from
     // the main camera; only the clear happens when there is no main camera.
-    void draw(World& world, int viewportWidth, int viewportHeight) const;
+    void draw(World& world, int viewportWidth, int viewportHeight);
+
+    // What the last draw did, for benchmarks and diagnostics.
+    struct Stats {
+        int drawn = 0;    // shapes drawn
+        int culled = 0;   // shapes outside the view
+        int shadows = 0;  // shadows laid on the ground
+    };
+    [[nodiscard]] const Stats& stats() const { return stats_; }
+
+private:
+    struct Item {
+        const SceneObject* object;
+        glm::mat4 model;   // localToWorld
+        Vec3 extent;       // world-space size of the shape (x, y, z along its own axes)
+        float depth;       // distance along the view, for sorting see-through things
+        bool ground;       // a floor or road: gets the grid
+    };
+    void collect(const SceneObject& object);
+    void drawItem(const Item& item, const glm::mat4& view) const;
+    void drawGrid(const glm::mat4& view, const Vec3& eye) const;
+    void drawShadows(Scene& scene, const glm::mat4& view);
+    void drawEffects(Scene& scene, const glm::mat4& view) const;
+
+    std::unique_ptr<WindowMeshes> meshes_;
+    std::vector<Item> opaque_, seeThrough_;
+    std::vector<const Item*> casters_;
+    glm::mat4 viewProjection_{1};
+    std::array<glm::vec4, 6> frustum_{};
+    Stats stats_;
+    bool frontFaceCw_ = false;  // the view mirrors the world
 };
 
 }  // namespace hc

@@ -1,0 +1,76 @@
+#include "app/WindowLayers.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenRect.h"
+
+namespace hc {
+
+namespace {
+
+template <class T>
+T* live(const SceneObject& o) {
+    T* c = o.get<T>();
+    return c && c->enabled() ? c : nullptr;
+}
+
+bool shows(const Image* image) { return image && image->color.a > 0.05f; }
+
+}  // namespace
+
+bool coversBelow(std::string_view sprite) {
+    return sprite == "panel" || sprite == "menu" || sprite == "dim" || sprite == "loading";
+}
+
+std::vector<ScreenElement> stackScreenElements(World& world) {
+    const float height = static_cast<float>(world.service<Screen>().height());
+    std::vector<ScreenElement> elements;
+    std::vector<const SceneObject*> shaded;  // roots of the groups showing a modal shade
+    const std::vector<SceneObject*> objects = world.scene().allObjects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SceneObject* object = objects[i];
+        if (!object->activeInHierarchy() || object->destroyed()) continue;
+        const ScreenRect* rect = live<ScreenRect>(*object);
+        if (!rect) continue;
+        ScreenElement e;
+        e.object = object;
+        e.index = static_cast<int>(i);
+        e.rect = rect;
+        e.image = live<Image>(*object);
+        e.button = live<Button>(*object);
+        e.label = live<Label>(*object);
+        e.min = Vec2(FLT_MAX);
+        e.max = Vec2(-FLT_MAX);
+        for (const Vec2& c : rect->screenCorners()) {
+            e.min = glm::min(e.min, Vec2(c.x, height - c.y));
+            e.max = glm::max(e.max, Vec2(c.x, height - c.y));
+        }
+        if (shows(e.image) && e.image->sprite == "dim") shaded.push_back(object->root());
+        elements.push_back(e);
+    }
+    // The shaded groups on top, each keeping its own order.
+    std::stable_partition(elements.begin(), elements.end(), [&](const ScreenElement& e) {
+        return std::find(shaded.begin(), shaded.end(), e.object->root()) == shaded.end();
+    });
+    for (std::size_t at = 0; at < elements.size(); ++at) {
+        ScreenElement& b = elements[at];
+        if (!b.button) continue;
+        const Vec2 c = (b.min + b.max) * 0.5f;
+        for (std::size_t j = at + 1; j < elements.size() && !b.covered; ++j) {
+            const ScreenElement& e = elements[j];
+            b.covered = shows(e.image) && coversBelow(e.image->sprite) && c.x >= e.min.x && c.x <= e.max.x &&
+                        c.y >= e.min.y && c.y <= e.max.y;
+        }
+    }
+    return elements;
+}
+
+}  // namespace hc

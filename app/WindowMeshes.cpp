@@ -1,0 +1,104 @@
+#include "app/WindowMeshes.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace hc {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kSlices = 20;  // around the vertical axis
+constexpr int kStacks = 12;  // pole to pole; even, so the caps split at the equator
+
+void vertex(float nx, float ny, float nz, float x, float y, float z) {
+    glNormal3f(nx, ny, nz);
+    glVertex3f(x, y, z);
+}
+
+void buildBox() {
+    struct Face { float n[3], u[3], v[3]; };
+    static constexpr Face faces[] = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+    };
+    glBegin(GL_QUADS);
+    for (const Face& f : faces) {
+        const float su[] = {-1, 1, 1, -1}, sv[] = {-1, -1, 1, 1};
+        for (int k = 0; k < 4; ++k) {
+            float p[3];
+            for (int a = 0; a < 3; ++a) p[a] = 0.5f * (f.n[a] + su[k] * f.u[a] + sv[k] * f.v[a]);
+            vertex(f.n[0], f.n[1], f.n[2], p[0], p[1], p[2]);
+        }
+    }
+    glEnd();
+}
+
+// Bands of the unit sphere from stack `first` to `last` (0 = south pole, kStacks = north pole).
+void buildSphereBands(int first, int last) {
+    for (int stack = first; stack < last; ++stack) {
+        glBegin(GL_QUAD_STRIP);
+        for (int slice = 0; slice <= kSlices; ++slice) {
+            const float lon = 2 * kPi * static_cast<float>(slice) / kSlices;
+            for (int s : {stack, stack + 1}) {
+                const float lat = kPi * (static_cast<float>(s) / kStacks - 0.5f);
+                const float x = std::cos(lat) * std::cos(lon), y = std::sin(lat), z = std::cos(lat) * std::sin(lon);
+                vertex(x, y, z, x, y, z);
+            }
+        }
+        glEnd();
+    }
+}
+
+void buildCylinder() {
+    glBegin(GL_QUAD_STRIP);
+    for (int slice = 0; slice <= kSlices; ++slice) {
+        const float lon = 2 * kPi * static_cast<float>(slice) / kSlices;
+        const float x = std::cos(lon), z = std::sin(lon);
+        vertex(x, 0, z, x, -1, z);
+        vertex(x, 0, z, x, 1, z);
+    }
+    glEnd();
+}
+
+void buildPlane() {
+    glBegin(GL_QUADS);
+    vertex(0, 1, 0, -0.5f, 0, -0.5f);
+    vertex(0, 1, 0, -0.5f, 0, 0.5f);
+    vertex(0, 1, 0, 0.5f, 0, 0.5f);
+    vertex(0, 1, 0, 0.5f, 0, -0.5f);
+    glEnd();
+}
+
+void buildQuad() {
+    glBegin(GL_QUADS);
+    vertex(0, 0, -1, -0.5f, -0.5f, 0);
+    vertex(0, 0, -1, 0.5f, -0.5f, 0);
+    vertex(0, 0, -1, 0.5f, 0.5f, 0);
+    vertex(0, 0, -1, -0.5f, 0.5f, 0);
+    glEnd();
+}
+
+}  // namespace
+
+WindowMeshes::WindowMeshes() : base_(glGenLists(kCount)) {
+    auto compile = [this](List list, auto build) {
+        glNewList(base_ + list, GL_COMPILE);
+        build();
+        glEndList();
+    };
+    compile(kBox, buildBox);
+    compile(kSphere, [] { buildSphereBands(0, kStacks); });
+    compile(kCylinder, buildCylinder);
+    compile(kUpperCap, [] { buildSphereBands(kStacks / 2, kStacks); });
+    compile(kLowerCap, [] { buildSphereBands(0, kStacks / 2); });
+    compile(kPlane, buildPlane);
+    compile(kQuad, buildQuad);
+}
+
+WindowMeshes::~WindowMeshes() {
+    if (base_) glDeleteLists(base_, kCount);
+}
+
+}  // namespace hc

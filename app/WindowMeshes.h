@@ -1,0 +1,30 @@
+#pragma once
+// The shapes the 3D view draws, compiled once into OpenGL display lists.
+// Owned by WindowRenderer; needs a current GL context for its whole life
+// (made after the context, freed before it).
+#include <GL/gl.h>
+
+namespace hc {
+
+class WindowMeshes {
+public:
+    WindowMeshes();
+    ~WindowMeshes();
+    WindowMeshes(const WindowMeshes&) = delete;
+    WindowMeshes& operator=(const WindowMeshes&) = delete;
+
+    // Unit shapes, centred on the origin, with normals.
+    void box() const { glCallList(base_ + kBox); }              // 1 x 1 x 1
+    void sphere() const { glCallList(base_ + kSphere); }        // radius 1
+    void cylinder() const { glCallList(base_ + kCylinder); }    // radius 1, y from -1 to 1, open ends
+    void upperCap() const { glCallList(base_ + kUpperCap); }    // half sphere of radius 1, y >= 0
+    void lowerCap() const { glCallList(base_ + kLowerCap); }    // half sphere of radius 1, y <= 0
+    void plane() const { glCallList(base_ + kPlane); }          // 1 x 1 in x/z, facing +y
+    void quad() const { glCallList(base_ + kQuad); }            // 1 x 1 in x/y, facing -z
+
+private:
+    enum List : GLuint { kBox, kSphere, kCylinder, kUpperCap, kLowerCap, kPlane, kQuad, kCount };
+    GLuint base_ = 0;
+};
+
+}  // namespace hc
