@@ -157,6 +157,13 @@ void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) const {
     switch (hint.shape) {
         case S::Box:
             glScalef(s.x, s.y, s.z);
+            if (item.ground) {
+                // A floor's top in tiles, so fog reads right on it from anywhere.
+                meshes_->boxSides();
+                glTranslatef(0, 0.5f, 0);
+                meshes_->tiledPlane();
+                break;
+            }
             meshes_->box();
             if (car(hint, item.extent)) {
                 // A band of windows all round below the roof, a little out of the body.
@@ -202,7 +209,8 @@ void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) const {
         }
         case S::Plane:
             glScalef(s.x, 1, s.z);
-            meshes_->plane();
+            if (item.ground) meshes_->tiledPlane();
+            else meshes_->plane();
             break;
         case S::Quad:
             glScalef(s.x, s.y, 1);
@@ -238,10 +246,15 @@ void WindowRenderer::drawGrid(const glm::mat4& view, const Vec3& eye) const {
         const float u0 = std::max(-item.extent.x * 0.5f, eu - reach), u1 = std::min(item.extent.x * 0.5f, eu + reach);
         const float v0 = std::max(-item.extent.z * 0.5f, ev - reach), v1 = std::min(item.extent.z * 0.5f, ev + reach);
         if (u0 >= u1 || v0 >= v1) continue;
+        // In pieces, as the floor is in tiles: fog is worked out at their ends.
         auto line = [&](float a0, float b0, float a1, float b1) {
-            const Vec3 p = centre + u * a0 + v * b0, q = centre + u * a1 + v * b1;
-            glVertex3f(p.x, p.y, p.z);
-            glVertex3f(q.x, q.y, q.z);
+            constexpr int kPieces = 16;
+            const Vec3 p = centre + u * a0 + v * b0, step = (u * (a1 - a0) + v * (b1 - b0)) / float(kPieces);
+            for (int k = 0; k < kPieces; ++k) {
+                const Vec3 from = p + step * float(k), to = from + step;
+                glVertex3f(from.x, from.y, from.z);
+                glVertex3f(to.x, to.y, to.z);
+            }
         };
         for (float a = ou + std::ceil((u0 - ou) / cell) * cell; a <= u1; a += cell) line(a, v0, a, v1);
         for (float b = ov + std::ceil((v0 - ov) / cell) * cell; b <= v1; b += cell) line(u0, b, u1, b);
@@ -369,7 +382,6 @@ void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight) {
     // Fog towards the far plane, in the sky's colour.
     glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_LINEAR);
-    glHint(GL_FOG_HINT, GL_FASTEST);
     glFogfv(GL_FOG_COLOR, kSky);
     glFogf(GL_FOG_START, camera->farClip * 0.3f);
     glFogf(GL_FOG_END, camera->farClip * 0.95f);
