@@ -126,6 +126,7 @@ void WindowRenderer::collect(const SceneObject& object) {
                               (hint.shape == VisualHint::Shape::Box && std::fabs(up.y) > 0.9f &&
                                std::min(extent.x, extent.z) >= 4 && extent.y < 0.3f * std::min(extent.x, extent.z));
             Item item{&object, model, extent, clip.w, flat};
+            farthest_ = std::max(farthest_, clip.w + radius);
             if (hint.color.a < 0.99f) {
                 seeThrough_.push_back(item);
             } else {
@@ -356,6 +357,7 @@ void WindowRenderer::drawEffects(Scene& scene, const glm::mat4& view) const {
 
 void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight) {
     stats_ = {};
+    farthest_ = 0;
     glViewport(0, 0, viewportWidth, viewportHeight);
     glClearColor(kSky[0], kSky[1], kSky[2], kSky[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -380,10 +382,12 @@ void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight) {
     glLoadMatrixf(glm::value_ptr(camera->projectionMatrix()));
     setUpLighting(view);
     // Fog towards the far plane, in the sky's colour.
-    glEnable(GL_FOG);
+    // Fog costs every pixel: left off while nothing in view reaches it.
+    const float fogStart = camera->farClip * 0.3f;
+    if (farthest_ > fogStart) glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogfv(GL_FOG_COLOR, kSky);
-    glFogf(GL_FOG_START, camera->farClip * 0.3f);
+    glFogf(GL_FOG_START, fogStart);
     glFogf(GL_FOG_END, camera->farClip * 0.95f);
 
     // Solid things near to far, then the ground under them: hidden pixels fail
