@@ -71,21 +71,32 @@ bool figure(const VisualHint& hint, const Vec3& extent) {
            extent.y > 1.6f * std::max(extent.x, extent.z);
 }
 
+// Whether two lengths agree within a tenth.
+bool near(float a, float b) { return std::fabs(a - b) <= 0.1f * std::max(std::fabs(a), std::fabs(b)); }
+
 // Where the shape's centre sits in the object's own axes: a figure's or a
-// car's origin is at its feet or wheels, and its body (the collider of the
-// same shape) says where the rest of it is; a figure without a body (an
-// actor of an opening) stands on its origin.
+// car's origin is at its feet or wheels, and its body (a collider of the same
+// shape and size; a trigger zone above a pad is not its body) says where the
+// rest of it is; a figure without a body (an actor of an opening) stands on
+// its origin.
 Vec3 bodyCentre(const SceneObject& object, const VisualHint& hint) {
     using S = VisualHint::Shape;
-    const VisualHint::Shape shape = hint.shape;
-    if (shape == S::Capsule) {
-        if (const auto* cc = object.get<CharacterController>()) return cc->center;
-        if (const auto* c = object.get<CapsuleCollider>()) return c->center;
-        if (!object.get<Collider>() && figure(hint, hint.size)) return Vec3(0, hint.size.y * 0.5f, 0);
-    } else if (shape == S::Box) {
-        if (const auto* c = object.get<BoxCollider>()) return c->center;
-    } else if (shape == S::Sphere) {
-        if (const auto* c = object.get<SphereCollider>()) return c->center;
+    const Vec3 s = hint.size;
+    switch (hint.shape) {
+        case S::Capsule:
+            if (const auto* cc = object.get<CharacterController>(); cc && near(cc->height, s.y)) return cc->center;
+            if (const auto* c = object.get<CapsuleCollider>(); c && near(c->height, s.y)) return c->center;
+            if (!object.get<Collider>() && figure(hint, s)) return Vec3(0, s.y * 0.5f, 0);
+            break;
+        case S::Box:
+            if (const auto* c = object.get<BoxCollider>();
+                c && near(c->size.x, s.x) && near(c->size.y, s.y) && near(c->size.z, s.z))
+                return c->center;
+            break;
+        case S::Sphere:
+            if (const auto* c = object.get<SphereCollider>(); c && near(2 * c->radius, s.y)) return c->center;
+            break;
+        default: break;
     }
     return Vec3(0);
 }
