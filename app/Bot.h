@@ -9,9 +9,14 @@
 
 #include "app/BotAirCombat.h"
 #include "app/BotDriving.h"
+#include "app/BotDuel.h"
 #include "app/BotBrain.h"
+#include "app/BotClimb.h"
 #include "app/BotHands.h"
+#include "app/BotHelicopter.h"
 #include "app/BotPerception.h"
+#include "app/BotTank.h"
+#include "app/BotRescue.h"
 
 namespace hc {
 
@@ -42,6 +47,12 @@ private:
     std::unique_ptr<BotBrain> brain_;
     std::unique_ptr<BotAirCombat> pilot_;  // the air-combat behaviour, made for a cockpit scene
     std::unique_ptr<BotDriving> driver_;   // the driving behaviour, made when the screen offers a car
+    BotClimb climber_;                     // off roofs and up and down walls
+    std::unique_ptr<BotHelicopter> flier_;  // the helicopter behaviour, made when the screen offers it in play
+    std::unique_ptr<BotTank> tanker_;      // the tank behaviour, made when the screen offers the tank in play
+    std::unique_ptr<BotDuel> duel_;        // the street duel, made when the screen offers its punch
+    bool dueled_ = false;                  // the duel had the hands at the last look
+    std::unique_ptr<BotRescue> rescuer_;   // the rescue behaviour, made when someone waits up high
     BotView view_;
     BotIntent intent_;
     const Scene* scene_ = nullptr;

@@ -26,10 +26,14 @@ constexpr float kTurnRate = 300.0f;      // degrees/s the bot believes the hero 
 constexpr double kEnemyMemory = 6.0;     // seconds a figure out of view is still believed where it was
 constexpr double kStrikeEvery = 0.4;     // s between strike presses
 constexpr double kLaserEvery = 1.1;      // s: the beam lasts a second
+constexpr double kBeamHold = 1.05;       // s the hero is held still after a laser press
+constexpr double kBeamSeconds = 1.1;     // s of beam a bystander's way is followed for
+constexpr int kBeamSteps = 11;           // points of that way checked
+constexpr float kWatchedBeam = 60.0f;    // degrees the beam may point away from the view
 constexpr float kFireCorridor = 1.8f;    // m either side of the beam kept free of people
 constexpr float kBeamLength = 50.0f;
 constexpr double kBystanderMemory = 6.0;  // s a citizen out of view is still kept out of the beam
-constexpr double kCarMemory = 2.0;        // s for a car, which is soon far from where it was
+constexpr double kCarMemory = 4.0;        // s for a car, which is soon far from where it was
 constexpr float kWalkingPace = 1.5f;      // m/s a citizen may have walked meanwhile
 constexpr float kDrivingPace = 6.0f;      // m/s a car may have driven
 
@@ -109,10 +113,18 @@ BotIntent BotBrain::decide(const BotView& view) {
     const SeenFigure* heroFigure = view.hero();
     if (!heroFigure) {
         out.doing = "look for the hero";
+        // A corner between the camera and him: a few steps one way, then another, bring him out.
+        steer(view, view.viewYaw + 90.0f * std::floor(static_cast<float>(view.clock) / 1.5f), 0.8f, out);
         return out;
     }
     const Vec2 hero = ground(heroFigure->place);
     remember(view, hero);
+    // While the beam is on the hero stands still and strikes nothing: a step, a
+    // turn or a strike turning him to an enemy would sweep the beam sideways.
+    if (view.clock - lastLaser_ < kBeamHold) {
+        out.doing = "hold the beam";
+        return out;
+    }
 
     // Cash close by: picked up on the way when no enemy is near.
     std::optional<Vec2> cash;
@@ -182,10 +194,23 @@ void BotBrain::remember(const BotView& view, Vec2 hero) {
             case FigureKind::Cash: cash_[f.id] = ground(f.place); break;
             case FigureKind::Citizen:
             case FigureKind::Traffic:
-            case FigureKind::Car:
-                bystanders_[f.id] = {ground(f.place), view.clock, 0.5f * std::max(f.extent.x, f.extent.z),
-                                     f.kind == FigureKind::Citizen ? kWalkingPace : kDrivingPace};
+            case FigureKind::Car: {
+                Bystander b{ground(f.place), view.clock, 0.5f * std::max(f.extent.x, f.extent.z),
+                            f.kind == FigureKind::Citizen ? kWalkingPace : kDrivingPace};
+                // Its way and speed from the last sighting, when that was a moment ago.
+                if (const auto it = bystanders_.find(f.id); it != bystanders_.end()) {
+                    const double dt = view.clock - it->second.seen;
+                    if (dt > 1e-3 && dt < 0.5) {
+                        b.velocity = (b.place - it->second.place) / static_cast<float>(dt);
+                        b.moving = true;
+                    } else if (dt <= 1e-3) {
+                        b.velocity = it->second.velocity;
+                        b.moving = it->second.moving;
+                    }
+                }
+                bystanders_[f.id] = b;
                 break;
+            }
             case FigureKind::Building:
                 streets_.building(f.id, {ground(f.place), Vec2(f.extent.x, f.extent.z) * 0.5f, f.yaw});
                 break;
@@ -236,15 +261,24 @@ bool BotBrain::shrugsOff(std::uint64_t id) const {
 }
 
 bool BotBrain::lineOfFireClear(const BotView& view, Vec2 hero, float yaw, Vec2 target) const {
+    // Only a beam along the view is one whose whole line can be watched.
+    if (std::fabs(wrapAngle(yaw - view.viewYaw)) > kWatchedBeam) return false;
     if (!streets_.clear(hero, target, 0.1f)) return false;  // a wall between: the beam would stop there
     const Vec2 dir = direction(yaw);
-    // Everyone seen lately, where they may have walked to since.
+    // Everyone seen lately, where they may have walked to since and may walk to
+    // while the beam is on: along their way when it is known, else anywhere
+    // within their pace.
     for (const auto& [id, b] : bystanders_) {
-        const double age = view.clock - b.seen;
-        float along = 0;
-        const float side = offRay(hero, dir, b.place, along);
-        const float reach = kFireCorridor + b.size + b.pace * static_cast<float>(age);
-        if (along > -0.5f && along < kBeamLength && side < reach) return false;
+        const float age = static_cast<float>(view.clock - b.seen);
+        for (int step = 0; step <= kBeamSteps; ++step) {
+            const float t = static_cast<float>(kBeamSeconds) * static_cast<float>(step) / kBeamSteps;
+            const Vec2 place = b.moving ? b.place + b.velocity * (age + t) : b.place;
+            const float doubt = b.moving ? 0.25f * b.pace * (age + t) : b.pace * (age + t);
+            float along = 0;
+            const float side = offRay(hero, dir, place, along);
+            const float reach = kFireCorridor + b.size + doubt;
+            if (along > -0.5f - reach && along < kBeamLength + reach && side < reach) return false;
+        }
     }
     return true;
 }
@@ -267,6 +301,10 @@ void BotBrain::fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotI
                     out.taps.push_back(b->box.centre());
                     strikeTurn_ = (strikeTurn_ + tries + 1) % 4;
                     lastStrike_ = view.clock;
+                    // A strike turns him to the enemy in reach: where he faces is
+                    // known again only after the stick has held him a moment.
+                    facingKnown_ = false;
+                    heldFor_ = 0;
                     break;
                 }
             }

@@ -38,6 +38,9 @@ public:
     // standing by is not the way to win.
     [[nodiscard]] bool enemiesSeen() const { return !hotspots_.empty(); }
 
+    // Someone else steered the hero meanwhile: which way he faces is unknown again.
+    void forgetFacing() { facingKnown_ = false; heldFor_ = 0; heldStick_.reset(); }
+
     // How far a strike reaches and the laser is fired from, m.
     static constexpr float kStrikeRange = 2.0f;
     static constexpr float kLaserRange = 14.0f;
@@ -80,6 +83,8 @@ private:
         double seen = 0;
         float size = 0;  // half its width, m
         float pace = 0;  // m/s it may have moved since
+        Vec2 velocity{0};  // m/s, from its last two sightings
+        bool moving = false;  // velocity is known
     };
     std::map<std::uint64_t, Bystander> bystanders_;  // citizens and cars seen lately
     BotNavigator streets_;

@@ -18,11 +18,17 @@ bool outcomeShown(const BotView& view) {
     return view.pressable({"next", "restart", "main menu"}) != nullptr;
 }
 
+// The way into a car: a "Drive" button, not the tank's (BotTank takes that one).
+const SeenElement* carDoor(const BotView& view) {
+    const SeenElement* door = view.pressable({"drive"});
+    return door && lowerCase(door->label).find("tank") == std::string::npos ? door : nullptr;
+}
+
 }  // namespace
 
 bool BotDriving::recognises(const BotView& view) {
     if (const SeenElement* stick = view.element(kCarStick); stick) return true;
-    return view.pressable({"drive"}) != nullptr;
+    return carDoor(view) != nullptr;
 }
 
 BotIntent BotDriving::act(World& world, BotHands& hands, const BotView& view) {
@@ -35,7 +41,7 @@ BotIntent BotDriving::act(World& world, BotHands& hands, const BotView& view) {
     }
     if (!view.element(kCarStick)) {
         hands.release(world, kCarStick);
-        if (const SeenElement* door = view.pressable({"drive"}); door && !inCar_) {
+        if (const SeenElement* door = carDoor(view); door && !inCar_) {
             out.taps.push_back(door->box.centre());
             inCar_ = true;
             out.doing = "getting into the car";

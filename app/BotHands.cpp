@@ -9,20 +9,9 @@
 #include "platform/services/AdService.h"
 #include "platform/services/Input.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ScreenRect.h"
+#include "platform/ui/ButtonTaps.h"
 
 namespace hc {
-
-namespace {
-
-template <class T>
-T* live(const SceneObject& o) {
-    T* c = o.get<T>();
-    return c && c->enabled() ? c : nullptr;
-}
-
-}  // namespace
 
 BotHands::TapResult BotHands::tap(World& world, Vec2 point) {
     if (AdService* ads = world.tryService<AdService>(); ads && ads->showing() != 0) {
@@ -30,23 +19,12 @@ BotHands::TapResult BotHands::tap(World& world, Vec2 point) {
         return TapResult::Advert;
     }
     // The element drawn last at that point is the one on top; it takes the tap.
-    SceneObject* top = nullptr;
-    for (SceneObject* o : world.scene().allObjects()) {
-        if (!o->activeInHierarchy() || o->destroyed()) continue;
-        const ScreenRect* rect = live<ScreenRect>(*o);
-        if (!rect || !rect->contains(point)) continue;
-        if (live<Image>(*o) || live<Button>(*o)) top = o;  // a bare text lets the tap through
-    }
+    SceneObject* top = ButtonTaps::topAt(world.scene(), point);
     if (!top) {
         world.service<Input>().queueTap(point);
         return TapResult::World;
     }
-    // An icon or picture inside a button belongs to that button.
-    Button* button = nullptr;
-    for (SceneObject* o = top; o && !button; o = o->parent()) {
-        const ScreenRect* rect = live<ScreenRect>(*o);
-        if (rect && rect->contains(point)) button = live<Button>(*o);
-    }
+    Button* button = ButtonTaps::buttonOf(top, point);
     if (!button) return TapResult::Covered;
     if (!button->pressable()) return TapResult::Refused;
     std::string error;

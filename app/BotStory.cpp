@@ -49,8 +49,14 @@ void BotStory::observe(World& world, const BotView& view, const BotIntent* inten
     }
     const auto& cues = world.cues();
     if (cues.size() < cuesTold_) cuesTold_ = 0;
-    for (; cuesTold_ < cues.size(); ++cuesTold_)
-        line(view.clock, "camera cue \"" + cues[cuesTold_].message + "\" to " + cues[cuesTold_].targetPath);
+    for (; cuesTold_ < cues.size(); ++cuesTold_) {
+        // A cue sent again every frame (the flight cue while up) is told once, when it starts.
+        const std::string cue = "camera cue \"" + cues[cuesTold_].message + "\" to " + cues[cuesTold_].targetPath;
+        const bool stream = cue == lastCue_ && view.clock - lastCueClock_ < 0.1;
+        lastCue_ = cue;
+        lastCueClock_ = view.clock;
+        if (!stream) line(view.clock, cue);
+    }
     if (!playing_ && !cardShown_) tellOpening(view);
     tellCard(view, intent);
     if (playing_) tellPlay(view);

@@ -34,6 +34,8 @@ private:
 
     std::ostream& out_;
     std::size_t cuesTold_ = 0;
+    std::string lastCue_;        // the last cue told (or kept quiet as a repeat)
+    double lastCueClock_ = -1;
     const void* scene_ = nullptr;
     bool playing_ = false;
     bool cardShown_ = false;

@@ -8,6 +8,8 @@
 #include "platform/core/World.h"
 #include "platform/kits/JoystickCarDriver.h"
 #include "platform/kits/JoystickCharacterDriver.h"
+#include "platform/kits/JoystickClimbDriver.h"
+#include "platform/kits/JoystickFlightDriver.h"
 #include "platform/kits/JoystickHelicopterDriver.h"
 #include "platform/kits/JoystickTankDriver.h"
 #include "platform/services/Input.h"
@@ -181,6 +183,8 @@ std::array<std::string, 2> WindowInput::steeredSticks(World& world) {
         }
         if (const auto* d = o->get<JoystickCarDriver>(); d && d->enabled()) offer(0, d->joystick);
         if (const auto* d = o->get<JoystickTankDriver>(); d && d->enabled()) offer(0, d->joystick);
+        if (const auto* d = o->get<JoystickClimbDriver>(); d && d->enabled() && d->climbing()) offer(0, d->joystick);
+        if (const auto* d = o->get<JoystickFlightDriver>(); d && d->enabled() && d->flying()) offer(0, d->joystick);
         if (const auto* d = o->get<JoystickCharacterDriver>(); d && d->enabled()) offer(0, d->joystick);
     }
     if (sticks[0].empty()) sticks[0] = kMoveStick;

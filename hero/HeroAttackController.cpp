@@ -113,6 +113,24 @@ void checkAttack(const HeroAttackController& a, std::vector<ContentError>& out) 
     require(a, out, "KickBtn", a.KickBtn, "the kick button");
     if (!a.object().getByName("ClipPlayer"))
         problem(a, out, "", "the hero has no ClipPlayer (\"punch\", \"kick\")", "add a ClipPlayer to " + a.object().path());
+    // The practice enemy is optional; one that is there must be one the reach rays find and the hits show on.
+    const SceneObject* enemy = a.Enemy1.get();
+    if (!enemy) return;
+    if (!enemy->compareTag("Enemy"))
+        problem(a, out, "Enemy1", enemy->path() + " is tagged \"" + enemy->tag() + "\": the reach rays find only \"Enemy\"",
+                "tag " + enemy->path() + " \"Enemy\"");
+    if (!enemy->get<Collider>())
+        problem(a, out, "Enemy1", enemy->path() + " has no collider for the reach rays to hit",
+                "give " + enemy->path() + " a BoxCollider");
+    requireComponent(a, out, "Enemy1", *enemy, "ClipPlayer", "its \"hit\", \"idle\" and \"death\" clips");
+    for (std::size_t part = 0; part < 3; ++part) {
+        const SceneObject* p = enemy->child(part);
+        if (!p || !p->get<Renderer>()) {
+            problem(a, out, "Enemy1", enemy->path() + " needs three body parts with a Renderer as children 0, 1 and 2",
+                    "give it the body parts the hits recolour, as the PracticeEnemy template does");
+            break;
+        }
+    }
 }
 
 const Registration<HeroAttackController> registration("HeroAttackController", [](ClassBuilder<HeroAttackController>& c) {

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/services/SoundSource.h"
 
 namespace hc {
@@ -13,11 +14,23 @@ namespace hc {
 namespace {
 constexpr float kFlashSeconds = 0.2f;
 const Quat kNoRotation{1, 0, 0, 0};
+
+bool isTriggerVolume(const Component* collider) {
+    const auto* c = dynamic_cast<const Collider*>(collider);
+    return c && c->isTrigger;
+}
 }  // namespace
+
+std::optional<RayHit> TargetDefiner::firstSolidHit(const Vec3& origin, const Vec3& direction) const {
+    // The beam passes through trigger volumes: its own impact flashes, mission areas, car shells.
+    for (RayHit& h : scene().physics().raycastAll(origin, direction, kReach))
+        if (!isTriggerVolume(h.collider)) return std::move(h);
+    return std::nullopt;
+}
 
 void TargetDefiner::onFrame() {
     const Vec3 origin = object().position() + frontoffSets;
-    hit = scene().physics().raycast(origin, object().forward(), kReach);
+    hit = firstSolidHit(origin, object().forward());
     if (!hit) return;
     SceneObject* target = hit->object.get();
     if (!target) return;

@@ -1,7 +1,7 @@
 #pragma once
 // A damaging ray: while enabled, casts a ray every frame along its object's forward
-// direction (up to 50 units), leaves an impact flash and a burn mark where it hits,
-// and costs an enemy it rests on one life point per frame. Sits on the hero's laser
+// direction (up to 50 units, passing through trigger volumes), leaves an impact flash
+// and a burn mark where it hits, and costs an enemy it rests on one life point per frame. Sits on the hero's laser
 // emitter (switched on by the laser button) and on the tank's gun.
 #include <optional>
 
@@ -23,6 +23,10 @@ public:
     SoundClip hitsound;          // played on a damaged enemy
 
     void onFrame() override;
+
+private:
+    // The nearest solid collider along the ray within reach; trigger volumes are passed through.
+    [[nodiscard]] std::optional<RayHit> firstSolidHit(const Vec3& origin, const Vec3& direction) const;
 };
 
 }  // namespace hc

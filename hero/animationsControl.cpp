@@ -52,6 +52,7 @@ void animationsControl::onTriggerEnter(const Contact& contact) {
         startSequence(onto ? "co_Climb" : "co_Climb2");
         roof = onto;
         setShown(buttons, true);
+        buttonsHidden_ = false;
     } else if (name == "alarm") {
         startSequence("alaramOn");
         setShown(warningsound, true);
@@ -73,6 +74,7 @@ void animationsControl::onTriggerEnter(const Contact& contact) {
         setShown(joystickup, true);
         volume->setActive(false);
         setShown(buttons, false);
+        buttonsHidden_ = true;  // until the next surface that is not water
     }
 }
 
@@ -102,9 +104,21 @@ void animationsControl::wakeEnemies() {
 void animationsControl::onControllerHit(const ControllerHit& hit) {
     const SceneObject* surface = hit.other.get();
     if (!surface) return;
-    setShown(buttons, !surface->compareTag("Water"));
+    // Water hides the buttons and any other surface gives them back; buttons
+    // that something else hid (the end of the mission, the hero's death) stay hidden.
+    SceneObject* panel = buttons.get();
+    if (surface->compareTag("Water")) {
+        if (panel && panel->activeSelf()) {
+            panel->setActive(false);
+            buttonsHidden_ = true;
+        }
+    } else if (buttonsHidden_) {
+        if (panel) panel->setActive(true);
+        buttonsHidden_ = false;
+    }
     if (surface->compareTag("floor") && roof && !B_death) {
         setShown(buttons, false);
+        buttonsHidden_ = false;
         B_death = true;
         playSound(fall);
         startSequence("death");

@@ -51,6 +51,8 @@ private:
     void crossFade(const char* clip) const;
     void stopClips() const;
     void playSound(const SoundClip& clip) const;
+
+    bool buttonsHidden_ = false;  // the buttons are hidden by water or the climb, not by anyone else
 };
 
 }  // namespace hc

@@ -6,6 +6,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 
 namespace hc {
 
@@ -60,8 +61,10 @@ void supermanFlying::onControllerHit(const ControllerHit& hit) {
 }
 
 void supermanFlying::onTriggerEnter(const Contact& contact) {
+    // Only the drop-off of this task counts: a scene may hold other triggers of the
+    // same name (a car stop), and walking into one of those rescues nobody.
     const SceneObject* other = contact.other.get();
-    if (other && other->name() == "destination") startOnce("lvlComlete");
+    if (other && other->name() == "destination" && other == destination.get()) startOnce("lvlComlete");
 }
 
 Sequence supermanFlying::lvlComlete() {
@@ -80,9 +83,26 @@ void checkFlight(const supermanFlying& f, std::vector<ContentError>& out) {
     if (const SceneObject* cam = require(f, out, "mainCamera1", f.mainCamera1, "opens the success dialog"))
         requireComponent(f, out, "mainCamera1", *cam, "GameDialogs", "the success dialog");
     require(f, out, "mainCamera2", f.mainCamera2, "the follow camera that hears the flight cues");
-    require(f, out, "person1", f.person1, "the person to rescue");
+    // The hero meets the two by name: a person or a drop-off named otherwise is never reached.
+    if (const SceneObject* p = require(f, out, "person1", f.person1, "the person to rescue")) {
+        if (p->name() != "person1")
+            problem(f, out, "person1", p->path() + " is not named \"person1\", so touching it rescues nobody",
+                    "name the person to rescue \"person1\"");
+        const Collider* body = p->get<Collider>();
+        if (!body || body->isTrigger)
+            problem(f, out, "person1", p->path() + " has no solid collider for the hero to touch",
+                    "give " + p->path() + " a BoxCollider that is not a trigger");
+    }
     require(f, out, "person2", f.person2, "the rescued person");
-    require(f, out, "destination", f.destination, "the drop-off point");
+    if (const SceneObject* d = require(f, out, "destination", f.destination, "the drop-off point")) {
+        if (d->name() != "destination")
+            problem(f, out, "destination", d->path() + " is not named \"destination\", so entering it completes nothing",
+                    "name the drop-off \"destination\"");
+        const Collider* zone = d->get<Collider>();
+        if (!zone || !zone->isTrigger)
+            problem(f, out, "destination", d->path() + " has no trigger collider for the hero to enter",
+                    "give " + d->path() + " a BoxCollider with \"isTrigger\": true");
+    }
     if (!f.object().getByName("ClipPlayer"))
         problem(f, out, "", "the hero has no ClipPlayer (the \"idle\" and \"flying\" clips)",
                 "add a ClipPlayer with those clips to " + f.object().path());

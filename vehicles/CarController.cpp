@@ -153,19 +153,19 @@ void CarController::PersonBtn() {
     }
     setShown(lifeperson, true);
     setShown(lifescar, false);
-    if (SceneObject* hero = player.get()) {
-        hero->setActive(true);
-        playState(hero, "idle");
-        setBool(hero, "isReact", false);
-        if (SceneObject* exit = self.child(0)) hero->setPosition(exit->position());
-    }
-    vehicles::setPanelChildren(*this, "mybtns", {0, 1, 2, 3, 16}, true);
-    setShown(peronbtn, false);
-    setShown(carcontrols, false);
     vehicles::hideTagged(*this, "carcamera");
-    vehicles::cameraCue(*this, "SetTar2");
-    setShown(joysticks, true);
-    setShown(car, false);
+    // The dummy is parked above (its place depends on the scene); the rest is every vehicle's way out.
+    vehicles::leaveVehicle(*this, &self,
+                           {.hero = player.get(),
+                            .heroBack =
+                                [](SceneObject& hero) {
+                                    playState(&hero, "idle");
+                                    setBool(&hero, "isReact", false);
+                                },
+                            .buttons = {0, 1, 2, 3, 16},
+                            .controls = {&peronbtn, &carcontrols},
+                            .onFoot = &joysticks,
+                            .after = {&car}});
 }
 
 void CarController::B_FireTank() { fireController::isBulletFired = true; }

@@ -131,32 +131,26 @@ Sequence HelicopterController::LevelComplete() {
 Sequence HelicopterController::offdest() {
     co_await wait(0.1f);
     HeroController::vehicletaken = 0;
-    if (SceneObject* dummy = helicopterdummy.get()) {
-        dummy->setActive(true);
-        vehicles::placeAt(dummy, helicopter.get());
-    }
-    vehicles::cameraCue(*this, "SetTar2");
-    if (SceneObject* hero = player.get()) {
-        hero->setActive(true);
-        playState(hero, "idle");
-        if (Animator* animator = hero->get<Animator>()) animator->setBool("isReact", false);
-        if (SceneObject* exit = object().child(0)) hero->setPosition(exit->position());
-    }
-    vehicles::setPanelChildren(*this, "mybtns", {0, 1, 2, 3, 16}, true);
-    setShown(helicoptertopersonbtn, false);
-    setShown(helijoy1, false);
-    setShown(helijoy2, false);
-    setShown(personjoy, true);
-    setShown(destination, false);
-    setShown(helicopter, false);
+    vehicles::leaveVehicle(*this, helicopter.get(),
+                           {.dummy = helicopterdummy.get(),
+                            .dummyTakesRotation = true,
+                            .hero = player.get(),
+                            .heroBack =
+                                [](SceneObject& hero) {
+                                    playState(&hero, "idle");
+                                    if (Animator* animator = hero.get<Animator>()) animator->setBool("isReact", false);
+                                },
+                            .buttons = {0, 1, 2, 3, 16},
+                            .controls = {&helicoptertopersonbtn, &helijoy1, &helijoy2},
+                            .onFoot = &personjoy,
+                            .after = {&destination, &helicopter}});
 }
 
 namespace {
 
 void check(const HelicopterController& c, std::vector<ContentError>& out) {
     const auto require = [&](const char* field, const SceneObject* target, const char* what) {
-        if (target) return;
-        out.push_back(ContentError::about(c, field, std::string(field) + " is not set (" + what + ")", std::string("set \"") + field + "\" to the path of " + what));
+        vehicles::requireSet(c, out, field, target, what);
     };
     require("player", c.player.get(), "the hero");
     require("raycube", c.raycube.get(), "the marker object the four rays start from");
@@ -171,7 +165,7 @@ void check(const HelicopterController& c, std::vector<ContentError>& out) {
     require("alljoysticks", c.alljoysticks.get(), "the panel of every joystick");
     require("allbuttons", c.allbuttons.get(), "the panel of every button");
     require("map", c.map.get(), "the minimap panel");
-    if (!c.object().child(0)) require("", nullptr, "an exit-point first child of the helicopter");
+    vehicles::requireExitPoint(c, out, "helicopter");
     if (c.blast.empty()) {
         out.push_back(ContentError::about(c, "blast", "blast is not set (the explosion of a crash)", "set \"blast\" to the name of an explosion template"));
     }

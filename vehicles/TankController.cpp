@@ -6,33 +6,24 @@
 
 namespace hc {
 
-using vehicles::setShown;
-
 void TankController::PersonBtnTank() {
-    SceneObject& self = object();
-    if (SceneObject* dummy = tankdummy.get()) {
-        dummy->setActive(true);
+    SceneObject* dummy = tankdummy.get();
+    if (dummy)
         if (CharterScript* walker = dummy->get<CharterScript>()) walker->setEnabled(false);
-        dummy->setPosition(self.position());
-    }
-    vehicles::cameraCue(*this, "SetTar2");
-    if (SceneObject* hero = player.get()) {
-        hero->setActive(true);
-        if (SceneObject* exit = self.child(0)) hero->setPosition(exit->position());
-    }
-    vehicles::setPanelChildren(*this, "mybtns", {0, 1, 2, 3}, true);
-    setShown(peronbtn, false);
-    setShown(tankjoysticks, false);
-    setShown(personjoysticks, true);
-    setShown(tank, false);
+    vehicles::leaveVehicle(*this, &object(),
+                           {.dummy = dummy,
+                            .hero = player.get(),
+                            .buttons = {0, 1, 2, 3},
+                            .controls = {&peronbtn, &tankjoysticks},
+                            .onFoot = &personjoysticks,
+                            .after = {&tank}});
 }
 
 namespace {
 
 void check(const TankController& c, std::vector<ContentError>& out) {
     const auto require = [&](const char* field, const SceneObject* target, const char* what) {
-        if (target) return;
-        out.push_back(ContentError::about(c, field, std::string(field) + " is not set (" + what + ")", std::string("set \"") + field + "\" to the path of " + what));
+        vehicles::requireSet(c, out, field, target, what);
     };
     require("player", c.player.get(), "the hero");
     require("tankdummy", c.tankdummy.get(), "the parked tank");
@@ -40,7 +31,7 @@ void check(const TankController& c, std::vector<ContentError>& out) {
     require("peronbtn", c.peronbtn.get(), "the leave-tank button");
     require("tankjoysticks", c.tankjoysticks.get(), "the tank's joysticks");
     require("personjoysticks", c.personjoysticks.get(), "the hero's on-foot joysticks");
-    if (!c.object().child(0)) require("", nullptr, "an exit-point first child of the tank");
+    vehicles::requireExitPoint(c, out, "tank");
 }
 
 const Registration<TankController> registration("TankController", [](ClassBuilder<TankController>& c) {

@@ -106,6 +106,40 @@ void placeAt(SceneObject* object, const SceneObject* spot) {
     object->setRotation(spot->rotation());
 }
 
+void leaveVehicle(const Component& by, const SceneObject* vehicle, const VehicleExit& exit) {
+    if (SceneObject* dummy = exit.dummy) {
+        dummy->setActive(true);
+        if (vehicle) {
+            dummy->setPosition(vehicle->position());
+            if (exit.dummyTakesRotation) dummy->setRotation(vehicle->rotation());
+        }
+    }
+    cameraCue(by, "SetTar2");
+    if (SceneObject* hero = exit.hero) {
+        hero->setActive(true);
+        if (exit.heroBack) exit.heroBack(*hero);
+        if (const SceneObject* door = by.object().child(0)) hero->setPosition(door->position());
+    }
+    setPanelChildren(by, "mybtns", exit.buttons, true);
+    for (const ObjectRef* o : exit.controls) setShown(*o, false);
+    if (exit.onFoot) setShown(*exit.onFoot, true);
+    for (const ObjectRef* o : exit.after) setShown(*o, false);
+}
+
+void requireSet(const Component& c, std::vector<ContentError>& out, const char* field, const SceneObject* target,
+                const char* what) {
+    if (target) return;
+    out.push_back(ContentError::about(c, field, std::string(field) + " is not set (" + what + ")",
+                                      std::string("set \"") + field + "\" to the path of " + what));
+}
+
+void requireExitPoint(const Component& c, std::vector<ContentError>& out, const char* vehicle) {
+    if (c.object().child(0)) return;
+    out.push_back(ContentError::about(c, "", std::string("the ") + vehicle + " has no first child (its exit point)",
+                                      std::string("give the ") + vehicle +
+                                          " a first child where the hero stands when he gets out"));
+}
+
 void setEnabledByName(SceneObject* object, std::string_view className, bool on) {
     if (!object) return;
     if (Component* c = object->getByName(className)) c->setEnabled(on);

@@ -3,10 +3,13 @@
 // objects, the control panels by child number, camera cues, the outcome
 // dialogs on the main camera, and switching a body between kinematic and
 // dynamic.
+#include <functional>
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/core/SceneObject.h"
 
@@ -43,6 +46,33 @@ SceneObject* effectAt(const Component& by, const TemplateRef& name, const Vec3& 
 
 // Puts `object` at the position and rotation of `spot`.
 void placeAt(SceneObject* object, const SceneObject* spot);
+
+// What getting out of a vehicle swaps back: the parked dummy for the
+// vehicle, the hero and his on-foot controls for the vehicle's controls.
+struct VehicleExit {
+    SceneObject* dummy = nullptr;                      // the parked vehicle put in the driven one's place
+    bool dummyTakesRotation = false;                   // also turn the dummy as the vehicle stands
+    SceneObject* hero = nullptr;                       // put at the vehicle's first child (its exit point)
+    std::function<void(SceneObject&)> heroBack{};      // what else the hero does once active (may be empty)
+    std::initializer_list<int> buttons{};              // children of the panel tagged "mybtns" shown again
+    std::initializer_list<const ObjectRef*> controls{};  // the vehicle's buttons and joysticks, hidden
+    const ObjectRef* onFoot = nullptr;                 // the hero's joysticks, shown
+    std::initializer_list<const ObjectRef*> after{};   // hidden last (the vehicle itself goes last)
+};
+
+// Gets the hero out of the vehicle `by` sits on, in this order: the dummy
+// active at the vehicle's pose, the follow camera cued back ("SetTar2"), the
+// hero active at the exit point, his buttons, the controls swapped, then
+// `after`. Deactivating the vehicle ends its sequences, so nothing of `by`
+// may run after this returns.
+void leaveVehicle(const Component& by, const SceneObject* vehicle, const VehicleExit& exit);
+
+// Content checks of a vehicle component: a problem for the reference `field`
+// when `target` is unset, saying it should name `what`; and one when the
+// vehicle has no first child, its exit point.
+void requireSet(const Component& c, std::vector<ContentError>& out, const char* field, const SceneObject* target,
+                const char* what);
+void requireExitPoint(const Component& c, std::vector<ContentError>& out, const char* vehicle);
 
 // Enables or disables the component of class `className` on `object`.
 void setEnabledByName(SceneObject* object, std::string_view className, bool on);

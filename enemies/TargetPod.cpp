@@ -1,0 +1,28 @@
+#include "enemies/TargetPod.h"
+
+#include "hero/ContentRules.h"
+#include "platform/core/ClassRegistry.h"
+
+namespace hc {
+
+void TargetPod::onFrame() {
+    const SceneObject* target = arrowTarget.get();
+    if (!target) return;
+    SceneObject& self = object();
+    // Standing on the target there is no way to point.
+    if (glm::distance(target->position(), self.position()) > 1e-4f) self.lookAt(target->position());
+}
+
+namespace {
+
+void checkPod(const TargetPod& p, std::vector<ContentError>& out) {
+    rules::require(p, out, "arrowTarget", p.arrowTarget, "what the pointer points at");
+}
+
+const Registration<TargetPod> registration("TargetPod", [](ClassBuilder<TargetPod>& c) {
+    c.field("arrowTarget", &TargetPod::arrowTarget);
+    c.check(&checkPod);
+});
+
+}  // namespace
+}  // namespace hc

@@ -1,0 +1,28 @@
+#include "enemies/enem.h"
+
+#include "hero/ContentRules.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/World.h"
+
+namespace hc {
+
+void enem::onFrame() {
+    const SceneObject* target = Target.get();
+    if (!target) return;
+    SceneObject& self = object();
+    self.setPosition(moveTowards(self.position(), target->position(), kSpeed * world().time().deltaTime));
+}
+
+namespace {
+
+void checkDrift(const enem& e, std::vector<ContentError>& out) {
+    rules::require(e, out, "Target", e.Target, "where the prop drifts to");
+}
+
+const Registration<enem> registration("enem", [](ClassBuilder<enem>& c) {
+    c.field("Target", &enem::Target);
+    c.check(&checkDrift);
+});
+
+}  // namespace
+}  // namespace hc

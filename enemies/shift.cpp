@@ -1,0 +1,35 @@
+#include "enemies/shift.h"
+
+#include "hero/ContentRules.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/ui/Renderer.h"
+
+namespace hc {
+
+void shift::onStart() {
+    materials.clear();
+    const SceneObject* source = t.get();
+    if (!source) return;
+    // A renderer here draws with one material; each renderer on `t` gives one, the first 11 are kept.
+    for (const Renderer* r : source->getAll<Renderer>()) {
+        if (materials.size() == kMaterials) break;
+        materials.push_back(r->material);
+    }
+}
+
+namespace {
+
+void checkShift(const shift& c, std::vector<ContentError>& out) {
+    using namespace rules;
+    if (const SceneObject* source = require(c, out, "t", c.t, "the object whose materials are copied"))
+        requireComponent(c, out, "t", *source, "Renderer", "the materials to copy");
+}
+
+const Registration<shift> registration("shift", [](ClassBuilder<shift>& c) {
+    c.field("t", &shift::t);
+    c.field("materials", &shift::materials);
+    c.check(&checkShift);
+});
+
+}  // namespace
+}  // namespace hc

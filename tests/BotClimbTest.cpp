@@ -1,0 +1,78 @@
+// The built-in player on the climbable houses of the shipped missions: from
+// the roof start of scene 15 it takes the ladder down, never an edge, for
+// every seed; and a hero who ends up on the ladder of a street mission is
+// taken up it, over the roof and off by the green strip, unharmed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "app/HeadlessPlay.h"
+#include "hero/animationsControl.h"
+#include "platform/core/FlagRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+
+namespace hc::test {
+namespace {
+
+struct ClimbRun {
+    bool died = false;       // the roof-fall death started
+    bool wasUp = false;      // the roof flag was seen set
+    bool cameDown = false;   // the roof flag cleared with the hero on the street again
+    bool stickBack = false;  // the movement stick shown again at the end
+};
+
+ClimbRun run(int scene, std::uint32_t seed, double seconds, bool putOnLadder) {
+    FlagRegistry::instance().restoreAll();
+    WorldOptions o;
+    o.seed = seed;
+    World world(o);
+    EXPECT_TRUE(world.loadScene(scene));
+    PlayOptions options;
+    options.bot = true;
+    options.seed = seed;
+    options.seconds = seconds;
+    options.secondsGiven = true;
+    ClimbRun r;
+    double heroSince = -1;
+    std::ostringstream out;
+    HeadlessPlay::play(world, options, out, [&](World& w) {
+        SceneObject* hero = w.scene().findWithTag("Player");
+        if (!hero) return;
+        if (heroSince < 0) heroSince = w.time().time;
+        // Two seconds into play the hero is put against the ladder's foot, as a
+        // player walking into it would stand.
+        if (putOnLadder && heroSince >= 0 && w.time().time - heroSince > 2 && !r.wasUp && !r.died) {
+            if (SceneObject* pose = w.scene().findByName("ClimbPose"); pose && w.scene().findByName("climbup1")->activeSelf())
+                hero->setPosition(pose->position());
+        }
+        r.died = r.died || animationsControl::B_death;
+        r.wasUp = r.wasUp || animationsControl::roof;
+        r.cameDown = r.cameDown || (r.wasUp && !animationsControl::roof && hero->position().y < 0.5f);
+        const SceneObject* stick = w.scene().findByName("Move_Turn_Joystick");
+        r.stickBack = stick && stick->activeInHierarchy();
+    });
+    return r;
+}
+
+TEST(BotClimb, TakesTheLadderDownFromTheRoofStartForEverySeed) {
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        const ClimbRun r = run(15, seed, 40, false);
+        EXPECT_FALSE(r.died) << "seed " << seed;
+        EXPECT_TRUE(r.cameDown) << "seed " << seed;
+        EXPECT_TRUE(r.stickBack) << "seed " << seed;
+    }
+}
+
+TEST(BotClimb, LeavesAStreetHousesRoofByTheStrip) {
+    const ClimbRun r = run(4, 1, 45, true);
+    EXPECT_TRUE(r.wasUp) << "it climbs up the ladder it stands on";
+    EXPECT_TRUE(r.cameDown);
+    EXPECT_FALSE(r.died);
+    EXPECT_TRUE(r.stickBack);
+}
+
+}  // namespace
+}  // namespace hc::test
