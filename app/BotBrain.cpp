@@ -297,7 +297,8 @@ void BotBrain::fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotI
                                                           {"kick 2", "kick2"}, {"punch", "punch"}};
             for (std::size_t tries = 0; tries < 4; ++tries) {
                 const auto& words = kStrikes[(strikeTurn_ + tries) % 4];
-                if (const SeenElement* b = view.pressable({words[0], words[1]})) {
+                // The duel's own punch button is the duel behaviour's, not a street strike.
+                if (const SeenElement* b = view.pressable({words[0], words[1]}, "duel")) {
                     out.taps.push_back(b->box.centre());
                     strikeTurn_ = (strikeTurn_ + tries + 1) % 4;
                     lastStrike_ = view.clock;

@@ -66,7 +66,7 @@ std::optional<std::uint64_t> BotDuel::nearestFighter(Vec2 hero) const {
     std::optional<std::uint64_t> best;
     float bestScore = std::numeric_limits<float>::infinity();
     for (const auto& [id, f] : fighters_) {
-        if (!isFighter(f)) continue;
+        if (!standing(f)) continue;
         float score = glm::distance(f.place, hero);
         if (id == target_) score -= 1.0f;  // stay with the one being fought
         if (score < bestScore) {
@@ -162,7 +162,7 @@ void BotDuel::fight(const BotView& view, Vec2 hero, std::uint64_t id, BotIntent&
 
 bool BotDuel::keepAway(const BotView& view, Vec2 hero, BotIntent& out) {
     for (const auto& [id, f] : fighters_) {
-        if (!isFighter(f) || glm::distance(f.place, hero) > kKeepAway) continue;
+        if (!standing(f) || glm::distance(f.place, hero) > kKeepAway) continue;
         steer(view, yawTowards(f.place, hero), 1.0f, out);
         return true;
     }

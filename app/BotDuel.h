@@ -56,7 +56,7 @@ private:
     };
 
     void see(const BotView& view, Vec2 hero);
-    [[nodiscard]] static bool isFighter(const Fighter& f) { return !f.beaten; }
+    [[nodiscard]] static bool standing(const Fighter& f) { return !f.beaten; }
     [[nodiscard]] std::optional<std::uint64_t> nearestFighter(Vec2 hero) const;
     [[nodiscard]] float barLeft(const BotView& view);
     [[nodiscard]] static float healthLeft(const BotView& view);

@@ -62,10 +62,11 @@ bool BotView::reachable(const SeenElement& b) const {
     return top == &b || (top && top->path.rfind(b.path + "/", 0) == 0);
 }
 
-const SeenElement* BotView::pressable(std::initializer_list<const char*> words) const {
+const SeenElement* BotView::pressable(std::initializer_list<const char*> words, const char* unless) const {
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (!it->button || !it->pressable) continue;
         const std::string label = lowerCase(it->label), name = lowerCase(it->name);
+        if (unless && (label.find(unless) != std::string::npos || name.find(unless) != std::string::npos)) continue;
         bool match = false;
         for (const char* w : words)
             if (label.find(w) != std::string::npos || name.find(w) != std::string::npos) match = true;

@@ -88,8 +88,9 @@ struct BotView {
     // Whether a tap at the centre of button `b` reaches it (nothing else drawn over it).
     [[nodiscard]] bool reachable(const SeenElement& b) const;
     // The first button a tap reaches whose label or name contains one of `words`
-    // and which reacts to a press now; null when none.
-    [[nodiscard]] const SeenElement* pressable(std::initializer_list<const char*> words) const;
+    // (and not `unless`, when given) and which reacts to a press now; null when none.
+    [[nodiscard]] const SeenElement* pressable(std::initializer_list<const char*> words,
+                                               const char* unless = nullptr) const;
     // Figures of one kind.
     [[nodiscard]] std::vector<const SeenFigure*> all(FigureKind kind) const;
     // The hero figure nearest the view's centre line, or null.
