@@ -4,21 +4,16 @@
 // fix; complete wiring is clean.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "app/ContentCheck.h"
-#include "platform/core/SceneCatalogue.h"
+#include "tests/ContentCheckFixture.h"
 
 namespace hc {
 namespace {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
 
 json depot() {
     return json::parse(R"({"objects": [
@@ -48,36 +43,7 @@ json& component(json& scene, const std::string& object) {
     throw std::runtime_error("no object " + object);
 }
 
-class VehicleContentCheck : public ::testing::Test {
-protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("herocity-vehicle-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "scenes");
-        const fs::path content(HEROCITY_CONTENT_DIR);
-        fs::copy(content / "templates", dir / "templates");
-        fs::copy(content / "animators", dir / "animators");
-        fs::copy_file(content / SceneCatalogue::kFile, dir / SceneCatalogue::kFile);
-        std::vector<ContentError> errors;
-        const SceneCatalogue catalogue = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
-        for (const SceneEntry& e : catalogue.entries()) write(e.file, json::parse(R"({"objects": []})"));
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void write(const std::string& file, const json& j) const { std::ofstream(dir / file) << j.dump(1); }
-
-    std::vector<std::string> problems(const json& scene) {
-        write("scenes/level2.json", scene);
-        std::vector<std::string> found;
-        for (const std::string& p : ContentCheck(dir, "content").problems())
-            if (p.rfind("scenes/level2.json", 0) == 0) found.push_back(p);
-        return found;
-    }
-};
+class VehicleContentCheck : public test::ContentCheckScene {};
 
 TEST_F(VehicleContentCheck, CompleteWiringIsClean) {
     const std::vector<std::string> found = problems(depot());
@@ -85,13 +51,8 @@ TEST_F(VehicleContentCheck, CompleteWiringIsClean) {
 }
 
 TEST_F(VehicleContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
-    struct Case {
-        const char* what;
-        std::function<void(json&)> breakIt;
-        std::string expected;  // the whole problem line
-    };
     const std::string scene = "scenes/level2.json: object ";
-    const std::vector<Case> cases = {
+    const std::vector<Fault> faults = {
         {"the tank's hero", [](json& s) { component(s, "Tank").erase("player"); },
          scene + "\"Tank\", TankController.player: player is not set (the hero) (fix: set \"player\" to the path of "
                  "the hero)"},
@@ -110,13 +71,7 @@ TEST_F(VehicleContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
          scene + "\"Helicopter\", HelicopterController: the helicopter has no first child (its exit point) (fix: give "
                  "the helicopter a first child where the hero stands when he gets out)"},
     };
-    for (const Case& c : cases) {
-        json s = depot();
-        c.breakIt(s);
-        const std::vector<std::string> found = problems(s);
-        ASSERT_EQ(found.size(), 1u) << c.what << (found.empty() ? "" : ": " + found.front());
-        EXPECT_EQ(found.front(), c.expected) << c.what;
-    }
+    expectEachReportedOnce(depot(), faults);
 }
 
 }  // namespace
