@@ -16,7 +16,7 @@ void vertex(float nx, float ny, float nz, float x, float y, float z) {
     glVertex3f(x, y, z);
 }
 
-void buildBox() {
+void buildBox(bool top) {
     struct Face { float n[3], u[3], v[3]; };
     static constexpr Face faces[] = {
         {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
@@ -25,6 +25,7 @@ void buildBox() {
     };
     glBegin(GL_QUADS);
     for (const Face& f : faces) {
+        if (!top && f.n[1] > 0) continue;
         const float su[] = {-1, 1, 1, -1}, sv[] = {-1, -1, 1, 1};
         for (int k = 0; k < 4; ++k) {
             float p[3];
@@ -71,6 +72,23 @@ void buildPlane() {
     glEnd();
 }
 
+// The unit plane in kTiles x kTiles quads. Fog is worked out at the corners
+// of each triangle: a floor reaching far past the camera in one quad would
+// be fogged all over.
+void buildTiledPlane() {
+    constexpr int kTiles = 16;
+    for (int row = 0; row < kTiles; ++row) {
+        glBegin(GL_QUAD_STRIP);
+        const float z0 = static_cast<float>(row) / kTiles - 0.5f, z1 = static_cast<float>(row + 1) / kTiles - 0.5f;
+        for (int col = 0; col <= kTiles; ++col) {
+            const float x = static_cast<float>(col) / kTiles - 0.5f;
+            vertex(0, 1, 0, x, 0, z0);
+            vertex(0, 1, 0, x, 0, z1);
+        }
+        glEnd();
+    }
+}
+
 void buildQuad() {
     glBegin(GL_QUADS);
     vertex(0, 0, -1, -0.5f, -0.5f, 0);
@@ -88,7 +106,9 @@ WindowMeshes::WindowMeshes() : base_(glGenLists(kCount)) {
         build();
         glEndList();
     };
-    compile(kBox, buildBox);
+    compile(kBox, [] { buildBox(true); });
+    compile(kBoxSides, [] { buildBox(false); });
+    compile(kTiledPlane, buildTiledPlane);
     compile(kSphere, [] { buildSphereBands(0, kStacks); });
     compile(kCylinder, buildCylinder);
     compile(kUpperCap, [] { buildSphereBands(kStacks / 2, kStacks); });

@@ -71,21 +71,32 @@ bool figure(const VisualHint& hint, const Vec3& extent) {
            extent.y > 1.6f * std::max(extent.x, extent.z);
 }
 
+// Whether two lengths agree within a tenth.
+bool near(float a, float b) { return std::fabs(a - b) <= 0.1f * std::max(std::fabs(a), std::fabs(b)); }
+
 // Where the shape's centre sits in the object's own axes: a figure's or a
-// car's origin is at its feet or wheels, and its body (the collider of the
-// same shape) says where the rest of it is; a figure without a body (an
-// actor of an opening) stands on its origin.
+// car's origin is at its feet or wheels, and its body (a collider of the same
+// shape and size; a trigger zone above a pad is not its body) says where the
+// rest of it is; a figure without a body (an actor of an opening) stands on
+// its origin.
 Vec3 bodyCentre(const SceneObject& object, const VisualHint& hint) {
     using S = VisualHint::Shape;
-    const VisualHint::Shape shape = hint.shape;
-    if (shape == S::Capsule) {
-        if (const auto* cc = object.get<CharacterController>()) return cc->center;
-        if (const auto* c = object.get<CapsuleCollider>()) return c->center;
-        if (!object.get<Collider>() && figure(hint, hint.size)) return Vec3(0, hint.size.y * 0.5f, 0);
-    } else if (shape == S::Box) {
-        if (const auto* c = object.get<BoxCollider>()) return c->center;
-    } else if (shape == S::Sphere) {
-        if (const auto* c = object.get<SphereCollider>()) return c->center;
+    const Vec3 s = hint.size;
+    switch (hint.shape) {
+        case S::Capsule:
+            if (const auto* cc = object.get<CharacterController>(); cc && near(cc->height, s.y)) return cc->center;
+            if (const auto* c = object.get<CapsuleCollider>(); c && near(c->height, s.y)) return c->center;
+            if (!object.get<Collider>() && figure(hint, s)) return Vec3(0, s.y * 0.5f, 0);
+            break;
+        case S::Box:
+            if (const auto* c = object.get<BoxCollider>();
+                c && near(c->size.x, s.x) && near(c->size.y, s.y) && near(c->size.z, s.z))
+                return c->center;
+            break;
+        case S::Sphere:
+            if (const auto* c = object.get<SphereCollider>(); c && near(2 * c->radius, s.y)) return c->center;
+            break;
+        default: break;
     }
     return Vec3(0);
 }
@@ -126,6 +137,7 @@ void WindowRenderer::collect(const SceneObject& object) {
                               (hint.shape == VisualHint::Shape::Box && std::fabs(up.y) > 0.9f &&
                                std::min(extent.x, extent.z) >= 4 && extent.y < 0.3f * std::min(extent.x, extent.z));
             Item item{&object, model, extent, clip.w, flat};
+            farthest_ = std::max(farthest_, clip.w + radius);
             if (hint.color.a < 0.99f) {
                 seeThrough_.push_back(item);
             } else {
@@ -157,6 +169,13 @@ void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) const {
     switch (hint.shape) {
         case S::Box:
             glScalef(s.x, s.y, s.z);
+            if (item.ground) {
+                // A floor's top in tiles, so fog reads right on it from anywhere.
+                meshes_->boxSides();
+                glTranslatef(0, 0.5f, 0);
+                meshes_->tiledPlane();
+                break;
+            }
             meshes_->box();
             if (car(hint, item.extent)) {
                 // A band of windows all round below the roof, a little out of the body.
@@ -202,7 +221,8 @@ void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) const {
         }
         case S::Plane:
             glScalef(s.x, 1, s.z);
-            meshes_->plane();
+            if (item.ground) meshes_->tiledPlane();
+            else meshes_->plane();
             break;
         case S::Quad:
             glScalef(s.x, s.y, 1);
@@ -238,10 +258,15 @@ void WindowRenderer::drawGrid(const glm::mat4& view, const Vec3& eye) const {
         const float u0 = std::max(-item.extent.x * 0.5f, eu - reach), u1 = std::min(item.extent.x * 0.5f, eu + reach);
         const float v0 = std::max(-item.extent.z * 0.5f, ev - reach), v1 = std::min(item.extent.z * 0.5f, ev + reach);
         if (u0 >= u1 || v0 >= v1) continue;
+        // In pieces, as the floor is in tiles: fog is worked out at their ends.
         auto line = [&](float a0, float b0, float a1, float b1) {
-            const Vec3 p = centre + u * a0 + v * b0, q = centre + u * a1 + v * b1;
-            glVertex3f(p.x, p.y, p.z);
-            glVertex3f(q.x, q.y, q.z);
+            constexpr int kPieces = 16;
+            const Vec3 p = centre + u * a0 + v * b0, step = (u * (a1 - a0) + v * (b1 - b0)) / float(kPieces);
+            for (int k = 0; k < kPieces; ++k) {
+                const Vec3 from = p + step * float(k), to = from + step;
+                glVertex3f(from.x, from.y, from.z);
+                glVertex3f(to.x, to.y, to.z);
+            }
         };
         for (float a = ou + std::ceil((u0 - ou) / cell) * cell; a <= u1; a += cell) line(a, v0, a, v1);
         for (float b = ov + std::ceil((v0 - ov) / cell) * cell; b <= v1; b += cell) line(u0, b, u1, b);
@@ -343,6 +368,7 @@ void WindowRenderer::drawEffects(Scene& scene, const glm::mat4& view) const {
 
 void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight) {
     stats_ = {};
+    farthest_ = 0;
     glViewport(0, 0, viewportWidth, viewportHeight);
     glClearColor(kSky[0], kSky[1], kSky[2], kSky[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -367,11 +393,12 @@ void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight) {
     glLoadMatrixf(glm::value_ptr(camera->projectionMatrix()));
     setUpLighting(view);
     // Fog towards the far plane, in the sky's colour.
-    glEnable(GL_FOG);
+    // Fog costs every pixel: left off while nothing in view reaches it.
+    const float fogStart = camera->farClip * 0.3f;
+    if (farthest_ > fogStart) glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_LINEAR);
-    glHint(GL_FOG_HINT, GL_FASTEST);
     glFogfv(GL_FOG_COLOR, kSky);
-    glFogf(GL_FOG_START, camera->farClip * 0.3f);
+    glFogf(GL_FOG_START, fogStart);
     glFogf(GL_FOG_END, camera->farClip * 0.95f);
 
     // Solid things near to far, then the ground under them: hidden pixels fail

@@ -65,6 +65,7 @@ private:
     std::array<glm::vec4, 6> frustum_{};
     Stats stats_;
     bool frontFaceCw_ = false;  // the view mirrors the world
+    float farthest_ = 0;        // metres along the view to the far side of the farthest thing in view
 };
 
 }  // namespace hc

@@ -3,7 +3,7 @@
 // same session (its record replayed in-process): the picture is not blank,
 // every button the player can reach shows the button colour inside its
 // rectangle, the mission card's panel is drawn where it lies, and during play
-// the hero's colour is near the centre of the screen.
+// the hero's colour is near the centre of the screen, his shadow at his feet.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -26,6 +26,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRect.h"
@@ -180,6 +181,36 @@ TEST_F(WindowScreenshotTest, PicturesShowWhatTheSceneHolds) {
                     // The follow camera looks at the hero's back, in his own shade: blue, if darker than a button.
                     if (const Picture::Px p = pic->at(x, y); p.b > 80 && p.b > p.r + 50 && p.b > p.g + 40) ++hero;
             EXPECT_GT(hero, all / 20) << "the hero's blue is not near the centre";
+
+            // Standing on the street, he casts a shadow: somewhere on the
+            // ground just in front of his feet (towards the camera, where his
+            // body does not hide it) it is darker than a few steps further on.
+            const SceneObject* player = world->scene().findWithTag("Player");
+            const Camera* camera = Camera::main();
+            ASSERT_TRUE(player && camera);
+            Vec3 towards = camera->object().position() - player->position();
+            towards.y = 0;
+            ASSERT_GT(glm::length(towards), 0.1f);
+            towards = glm::normalize(towards);
+            // Mean lightness of a strip of ground across the view, `metres` from his feet
+            // (a grid line crossing it moves the mean little); none where he stands in front.
+            auto ground = [&](float metres) -> std::optional<int> {
+                const Vec3 at = camera->worldToScreenPoint(player->position() + towards * metres);
+                int sum = 0, n = 0;
+                for (int dx = -15; dx <= 15; ++dx) {
+                    const Picture::Px p = pic->at(at.x + static_cast<float>(dx), at.y);
+                    if (p.b > p.r + 30 && p.b > p.g + 20) return std::nullopt;  // his blue, lit or shaded
+                    sum += p.r + p.g + p.b;
+                    ++n;
+                }
+                return sum / n;
+            };
+            const std::optional<int> open = ground(1.6f);
+            ASSERT_TRUE(open) << "the ground before the hero is hidden";
+            int darkest = *open;
+            for (float d = 0.1f; d < 0.5f; d += 0.05f)
+                if (const std::optional<int> g = ground(d)) darkest = std::min(darkest, *g);
+            EXPECT_LT(darkest, *open * 0.8f) << "no shadow under the hero";
         }
     }
 }
