@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ContentCheck.h"
-#include "platform/core/SceneCatalogue.h"
+#include "tests/ContentCheckFixture.h"
 
 namespace hc {
 namespace {
@@ -46,36 +45,7 @@ json& climber(json& scene) {
     throw std::runtime_error("no climbing driver");
 }
 
-class ClimbContentCheck : public ::testing::Test {
-protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("herocity-climb-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "scenes");
-        const fs::path content(HEROCITY_CONTENT_DIR);
-        fs::copy(content / "templates", dir / "templates");
-        fs::copy(content / "animators", dir / "animators");
-        fs::copy_file(content / SceneCatalogue::kFile, dir / SceneCatalogue::kFile);
-        std::vector<ContentError> errors;
-        const SceneCatalogue catalogue = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
-        for (const SceneEntry& e : catalogue.entries()) write(e.file, json::parse(R"({"objects": []})"));
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void write(const std::string& file, const json& j) const { std::ofstream(dir / file) << j.dump(1); }
-
-    std::vector<std::string> problems(const json& scene) {
-        write("scenes/level2.json", scene);
-        std::vector<std::string> found;
-        for (const std::string& p : ContentCheck(dir, "content").problems())
-            if (p.rfind("scenes/level2.json", 0) == 0) found.push_back(p);
-        return found;
-    }
-};
+class ClimbContentCheck : public test::ContentCheckFixture {};
 
 TEST_F(ClimbContentCheck, ACompleteSceneIsClean) {
     const std::vector<std::string> found = problems(house());
