@@ -5,9 +5,6 @@
 // fix; a complete scene is clean.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -18,7 +15,6 @@ namespace hc {
 namespace {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
 using test::objectNamed;
 
 json square() {
@@ -45,13 +41,8 @@ TEST_F(AllyPropsCheck, ACompleteSquareIsClean) {
 }
 
 TEST_F(AllyPropsCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
-    struct Case {
-        const char* what;
-        std::function<void(json&)> breakIt;
-        std::string expected;  // the whole problem line
-    };
     const std::string scene = "scenes/level2.json: object ";
-    const std::vector<Case> cases = {
+    const std::vector<test::BrokenScene> cases = {
         {"the pointer's target", [](json& s) { objectNamed(s, "Pointer")["components"][0].erase("arrowTarget"); },
          scene + "\"Pointer\", TargetPod.arrowTarget: no arrowTarget (what the pointer points at) (fix: set "
                  "\"arrowTarget\" to the path of that object)"},
@@ -78,13 +69,7 @@ TEST_F(AllyPropsCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
          scene + "\"Walker\", attack: no CharacterController on its object: nothing it touches is ever reported "
                  "(fix: add a CharacterController to Walker or put attack on the object that has one)"},
     };
-    for (const Case& c : cases) {
-        json s = square();
-        c.breakIt(s);
-        const std::vector<std::string> found = problems(s);
-        ASSERT_EQ(found.size(), 1u) << c.what << (found.empty() ? "" : ": " + found.front());
-        EXPECT_EQ(found.front(), c.expected) << c.what;
-    }
+    expectEachReportedOnce(square(), cases);
 }
 
 }  // namespace

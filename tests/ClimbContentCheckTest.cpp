@@ -4,9 +4,6 @@
 // and a fix.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -17,7 +14,6 @@ namespace hc {
 namespace {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
 
 json house() {
     return json::parse(R"({"objects": [
@@ -53,13 +49,8 @@ TEST_F(ClimbContentCheck, ACompleteSceneIsClean) {
 }
 
 TEST_F(ClimbContentCheck, EachMissingPieceOfTheClimbingDriverIsReportedOnce) {
-    struct Case {
-        const char* what;
-        std::function<void(json&)> breakIt;
-        std::string expected;  // the whole problem line
-    };
     const std::string scene = "scenes/level2.json: object \"Hero\", JoystickClimbDriver";
-    const std::vector<Case> cases = {
+    const std::vector<test::BrokenScene> cases = {
         {"the climbing stick on screen", [](json& s) { climber(s).erase("panel"); },
          scene + ".panel: the climbing driver has no on-screen climbing stick, so it never climbs (fix: set "
                  "\"panel\" to the path of the climbing stick's screen element)"},
@@ -70,13 +61,7 @@ TEST_F(ClimbContentCheck, EachMissingPieceOfTheClimbingDriverIsReportedOnce) {
          scene + ": the climbing driver needs a CharacterController to move (fix: add a CharacterController to "
                  "Hero)"},
     };
-    for (const Case& c : cases) {
-        json s = house();
-        c.breakIt(s);
-        const std::vector<std::string> found = problems(s);
-        ASSERT_EQ(found.size(), 1u) << c.what << (found.empty() ? "" : ": " + found.front());
-        EXPECT_EQ(found.front(), c.expected) << c.what;
-    }
+    expectEachReportedOnce(house(), cases);
 }
 
 }  // namespace

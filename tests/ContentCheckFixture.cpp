@@ -45,6 +45,18 @@ std::vector<std::string> ContentCheckFixture::allProblems(const json& scene, con
     return ContentCheck(dir, "content").problems();
 }
 
+void ContentCheckFixture::expectEachReportedOnce(const json& scene, const std::vector<BrokenScene>& cases,
+                                                 CheckScope scope) {
+    for (const BrokenScene& c : cases) {
+        SCOPED_TRACE(c.what);
+        json broken = scene;
+        c.breakIt(broken);
+        const std::vector<std::string> found = scope == CheckScope::TheScene ? problems(broken) : allProblems(broken);
+        ASSERT_EQ(found.size(), 1u) << (found.empty() ? "" : found.front());
+        EXPECT_EQ(found.front(), c.expected);
+    }
+}
+
 json& objectNamed(json& scene, const std::string& name) {
     for (json& o : scene["objects"])
         if (o.value("name", "") == name) return o;

@@ -5,11 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace hc::test {
+
+// A scene broken one way, and the one problem line the check must report for it.
+struct BrokenScene {
+    const char* what;                               // the piece taken away, named in a failure
+    std::function<void(nlohmann::json&)> breakIt;  // takes it away from a copy of the scene
+    std::string expected;                           // the whole problem line
+};
+
+// Which problems a check is judged by: those naming the replaced scene, or all in the copy.
+enum class CheckScope { TheScene, TheWholeCopy };
 
 class ContentCheckFixture : public ::testing::Test {
 protected:
@@ -26,6 +37,10 @@ protected:
     [[nodiscard]] std::vector<std::string> problems(const nlohmann::json& scene, const std::string& file = kScene);
     // Writes `scene` as `file` and returns every problem the check finds in the whole copy.
     [[nodiscard]] std::vector<std::string> allProblems(const nlohmann::json& scene, const std::string& file = kScene);
+    // For each case breaks a fresh copy of `scene` (written as kScene) and expects the check to
+    // report exactly the case's line within `scope`.
+    void expectEachReportedOnce(const nlohmann::json& scene, const std::vector<BrokenScene>& cases,
+                                CheckScope scope = CheckScope::TheScene);
 };
 
 // The top-level object of `scene` named `name`; throws when there is none.

@@ -3,9 +3,6 @@
 // the scene file, the object, the field and a fix; a complete scene is clean.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -16,7 +13,6 @@ namespace hc {
 namespace {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
 using test::componentOf;
 
 json arena() {
@@ -56,13 +52,8 @@ TEST_F(HeroContentCheck, ACompleteSceneIsClean) {
 }
 
 TEST_F(HeroContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
-    struct Case {
-        const char* what;
-        std::function<void(json&)> breakIt;
-        std::string expected;  // the whole problem line
-    };
     const std::string scene = "scenes/level2.json: object ";
-    const std::vector<Case> cases = {
+    const std::vector<test::BrokenScene> cases = {
         {"the health bar", [](json& s) { componentOf(object(s, "MainCamera"), "herohealth").erase("healthbar"); },
          scene + "\"MainCamera\", herohealth.healthbar: no healthbar (shows the health) (fix: set \"healthbar\" to "
                  "the path of that object)"},
@@ -89,13 +80,7 @@ TEST_F(HeroContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
          scene + "\"Thug\", EnemyController: child 0 must hold 10 life markers with a Renderer each (tag \"BEnemy\") "
                  "(fix: lay out the markers as the Enemy template does)"},
     };
-    for (const Case& c : cases) {
-        json s = arena();
-        c.breakIt(s);
-        const std::vector<std::string> found = problems(s);
-        ASSERT_EQ(found.size(), 1u) << c.what << (found.empty() ? "" : ": " + found.front());
-        EXPECT_EQ(found.front(), c.expected) << c.what;
-    }
+    expectEachReportedOnce(arena(), cases);
 }
 
 }  // namespace

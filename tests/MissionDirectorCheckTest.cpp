@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -18,7 +16,6 @@ namespace hc::test {
 namespace {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
 
 // Scene index 4 (level2) plays lvlstart002: two ships on charterscript2, an
 // animated alien, two clip-animated citizens, the dust and the fireball.
@@ -63,13 +60,8 @@ TEST_F(MissionDirectorCheck, ACompleteDirectorIsClean) {
 }
 
 TEST_F(MissionDirectorCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
-    struct Case {
-        const char* what;
-        std::function<void(json&)> breakIt;
-        std::string expected;  // the whole problem line
-    };
     const std::string where = "scenes/level2.json: object \"MainCamera\", lvlStart.";
-    const std::vector<Case> cases = {
+    const std::vector<BrokenScene> cases = {
         {"an actor the opening stages",
          [](json& s) { componentOf(objectNamed(s, "MainCamera"), "lvlStart").erase("enemy3"); },
          where + "enemy3: no enemy3, which lvlstart002 stages (fix: set \"enemy3\" to the path of that actor)"},
@@ -106,14 +98,7 @@ TEST_F(MissionDirectorCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
          "scenes/level2.json: object \"MainCamera\", lvlStart: the director's object is tagged \"Untagged\" (fix: tag "
          "MainCamera \"MainCamera\" (the director sits on the main camera))"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        json scene = shipsScene();
-        c.breakIt(scene);
-        const std::vector<std::string> found = allProblems(scene);
-        ASSERT_EQ(found.size(), 1u) << (found.empty() ? "" : found.front());
-        EXPECT_EQ(found.front(), c.expected);
-    }
+    expectEachReportedOnce(shipsScene(), cases, CheckScope::TheWholeCopy);
 }
 
 TEST_F(MissionDirectorCheck, AnActorUsedInSeveralStepsIsReportedOnce) {
