@@ -70,7 +70,9 @@ bool ScenarioParser::isIdentifier(const std::string& s) {
 std::optional<TargetAtom> ScenarioParser::parseAtom(const ScenarioToken& token, std::string& error) {
     TargetAtom a;
     const std::string& t = token.text;
-    if (token.quoted || (!t.empty() && t[0] == '/')) {
+    // A quoted "=NAME" is a name with spaces in it; any other quoted word is a path.
+    const bool quotedName = token.quoted && !t.empty() && t[0] == '=';
+    if (!quotedName && (token.quoted || (!t.empty() && t[0] == '/'))) {
         a.kind = TargetAtom::Kind::Path;
         a.text = t;
         while (!a.text.empty() && a.text.front() == '/') a.text.erase(0, 1);

@@ -33,7 +33,7 @@ json square() {
     ]})");
 }
 
-class AllyPropsCheck : public test::ContentCheckFixture {};
+class AllyPropsCheck : public test::ContentCheckScene {};
 
 TEST_F(AllyPropsCheck, ACompleteSquareIsClean) {
     const std::vector<std::string> found = problems(square());
@@ -42,7 +42,7 @@ TEST_F(AllyPropsCheck, ACompleteSquareIsClean) {
 
 TEST_F(AllyPropsCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
     const std::string scene = "scenes/level2.json: object ";
-    const std::vector<test::BrokenScene> cases = {
+    const std::vector<Fault> faults = {
         {"the pointer's target", [](json& s) { objectNamed(s, "Pointer")["components"][0].erase("arrowTarget"); },
          scene + "\"Pointer\", TargetPod.arrowTarget: no arrowTarget (what the pointer points at) (fix: set "
                  "\"arrowTarget\" to the path of that object)"},
@@ -69,7 +69,7 @@ TEST_F(AllyPropsCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
          scene + "\"Walker\", attack: no CharacterController on its object: nothing it touches is ever reported "
                  "(fix: add a CharacterController to Walker or put attack on the object that has one)"},
     };
-    expectEachReportedOnce(square(), cases);
+    expectEachReportedOnce(square(), faults);
 }
 
 }  // namespace

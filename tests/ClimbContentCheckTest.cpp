@@ -41,7 +41,7 @@ json& climber(json& scene) {
     throw std::runtime_error("no climbing driver");
 }
 
-class ClimbContentCheck : public test::ContentCheckFixture {};
+class ClimbContentCheck : public test::ContentCheckScene {};
 
 TEST_F(ClimbContentCheck, ACompleteSceneIsClean) {
     const std::vector<std::string> found = problems(house());
@@ -50,7 +50,7 @@ TEST_F(ClimbContentCheck, ACompleteSceneIsClean) {
 
 TEST_F(ClimbContentCheck, EachMissingPieceOfTheClimbingDriverIsReportedOnce) {
     const std::string scene = "scenes/level2.json: object \"Hero\", JoystickClimbDriver";
-    const std::vector<test::BrokenScene> cases = {
+    const std::vector<Fault> faults = {
         {"the climbing stick on screen", [](json& s) { climber(s).erase("panel"); },
          scene + ".panel: the climbing driver has no on-screen climbing stick, so it never climbs (fix: set "
                  "\"panel\" to the path of the climbing stick's screen element)"},
@@ -61,7 +61,7 @@ TEST_F(ClimbContentCheck, EachMissingPieceOfTheClimbingDriverIsReportedOnce) {
          scene + ": the climbing driver needs a CharacterController to move (fix: add a CharacterController to "
                  "Hero)"},
     };
-    expectEachReportedOnce(house(), cases);
+    expectEachReportedOnce(house(), faults);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace hc::test {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-void ContentCheckFixture::SetUp() {
+void ContentCheckScene::SetUp() {
     const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
     dir = fs::temp_directory_path() / ("herocity-check-" + std::to_string(unit.random_seed()) + "-" +
                                        unit.current_test_info()->test_suite_name() + "-" +
@@ -27,33 +27,33 @@ void ContentCheckFixture::SetUp() {
     for (const SceneEntry& e : catalogue.entries()) write(e.file, json::parse(R"({"objects": []})"));
 }
 
-void ContentCheckFixture::TearDown() { fs::remove_all(dir); }
+void ContentCheckScene::TearDown() { fs::remove_all(dir); }
 
-void ContentCheckFixture::write(const std::string& file, const json& j) const {
+void ContentCheckScene::write(const std::string& file, const json& j) const {
     std::ofstream(dir / file) << j.dump(1);
 }
 
-std::vector<std::string> ContentCheckFixture::problems(const json& scene, const std::string& file) {
+std::vector<std::string> ContentCheckScene::problems(const json& scene, const std::string& file) {
     std::vector<std::string> found;
     for (std::string& p : allProblems(scene, file))
         if (p.rfind(file, 0) == 0) found.push_back(std::move(p));
     return found;
 }
 
-std::vector<std::string> ContentCheckFixture::allProblems(const json& scene, const std::string& file) {
+std::vector<std::string> ContentCheckScene::allProblems(const json& scene, const std::string& file) {
     write(file, scene);
     return ContentCheck(dir, "content").problems();
 }
 
-void ContentCheckFixture::expectEachReportedOnce(const json& scene, const std::vector<BrokenScene>& cases,
-                                                 CheckScope scope) {
-    for (const BrokenScene& c : cases) {
-        SCOPED_TRACE(c.what);
-        json broken = scene;
-        c.breakIt(broken);
-        const std::vector<std::string> found = scope == CheckScope::TheScene ? problems(broken) : allProblems(broken);
+void ContentCheckScene::expectEachReportedOnce(const json& complete, const std::vector<Fault>& faults,
+                                               CheckScope scope) {
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.what);
+        json s = complete;
+        f.breakIt(s);
+        const std::vector<std::string> found = scope == CheckScope::TheScene ? problems(s) : allProblems(s);
         ASSERT_EQ(found.size(), 1u) << (found.empty() ? "" : found.front());
-        EXPECT_EQ(found.front(), c.expected);
+        EXPECT_EQ(found.front(), f.expected);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A temporary copy of the game's content for `herocity check` tests: its templates, animators and
-// scene catalogue, with every catalogued scene empty. A test writes the one scene it is about and
-// reads what the check says.
+// A content directory of its own for `herocity check` tests: the game's
+// templates, animators and catalogue, every catalogued scene empty, and one
+// scene (scenes/level2.json unless said otherwise) written by the test;
+// `problems` checks it and returns the problem lines about that scene.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,34 +13,34 @@
 
 namespace hc::test {
 
-// A scene broken one way, and the one problem line the check must report for it.
-struct BrokenScene {
-    const char* what;                               // the piece taken away, named in a failure
-    std::function<void(nlohmann::json&)> breakIt;  // takes it away from a copy of the scene
-    std::string expected;                           // the whole problem line
-};
+// Which problems a check is judged by: those naming the written scene, or all in the directory.
+enum class CheckScope { TheScene, TheWholeDirectory };
 
-// Which problems a check is judged by: those naming the replaced scene, or all in the copy.
-enum class CheckScope { TheScene, TheWholeCopy };
-
-class ContentCheckFixture : public ::testing::Test {
+class ContentCheckScene : public ::testing::Test {
 protected:
-    static constexpr const char* kScene = "scenes/level2.json";  // the scene most checks replace
+    static constexpr const char* kScene = "scenes/level2.json";  // the scene most checks write
 
-    std::filesystem::path dir;  // the copy; removed after each test
+    std::filesystem::path dir;  // the directory; removed after each test
 
     void SetUp() override;
     void TearDown() override;
 
-    // Writes `j` as `file`, a path relative to the copy.
+    // Writes `j` as `file`, a path relative to the directory.
     void write(const std::string& file, const nlohmann::json& j) const;
-    // Writes `scene` as `file` and returns the check's problems that name that file.
+    // Writes `scene` as `file` and returns the check's problem lines that name that file.
     [[nodiscard]] std::vector<std::string> problems(const nlohmann::json& scene, const std::string& file = kScene);
-    // Writes `scene` as `file` and returns every problem the check finds in the whole copy.
+    // Writes `scene` as `file` and returns every problem line the check finds in the directory.
     [[nodiscard]] std::vector<std::string> allProblems(const nlohmann::json& scene, const std::string& file = kScene);
-    // For each case breaks a fresh copy of `scene` (written as kScene) and expects the check to
-    // report exactly the case's line within `scope`.
-    void expectEachReportedOnce(const nlohmann::json& scene, const std::vector<BrokenScene>& cases,
+
+    // One fault put into a complete scene, and the one problem line it must give.
+    struct Fault {
+        const char* what;                               // the piece taken away, named in a failure
+        std::function<void(nlohmann::json&)> breakIt;  // puts the fault into a copy of the scene
+        std::string expected;                           // the whole problem line
+    };
+    // Each fault, put alone into a copy of `complete` (written as kScene), is
+    // reported exactly once as expected within `scope`.
+    void expectEachReportedOnce(const nlohmann::json& complete, const std::vector<Fault>& faults,
                                 CheckScope scope = CheckScope::TheScene);
 };
 

@@ -44,7 +44,7 @@ json& object(json& scene, const std::string& name) {
     throw std::runtime_error("no object " + name);
 }
 
-class HeroContentCheck : public test::ContentCheckFixture {};
+class HeroContentCheck : public test::ContentCheckScene {};
 
 TEST_F(HeroContentCheck, ACompleteSceneIsClean) {
     const std::vector<std::string> found = problems(arena());
@@ -53,7 +53,7 @@ TEST_F(HeroContentCheck, ACompleteSceneIsClean) {
 
 TEST_F(HeroContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
     const std::string scene = "scenes/level2.json: object ";
-    const std::vector<test::BrokenScene> cases = {
+    const std::vector<Fault> faults = {
         {"the health bar", [](json& s) { componentOf(object(s, "MainCamera"), "herohealth").erase("healthbar"); },
          scene + "\"MainCamera\", herohealth.healthbar: no healthbar (shows the health) (fix: set \"healthbar\" to "
                  "the path of that object)"},
@@ -80,7 +80,7 @@ TEST_F(HeroContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
          scene + "\"Thug\", EnemyController: child 0 must hold 10 life markers with a Renderer each (tag \"BEnemy\") "
                  "(fix: lay out the markers as the Enemy template does)"},
     };
-    expectEachReportedOnce(arena(), cases);
+    expectEachReportedOnce(arena(), faults);
 }
 
 }  // namespace

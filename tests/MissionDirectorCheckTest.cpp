@@ -52,7 +52,7 @@ void removeComponent(json& o, const std::string& cls) {
         }
 }
 
-class MissionDirectorCheck : public ContentCheckFixture {};
+class MissionDirectorCheck : public ContentCheckScene {};
 
 TEST_F(MissionDirectorCheck, ACompleteDirectorIsClean) {
     const std::vector<std::string> found = allProblems(shipsScene());
@@ -61,7 +61,7 @@ TEST_F(MissionDirectorCheck, ACompleteDirectorIsClean) {
 
 TEST_F(MissionDirectorCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
     const std::string where = "scenes/level2.json: object \"MainCamera\", lvlStart.";
-    const std::vector<BrokenScene> cases = {
+    const std::vector<Fault> faults = {
         {"an actor the opening stages",
          [](json& s) { componentOf(objectNamed(s, "MainCamera"), "lvlStart").erase("enemy3"); },
          where + "enemy3: no enemy3, which lvlstart002 stages (fix: set \"enemy3\" to the path of that actor)"},
@@ -98,7 +98,7 @@ TEST_F(MissionDirectorCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
          "scenes/level2.json: object \"MainCamera\", lvlStart: the director's object is tagged \"Untagged\" (fix: tag "
          "MainCamera \"MainCamera\" (the director sits on the main camera))"},
     };
-    expectEachReportedOnce(shipsScene(), cases, CheckScope::TheWholeCopy);
+    expectEachReportedOnce(shipsScene(), faults, CheckScope::TheWholeDirectory);
 }
 
 TEST_F(MissionDirectorCheck, AnActorUsedInSeveralStepsIsReportedOnce) {
