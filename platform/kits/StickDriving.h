@@ -1,8 +1,8 @@
 #pragma once
-// The pieces the joystick drivers of a character share: this frame's capped
-// time, reading a held stick, steering the facing towards the stick as seen
-// from the main camera, and resting the walking driver while another driver
-// (climbing, flying) moves the character.
+// The pieces the joystick drivers share: reading a held stick, and for the
+// drivers of a character this frame's capped time, steering the facing
+// towards the stick as seen from the main camera, and resting the walking
+// driver while another driver (climbing, flying) moves the character.
 #include <optional>
 #include <string>
 
