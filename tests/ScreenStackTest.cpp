@@ -1,6 +1,7 @@
-// How the window stacks a mission's screen elements: in play the controls
-// are within reach; once a dialog is up over its darkened screen, only the
-// dialog's own buttons are, whatever the scene order of the controls.
+// How a mission's screen elements stack: in play the controls are within
+// reach; once a dialog is up over its darkened screen, only the dialog's own
+// buttons are, whatever the scene order of the controls, for the window's
+// clicks and keys and for a tap alike.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,14 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "app/WindowLayers.h"
 #include "flow/GameDialogs.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonTaps.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenStack.h"
 
 namespace hc::test {
 namespace {
@@ -34,7 +37,7 @@ Button* buttonFor(World& world, const std::string& operation) {
     return nullptr;
 }
 
-class WindowLayers : public ::testing::Test {
+class ScreenStack : public ::testing::Test {
 protected:
     void SetUp() override {
         FlagRegistry::instance().restoreAll();
@@ -49,7 +52,7 @@ protected:
     std::unique_ptr<World> world;
 };
 
-TEST_F(WindowLayers, InPlayTheControlsAreWithinReach) {
+TEST_F(ScreenStack, InPlayTheControlsAreWithinReach) {
     const std::vector<ScreenElement> elements = stackScreenElements(*world);
     bool punch = false, pause = false;
     for (const ScreenElement* e : reachable(elements)) {
@@ -60,7 +63,7 @@ TEST_F(WindowLayers, InPlayTheControlsAreWithinReach) {
     EXPECT_TRUE(pause) << "the pause button is not within reach in play";
 }
 
-TEST_F(WindowLayers, AnOpenDialogTakesEveryClickAndKey) {
+TEST_F(ScreenStack, AnOpenDialogTakesEveryClickAndKey) {
     struct Case {
         const char* name;
         std::function<void(GameDialogs&)> open;
@@ -90,6 +93,13 @@ TEST_F(WindowLayers, AnOpenDialogTakesEveryClickAndKey) {
             dialogButton = dialogButton || e->button->operationName() == c.button;
         }
         EXPECT_TRUE(dialogButton) << c.button << " is not within reach";
+        // A tap on each of the dialog's buttons presses that button, not what the scene order puts over it.
+        const float height = static_cast<float>(world->service<Screen>().height());
+        for (const ScreenElement* e : reachable(elements)) {
+            const Vec2 centre = (e->min + e->max) * 0.5f;
+            EXPECT_EQ(ButtonTaps::buttonAt(world->scene(), Vec2(centre.x, height - centre.y)), e->button)
+                << "a tap on " << e->object->path() << " reaches another button";
+        }
         // Stacked on top: nothing outside the dialog's group is drawn after it.
         bool inGroup = false;
         for (const ScreenElement& e : elements) {
