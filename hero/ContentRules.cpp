@@ -27,9 +27,8 @@ void requireComponent(const Component& c, std::vector<ContentError>& out, const 
 const SceneObject* findTagged(const Component& c, std::string_view tag) {
     const Scene* scene = c.object().scene();
     if (!scene) return nullptr;
-    for (const SceneObject* o : scene->allObjects())
-        if (o->compareTag(tag)) return o;
-    return nullptr;
+    const std::vector<SceneObject*> tagged = scene->taggedObjects(tag);
+    return tagged.empty() ? nullptr : tagged.front();
 }
 
 bool sceneHas(const Component& c, std::string_view cls) {

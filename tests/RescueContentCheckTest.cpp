@@ -1,7 +1,8 @@
 // `herocity check` on the rescue of the clip-animated hero: the hero meets the
 // person to rescue and the drop-off by their names and colliders, so a person
 // or drop-off that is misnamed, or lacks the collider the hero meets, is
-// reported with its field and fix; the complete scene is clean.
+// reported with its field and fix, as are a practice enemy the punches cannot
+// reach or mark and a flight driver that cannot fly; the complete scene is clean.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -129,6 +130,40 @@ TEST_F(RescueContentCheck, APracticeEnemyThePunchesCannotReachOrMarkIsReported) 
         for (json& o : s["objects"])
             if (o.value("include", "") == "PracticeEnemy") o = c.enemy;
         EXPECT_EQ(problems(s), c.expected);
+    }
+}
+
+TEST_F(RescueContentCheck, AFlightDriverThatCannotFlyIsReported) {
+    std::ifstream in(fs::path(HEROCITY_CONTENT_DIR) / "scenes/story3.json");
+    const json shipped = json::parse(in);
+    const std::string at = "scenes/story3.json: object \"Hero Player\", JoystickFlightDriver.";
+    struct Case {
+        const char* field;
+        json value;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"panel", nullptr,
+         at + "panel: the flight driver has no on-screen flight stick, so it never flies (fix: set \"panel\" to the "
+              "path of the flight stick's screen element)"},
+        {"joystick", "",
+         at + "joystick: the flight driver names no joystick (fix: set \"joystick\" to the flight stick's name "
+              "(\"Fly_Joystick\"))"},
+        {"sinkSpeed", -3, at + "sinkSpeed: sinkSpeed is below 0 (fix: set \"sinkSpeed\" to 0 or more)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        json s = shipped;
+        bool found = false;
+        for (json& o : s["objects"][0]["overrides"])
+            if (o.value("path", "") == "Hero Player" && o.contains("components"))
+                for (json& comp : o["components"])
+                    if (comp["class"] == "JoystickFlightDriver") {
+                        comp[c.field] = c.value;
+                        found = true;
+                    }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(problems(s), std::vector<std::string>{c.expected});
     }
 }
 

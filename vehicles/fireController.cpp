@@ -35,12 +35,7 @@ namespace {
 
 void check(const fireController& c, std::vector<ContentError>& out) {
     const auto missing = [&](const char* what, const char* fix) {
-        ContentError e;
-        e.object = c.object().path();
-        e.component = c.className();
-        e.message = std::string("the gun has no ") + what;
-        e.fix = fix;
-        out.push_back(std::move(e));
+        out.push_back(ContentError::about(c, "", std::string("the gun has no ") + what, fix));
     };
     if (!c.object().get<Line>()) missing("Line (the beam)", "add a Line to the gun object");
     if (!c.object().get<TargetDefiner>()) missing("TargetDefiner (the damaging ray)", "add a TargetDefiner to the gun object");
