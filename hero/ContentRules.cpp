@@ -34,9 +34,7 @@ const SceneObject* findTagged(const Component& c, std::string_view tag) {
 bool sceneHas(const Component& c, std::string_view cls) {
     const Scene* scene = c.object().scene();
     if (!scene) return false;
-    for (const SceneObject* o : scene->allObjects())
-        if (o->getByName(cls)) return true;
-    return false;
+    return !scene->componentsOfClass(cls).empty();
 }
 
 }  // namespace hc::rules
