@@ -13,6 +13,7 @@ namespace hc {
 namespace {
 
 using nlohmann::json;
+using test::componentOf;
 
 json arena() {
     return json::parse(R"({"objects": [
@@ -43,12 +44,6 @@ json& object(json& scene, const std::string& name) {
     throw std::runtime_error("no object " + name);
 }
 
-json& component(json& o, const std::string& cls) {
-    for (json& c : o["components"])
-        if (c["class"] == cls) return c;
-    throw std::runtime_error("no component " + cls);
-}
-
 class HeroContentCheck : public test::ContentCheckScene {};
 
 TEST_F(HeroContentCheck, ACompleteSceneIsClean) {
@@ -59,7 +54,7 @@ TEST_F(HeroContentCheck, ACompleteSceneIsClean) {
 TEST_F(HeroContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
     const std::string scene = "scenes/level2.json: object ";
     const std::vector<Fault> faults = {
-        {"the health bar", [](json& s) { component(object(s, "MainCamera"), "herohealth").erase("healthbar"); },
+        {"the health bar", [](json& s) { componentOf(object(s, "MainCamera"), "herohealth").erase("healthbar"); },
          scene + "\"MainCamera\", herohealth.healthbar: no healthbar (shows the health) (fix: set \"healthbar\" to "
                  "the path of that object)"},
         {"the dialogs beside the health",
@@ -75,7 +70,7 @@ TEST_F(HeroContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
          scene + "\"Hero Player\", HeroController.btns: GUI/Buttons has 7 children, not 8 (fix: give it the eight "
                  "action buttons; child 6 is the one shown in flight)"},
         {"the joystick handler's hero",
-         [](json& s) { component(object(s, "MainCamera"), "JoystickEvent").erase("person"); },
+         [](json& s) { componentOf(object(s, "MainCamera"), "JoystickEvent").erase("person"); },
          scene + "\"MainCamera\", JoystickEvent.person: no person (the hero whose states the stick picks) (fix: set "
                  "\"person\" to the path of that object)"},
         {"the spawn points", [](json& s) { s["objects"].erase(3); },

@@ -2,11 +2,15 @@
 
 #include "hero/TargetDefiner.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/World.h"
 #include "platform/ui/Line.h"
 
 namespace hc {
 
-void fireController::onStart() { isBulletFired = false; }
+void fireController::onStart() {
+    isBulletFired = false;
+    firing_ = false;
+}
 
 void fireController::setBeam(bool on) {
     SceneObject& self = object();
@@ -20,8 +24,18 @@ void fireController::setBeam(bool on) {
     if (TargetDefiner* ray = self.get<TargetDefiner>()) ray->setEnabled(on);
 }
 
+void fireController::fireShell() {
+    if (shell.empty()) return;
+    const SceneObject* from = muzzle.get();
+    if (!from) from = &object();
+    world().instantiate(shell, from->position(), from->rotation());
+}
+
 void fireController::onFrame() {
     setBeam(isBulletFired);
+    // One shell for each request that starts a beam, not for every frame it lasts.
+    if (isBulletFired && !firing_) fireShell();
+    firing_ = isBulletFired;
     // A new clearing routine for every frame the request is seen: the first one ends the beam.
     if (isBulletFired) startSequence(Laseroff(), "Laseroff");
 }
@@ -42,6 +56,8 @@ void check(const fireController& c, std::vector<ContentError>& out) {
 }
 
 const Registration<fireController> registration("fireController", [](ClassBuilder<fireController>& c) {
+    c.field("shell", &fireController::shell);
+    c.field("muzzle", &fireController::muzzle);
     c.sequence("Laseroff", &fireController::Laseroff);
     c.flag("isBulletFired", &fireController::isBulletFired);
     c.check(&check);
