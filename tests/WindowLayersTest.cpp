@@ -85,7 +85,7 @@ TEST_F(WindowLayers, InPlayTheControlsAreWithinReach) {
 }
 
 // Under the mission card the hero's action buttons (the duel punch among
-// them) are hidden: the card's Play is what a tap or a key reaches.
+// them) and the duel bar are hidden: the card's Play is what a tap or a key reaches.
 TEST(WindowLayersCard, TheCardHidesTheActionButtons) {
     for (const int index : {3, 8, 13}) {
         SCOPED_TRACE("scene " + std::to_string(index));
@@ -95,6 +95,7 @@ TEST(WindowLayersCard, TheCardHidesTheActionButtons) {
         for (int f = 0; f < 3600 && !buttonFor(world, "Btn_Play"); ++f) world.frame();
         ASSERT_TRUE(buttonFor(world, "Btn_Play")) << "the mission card never offered Play";
         for (const ScreenElement& e : stackScreenElements(world)) {
+            EXPECT_NE(e.object->name(), "DuelBar") << "the duel bar shows under the card";
             if (!e.button) continue;
             std::string op = e.button->operationName();
             for (char& ch : op) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -113,9 +114,9 @@ TEST(WindowLayersHud, BarsKeepOffEachOther) {
         const char* b;
     };
     const Case cases[] = {
-        {3, nullptr, "DuelBar", "Minimap"},
-        {8, nullptr, "DuelBar", "Minimap"},
-        {13, nullptr, "DuelBar", "Minimap"},
+        {3, "LifeBG", "DuelBar", "Minimap"},
+        {8, "LifeBG", "DuelBar", "Minimap"},
+        {13, "LifeBG", "DuelBar", "Minimap"},
         {18, "CarCondition", "CarCondition", "Heart"},
         {18, "CarCondition", "Title", "Heart"},
         {18, "CarCondition", "CarCondition", "Minimap"},
