@@ -1,5 +1,4 @@
 #include "app/WindowOverlay.h"
-#include "app/WindowLayers.h"
 #include "app/WindowSprites.h"
 
 #include <imgui.h>
@@ -21,6 +20,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenStack.h"
 #include "platform/ui/ScreenRect.h"
 #include "platform/core/World.h"
 #include "platform/kits/JoystickKit.h"
@@ -156,7 +156,7 @@ std::string keyName(std::size_t k) {
     return k < WindowOverlay::kActionKeyNames.size() ? std::string(1, WindowOverlay::kActionKeyNames[k]) : "";
 }
 
-// Every active screen-space element, stacked as WindowLayers says; returns the
+// Every active screen-space element, stacked as ScreenStack says; returns the
 // scene index of the button clicked, if any.
 int drawElements(World& world, ImDrawList& list, PointerZones& zones) {
     const float height = static_cast<float>(world.service<Screen>().height());

@@ -23,6 +23,24 @@ void EnemyController::onStart() {
     eanimator = get<Animator>();
 }
 
+namespace {
+
+// What `ref` gives, through `kept`: a component of T found on the referenced object
+// stays its first T while it lives there (components are only ever appended).
+template <class T>
+T* resolved(const Ref<T>& ref, ComponentRef<T>& kept) {
+    if (T* c = kept.get(); c && kept.object() == ref.object()) return c;
+    T* found = ref.get();
+    kept = found;
+    return found;
+}
+
+}  // namespace
+
+NavAgent* EnemyController::agent() { return resolved(newagent, agent_); }
+
+Animator* EnemyController::animator() { return resolved(eanimator, animator_); }
+
 void EnemyController::contentError(const std::string& what) {
     if (reported_) return;
     reported_ = true;
@@ -81,8 +99,8 @@ void EnemyController::onFrame() {
 
 void EnemyController::fight(SceneObject& hero) {
     SceneObject& self = object();
-    NavAgent* agent = newagent.get();
-    Animator* anim = eanimator.get();
+    NavAgent* agent = this->agent();
+    Animator* anim = animator();
     if (!agent || !anim) {
         contentError("needs a NavAgent and an Animator; add them to its content");
         return;
@@ -126,7 +144,7 @@ void EnemyController::fight(SceneObject& hero) {
 }
 
 void EnemyController::standOrChase(bool idle, bool running) {
-    if (Animator* anim = eanimator.get()) {
+    if (Animator* anim = animator()) {
         anim->setBool("isidle", idle);
         anim->setBool("isRunning", running);
         anim->setBool("isAttack1", false);

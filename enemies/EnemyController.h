@@ -8,6 +8,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/navigation/NavAgent.h"
 
 namespace hc {
@@ -44,7 +45,13 @@ private:
     void fight(SceneObject& hero);
     void standOrChase(bool idle, bool running);
     void contentError(const std::string& what);
+    // The agent and animator the fields name, found once and kept while they stay
+    // on the object the field names (the field's own lookup searches every frame).
+    [[nodiscard]] NavAgent* agent();
+    [[nodiscard]] Animator* animator();
     bool reported_ = false;  // a content error of this enemy has been logged
+    ComponentRef<NavAgent> agent_;
+    ComponentRef<Animator> animator_;
 };
 
 }  // namespace hc

@@ -42,8 +42,8 @@ void EnemySpawnerBase::onCreate() {
     spawnObjects.clear();
     // Every object with the tag, in scene order; objects of roots the load has not
     // entered yet count as active when they and their parents are.
-    for (SceneObject* o : scene().allObjects())
-        if (o->compareTag(tag_) && activeChain(*o)) spawnObjects.emplace_back(o);
+    for (SceneObject* o : scene().taggedObjects(tag_))
+        if (activeChain(*o)) spawnObjects.emplace_back(o);
 }
 
 void EnemySpawnerBase::onStart() {

@@ -19,11 +19,10 @@ constexpr int kLastSceneWithUpperCamera = 20;
 
 void CameraSwitchScript::onCreate() {
     // The inside camera is usually off when the scene loads, so inactive objects count too.
-    for (SceneObject* o : scene().allObjects())
-        if (o->compareTag("innerCamera")) {
-            InsideCamera = o;
-            return;
-        }
+    if (const std::vector<SceneObject*> tagged = scene().taggedObjects("innerCamera"); !tagged.empty()) {
+        InsideCamera = tagged.front();
+        return;
+    }
     debugLog("CameraSwitchScript on " + object().path() + ": no object tagged \"innerCamera\"");
 }
 
@@ -69,9 +68,8 @@ void checkSwitch(const CameraSwitchScript& sw, std::vector<ContentError>& out) {
         e.fix = fix;
         out.push_back(std::move(e));
     };
-    bool inside = false;
-    if (const Scene* scene = sw.object().scene())
-        for (const SceneObject* o : scene->allObjects()) inside = inside || o->compareTag("innerCamera");
+    const Scene* scene = sw.object().scene();
+    const bool inside = scene && !scene->taggedObjects("innerCamera").empty();
     if (!inside) problem("no object tagged \"innerCamera\" to switch", "tag the inside camera \"innerCamera\"");
     if (!sw.object().get<Collider>())
         problem("the switch has no collider, so a tap never finds it", "add a BoxCollider to " + sw.object().path());

@@ -27,17 +27,14 @@ void requireComponent(const Component& c, std::vector<ContentError>& out, const 
 const SceneObject* findTagged(const Component& c, std::string_view tag) {
     const Scene* scene = c.object().scene();
     if (!scene) return nullptr;
-    for (const SceneObject* o : scene->allObjects())
-        if (o->compareTag(tag)) return o;
-    return nullptr;
+    const std::vector<SceneObject*> tagged = scene->taggedObjects(tag);
+    return tagged.empty() ? nullptr : tagged.front();
 }
 
 bool sceneHas(const Component& c, std::string_view cls) {
     const Scene* scene = c.object().scene();
     if (!scene) return false;
-    for (const SceneObject* o : scene->allObjects())
-        if (o->getByName(cls)) return true;
-    return false;
+    return !scene->componentsOfClass(cls).empty();
 }
 
 }  // namespace hc::rules

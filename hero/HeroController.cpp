@@ -120,10 +120,10 @@ void HeroController::onFrame() {
 
 void HeroController::closeRange(SceneObject& enemy, SceneObject* camera) {
     const std::optional<float> range = closeRangeOf(enemy);
-    Animator* enemyAnimator = enemy.get<Animator>();
-    if (!range || !enemyAnimator) return;  // not an enemy the content equipped: nothing to react to
+    if (!range) return;  // not an enemy the content equipped: nothing to react to
     if (glm::distance(enemy.position(), object().position()) > *range) return;
-    if (!enemyAnimator->isState("attack")) return;
+    Animator* enemyAnimator = enemy.get<Animator>();
+    if (!enemyAnimator || !enemyAnimator->isState("attack")) return;
     if (Animator* anim = heroAnimator()) {
         anim->setBool("isReact", true);
         anim->setBool("isidle", false);

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/SoundSource.h"
+#include "platform/ui/Line.h"
 
 namespace hc {
 
@@ -21,6 +22,20 @@ bool isTriggerVolume(const Component* collider) {
 }
 }  // namespace
 
+void TargetDefiner::drawBeams(const Vec3& end) {
+    // The beams drawn on this object and its children run from where they sit to the ray's end.
+    auto draw = [&](SceneObject& beam) {
+        if (Line* line = beam.get<Line>()) {
+            line->points.resize(2);
+            line->points[0] = beam.position();
+            line->points[1] = end;
+        }
+    };
+    draw(object());
+    for (std::size_t i = 0; i < object().childCount(); ++i)
+        if (SceneObject* child = object().child(i)) draw(*child);
+}
+
 std::optional<RayHit> TargetDefiner::firstSolidHit(const Vec3& origin, const Vec3& direction) const {
     // The beam passes through trigger volumes: its own impact flashes, mission areas, car shells.
     for (RayHit& h : scene().physics().raycastAll(origin, direction, kReach))
@@ -31,6 +46,7 @@ std::optional<RayHit> TargetDefiner::firstSolidHit(const Vec3& origin, const Vec
 void TargetDefiner::onFrame() {
     const Vec3 origin = object().position() + frontoffSets;
     hit = firstSolidHit(origin, object().forward());
+    drawBeams(hit ? hit->point : origin + glm::normalize(object().forward()) * kReach);
     if (!hit) return;
     SceneObject* target = hit->object.get();
     if (!target) return;

@@ -1,8 +1,9 @@
 #pragma once
 // A damaging ray: while enabled, casts a ray every frame along its object's forward
 // direction (up to 50 units, passing through trigger volumes), leaves an impact flash
-// and a burn mark where it hits, and costs an enemy it rests on one life point per frame. Sits on the hero's laser
-// emitter (switched on by the laser button) and on the tank's gun.
+// and a burn mark where it hits, and costs an enemy it rests on one life point per frame.
+// The lines on its object and children (the beams) are laid along the ray as it goes.
+// Sits on the hero's laser emitter (switched on by the laser button) and on the tank's gun.
 #include <optional>
 
 #include "platform/core/Component.h"
@@ -25,6 +26,8 @@ public:
     void onFrame() override;
 
 private:
+    // Lays the beam lines of this object and its children from where they sit to `end`.
+    void drawBeams(const Vec3& end);
     // The nearest solid collider along the ray within reach; trigger volumes are passed through.
     [[nodiscard]] std::optional<RayHit> firstSolidHit(const Vec3& origin, const Vec3& direction) const;
 };

@@ -2,11 +2,13 @@
 
 #include "flow/GameDialogs.h"
 #include "hero/ContentRules.h"
+#include "hero/HeroController.h"
 #include "hero/JoystickEvent.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/kits/JoystickFlightDriver.h"
 
 namespace hc {
 
@@ -116,6 +118,11 @@ void animationsControl::onControllerHit(const ControllerHit& hit) {
         if (panel) panel->setActive(true);
         buttonsHidden_ = false;
     }
+    // Coming down in flight is a landing, not a fall: he has left the roof.
+    if (surface->compareTag("floor") && roof && !B_death && heroFlying()) {
+        roof = false;
+        return;
+    }
     if (surface->compareTag("floor") && roof && !B_death) {
         setShown(buttons, false);
         buttonsHidden_ = false;
@@ -123,6 +130,12 @@ void animationsControl::onControllerHit(const ControllerHit& hit) {
         playSound(fall);
         startSequence("death");
     }
+}
+
+bool animationsControl::heroFlying() const {
+    if (HeroController::isFlying) return true;
+    const JoystickFlightDriver* flight = object().get<JoystickFlightDriver>();
+    return flight && flight->enabled() && flight->flying();
 }
 
 void animationsControl::onContactBegin(const Contact& contact) {

@@ -48,6 +48,7 @@ public:
 
 private:
     void wakeEnemies();
+    [[nodiscard]] bool heroFlying() const;  // in flight, on either hero's flight
     void crossFade(const char* clip) const;
     void stopClips() const;
     void playSound(const SoundClip& clip) const;

@@ -114,6 +114,63 @@ TEST(BotBrain, HoldsItsFireWhileACitizenIsInTheLineAndShootsOnceTheLineIsClear) 
     }
 }
 
+TEST(BotBrain, HoldsItsFireForACarThatWouldDriveIntoTheBeamWhileItIsOn) {
+    // A car 20 m ahead, beyond the enemy, driving across the line of fire or away from it.
+    struct Case {
+        const char* what;
+        float startX, speed;  // m and m/s along X
+        bool fires;
+    };
+    const Case cases[] = {
+        {"driving towards the line, a second away from it", -12, 6, false},
+        {"driving away from the line", -6, -6, true},
+        {"standing well to the side", -8, 0, true},
+    };
+    for (const Case& c : cases) {
+        BotBrain brain(1);
+        Views views;
+        startPlaying(brain, views);
+        bool fired = false;
+        for (int i = 0; i < 60; ++i) {
+            BotView v = views.next();
+            v.elements.push_back(button("LaserBtn", "Laser", kLaser, "GUI/Controls/LaserBtn"));
+            v.figures.push_back(figure(1, FigureKind::Hero, {0, 0.9f, 0}));
+            v.figures.push_back(figure(2, FigureKind::Enemy, {0, 0.9f, 10}));
+            SeenFigure car = figure(3, FigureKind::Traffic, {c.startX + c.speed * static_cast<float>(i) / 60.0f, 0.7f, 20});
+            car.extent = {4.4f, 1.4f, 2.0f};
+            car.shape = VisualHint::Shape::Box;
+            v.figures.push_back(car);
+            fired = fired || tapsAt(brain.think(v), kLaser);
+        }
+        EXPECT_EQ(fired, c.fires) << c.what;
+    }
+}
+
+TEST(BotBrain, StandsStillAndStrikesNothingWhileItsBeamIsOn) {
+    BotBrain brain(1);
+    Views views;
+    startPlaying(brain, views);
+    double firedAt = -1;
+    for (int i = 0; i < 240; ++i) {
+        BotView v = views.next();
+        v.elements.push_back(button("LaserBtn", "Laser", kLaser, "GUI/Controls/LaserBtn"));
+        v.elements.push_back(button("PunchBtn", "Punch", Vec2(900, 200), "GUI/Controls/PunchBtn"));
+        v.figures.push_back(figure(1, FigureKind::Hero, {0, 0.9f, 0}));
+        // The enemy walks up to the hero: within strike reach while the beam is on.
+        v.figures.push_back(figure(2, FigureKind::Enemy, {0, 0.9f, std::max(1.0f, 10.0f - 8.0f * static_cast<float>(i) / 60.0f)}));
+        const BotIntent intent = brain.think(v);
+        if (firedAt < 0 && tapsAt(intent, kLaser)) {
+            firedAt = v.clock;
+            continue;
+        }
+        if (firedAt >= 0 && v.clock - firedAt < 1.0) {
+            EXPECT_FALSE(intent.move.has_value()) << "at " << v.clock - firedAt << " s of the beam";
+            EXPECT_TRUE(intent.taps.empty()) << "at " << v.clock - firedAt << " s of the beam";
+        }
+    }
+    EXPECT_GE(firedAt, 0) << "the laser was fired";
+}
+
 TEST(BotBrain, NeverTapsAButtonDrawnUnderAPanel) {
     BotBrain brain(1);
     Views views;

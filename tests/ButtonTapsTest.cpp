@@ -1,5 +1,5 @@
 // A tap of the pointer presses the on-screen button it lands on: only the one
-// drawn on top there, only when the pointer went down and came up on it, and
+// drawn on top there (a darkened dialog's group stacked over every other), only when the pointer went down and came up on it, and
 // only when it reacts to presses.
 #include <functional>
 
@@ -55,6 +55,13 @@ public:
         rect(o, {60, 60});
         return o;
     }
+    // A root of its own, after the button's, with an image over the button.
+    void laterCover() {
+        SceneObject& hud = scene().createObject("HUD");
+        rect(hud, {60, 60});
+        hud.add<Image>();
+        scene().enter(hud);
+    }
     int tap(Vec2 at) {
         world->service<Input>().queueTap(at);
         frames(3);
@@ -80,6 +87,11 @@ TEST_F(PointerTaps, PressOnlyWhatATapReachesOnTop) {
              icon.add<Image>();
          }, kOnButton, 1},
         {"greyed out", [](PointerTaps& t) { t.button->interactable = false; }, kOnButton, 0},
+        {"a later group's image over it", [](PointerTaps& t) { t.laterCover(); }, kOnButton, 0},
+        {"a later group's image over a button of a darkened dialog", [](PointerTaps& t) {
+             t.root->add<Image>().sprite = "dim";
+             t.laterCover();
+         }, kOnButton, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,21 +4,16 @@
 // and a fix.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "app/ContentCheck.h"
-#include "platform/core/SceneCatalogue.h"
+#include "tests/ContentCheckFixture.h"
 
 namespace hc {
 namespace {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
 
 json house() {
     return json::parse(R"({"objects": [
@@ -46,36 +41,7 @@ json& climber(json& scene) {
     throw std::runtime_error("no climbing driver");
 }
 
-class ClimbContentCheck : public ::testing::Test {
-protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("herocity-climb-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "scenes");
-        const fs::path content(HEROCITY_CONTENT_DIR);
-        fs::copy(content / "templates", dir / "templates");
-        fs::copy(content / "animators", dir / "animators");
-        fs::copy_file(content / SceneCatalogue::kFile, dir / SceneCatalogue::kFile);
-        std::vector<ContentError> errors;
-        const SceneCatalogue catalogue = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
-        for (const SceneEntry& e : catalogue.entries()) write(e.file, json::parse(R"({"objects": []})"));
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void write(const std::string& file, const json& j) const { std::ofstream(dir / file) << j.dump(1); }
-
-    std::vector<std::string> problems(const json& scene) {
-        write("scenes/level2.json", scene);
-        std::vector<std::string> found;
-        for (const std::string& p : ContentCheck(dir, "content").problems())
-            if (p.rfind("scenes/level2.json", 0) == 0) found.push_back(p);
-        return found;
-    }
-};
+class ClimbContentCheck : public test::ContentCheckScene {};
 
 TEST_F(ClimbContentCheck, ACompleteSceneIsClean) {
     const std::vector<std::string> found = problems(house());
@@ -83,13 +49,8 @@ TEST_F(ClimbContentCheck, ACompleteSceneIsClean) {
 }
 
 TEST_F(ClimbContentCheck, EachMissingPieceOfTheClimbingDriverIsReportedOnce) {
-    struct Case {
-        const char* what;
-        std::function<void(json&)> breakIt;
-        std::string expected;  // the whole problem line
-    };
     const std::string scene = "scenes/level2.json: object \"Hero\", JoystickClimbDriver";
-    const std::vector<Case> cases = {
+    const std::vector<Fault> faults = {
         {"the climbing stick on screen", [](json& s) { climber(s).erase("panel"); },
          scene + ".panel: the climbing driver has no on-screen climbing stick, so it never climbs (fix: set "
                  "\"panel\" to the path of the climbing stick's screen element)"},
@@ -100,13 +61,7 @@ TEST_F(ClimbContentCheck, EachMissingPieceOfTheClimbingDriverIsReportedOnce) {
          scene + ": the climbing driver needs a CharacterController to move (fix: add a CharacterController to "
                  "Hero)"},
     };
-    for (const Case& c : cases) {
-        json s = house();
-        c.breakIt(s);
-        const std::vector<std::string> found = problems(s);
-        ASSERT_EQ(found.size(), 1u) << c.what << (found.empty() ? "" : ": " + found.front());
-        EXPECT_EQ(found.front(), c.expected) << c.what;
-    }
+    expectEachReportedOnce(house(), faults);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/FlagRegistry.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavAgent.h"
@@ -127,6 +128,26 @@ TEST_F(EnemyAi, EngagesTheHeroWithinThirtyAndAttacksWithinItsStoppingDistance) {
         if (c.chases) EXPECT_NEAR(glm::distance(agent.destination(), hero.position()), 0, 1e-4) << label;
         if (!c.chases && !c.attacks) EXPECT_NEAR(glm::distance(e.position(), Vec3(0)), 0, 1e-4) << label;
     }
+}
+
+TEST_F(EnemyAi, DrivesTheAnimatorItsFieldNamesNowAndNoneOnceThatIsGone) {
+    figure("Hero Player", "Player", {10, 0, 0});
+    SceneObject& e = enemy("Enemy", {0, 0, 0});
+    frames(1);
+    ASSERT_TRUE(flag(e, "isRunning"));
+    // The field pointed at another figure's animator mid-fight: that one runs now.
+    SceneObject& other = scene().createObject("Stand-in");
+    other.add<Animator>().controller = "Enemy";
+    scene().enter(other);
+    brain(e).eanimator = other.get<Animator>();
+    frames(1);
+    EXPECT_TRUE(other.get<Animator>()->getBool("isRunning"));
+    // That animator removed: the enemy reports it and leaves its own alone.
+    e.get<Animator>()->setBool("isRunning", false);
+    other.removeComponent(*other.get<Animator>());
+    frames(1);
+    EXPECT_FALSE(flag(e, "isRunning"));
+    EXPECT_NE(gameLog().sinceSceneLoad().find("needs a NavAgent and an Animator"), std::string::npos);
 }
 
 TEST_F(EnemyAi, GoesForTheAllyWhenItIsAtLeastAsCloseAndWithinFifteen) {

@@ -3,21 +3,17 @@
 // the scene file, the object, the field and a fix; a complete scene is clean.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "app/ContentCheck.h"
-#include "platform/core/SceneCatalogue.h"
+#include "tests/ContentCheckFixture.h"
 
 namespace hc {
 namespace {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
+using test::componentOf;
 
 json arena() {
     return json::parse(R"({"objects": [
@@ -48,42 +44,7 @@ json& object(json& scene, const std::string& name) {
     throw std::runtime_error("no object " + name);
 }
 
-json& component(json& o, const std::string& cls) {
-    for (json& c : o["components"])
-        if (c["class"] == cls) return c;
-    throw std::runtime_error("no component " + cls);
-}
-
-class HeroContentCheck : public ::testing::Test {
-protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("herocity-hero-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "scenes");
-        const fs::path content(HEROCITY_CONTENT_DIR);
-        fs::copy(content / "templates", dir / "templates");
-        fs::copy(content / "animators", dir / "animators");
-        fs::copy_file(content / SceneCatalogue::kFile, dir / SceneCatalogue::kFile);
-        std::vector<ContentError> errors;
-        const SceneCatalogue catalogue = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
-        for (const SceneEntry& e : catalogue.entries()) write(e.file, json::parse(R"({"objects": []})"));
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void write(const std::string& file, const json& j) const { std::ofstream(dir / file) << j.dump(1); }
-
-    std::vector<std::string> problems(const json& scene) {
-        write("scenes/level2.json", scene);
-        std::vector<std::string> found;
-        for (const std::string& p : ContentCheck(dir, "content").problems())
-            if (p.rfind("scenes/level2.json", 0) == 0) found.push_back(p);
-        return found;
-    }
-};
+class HeroContentCheck : public test::ContentCheckScene {};
 
 TEST_F(HeroContentCheck, ACompleteSceneIsClean) {
     const std::vector<std::string> found = problems(arena());
@@ -91,14 +52,9 @@ TEST_F(HeroContentCheck, ACompleteSceneIsClean) {
 }
 
 TEST_F(HeroContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
-    struct Case {
-        const char* what;
-        std::function<void(json&)> breakIt;
-        std::string expected;  // the whole problem line
-    };
     const std::string scene = "scenes/level2.json: object ";
-    const std::vector<Case> cases = {
-        {"the health bar", [](json& s) { component(object(s, "MainCamera"), "herohealth").erase("healthbar"); },
+    const std::vector<Fault> faults = {
+        {"the health bar", [](json& s) { componentOf(object(s, "MainCamera"), "herohealth").erase("healthbar"); },
          scene + "\"MainCamera\", herohealth.healthbar: no healthbar (shows the health) (fix: set \"healthbar\" to "
                  "the path of that object)"},
         {"the dialogs beside the health",
@@ -114,7 +70,7 @@ TEST_F(HeroContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
          scene + "\"Hero Player\", HeroController.btns: GUI/Buttons has 7 children, not 8 (fix: give it the eight "
                  "action buttons; child 6 is the one shown in flight)"},
         {"the joystick handler's hero",
-         [](json& s) { component(object(s, "MainCamera"), "JoystickEvent").erase("person"); },
+         [](json& s) { componentOf(object(s, "MainCamera"), "JoystickEvent").erase("person"); },
          scene + "\"MainCamera\", JoystickEvent.person: no person (the hero whose states the stick picks) (fix: set "
                  "\"person\" to the path of that object)"},
         {"the spawn points", [](json& s) { s["objects"].erase(3); },
@@ -124,13 +80,7 @@ TEST_F(HeroContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
          scene + "\"Thug\", EnemyController: child 0 must hold 10 life markers with a Renderer each (tag \"BEnemy\") "
                  "(fix: lay out the markers as the Enemy template does)"},
     };
-    for (const Case& c : cases) {
-        json s = arena();
-        c.breakIt(s);
-        const std::vector<std::string> found = problems(s);
-        ASSERT_EQ(found.size(), 1u) << c.what << (found.empty() ? "" : ": " + found.front());
-        EXPECT_EQ(found.front(), c.expected) << c.what;
-    }
+    expectEachReportedOnce(arena(), faults);
 }
 
 }  // namespace

@@ -5,20 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/ContentCheck.h"
-#include "platform/core/SceneCatalogue.h"
+#include "tests/ContentCheckFixture.h"
 
 namespace hc::test {
 namespace {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
 
 // Scene index 4 (level2) plays lvlstart002: two ships on charterscript2, an
 // animated alien, two clip-animated citizens, the dust and the fireball.
@@ -46,18 +43,6 @@ json shipsScene() {
     ]})");
 }
 
-json& object(json& scene, const std::string& name) {
-    for (json& o : scene["objects"])
-        if (o.value("name", "") == name) return o;
-    throw std::runtime_error("no object " + name);
-}
-
-json& component(json& o, const std::string& cls) {
-    for (json& c : o["components"])
-        if (c["class"] == cls) return c;
-    throw std::runtime_error("no component " + cls);
-}
-
 void removeComponent(json& o, const std::string& cls) {
     json& list = o["components"];
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -67,66 +52,37 @@ void removeComponent(json& o, const std::string& cls) {
         }
 }
 
-class MissionDirectorCheck : public ::testing::Test {
-protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("herocity-director-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "scenes");
-        fs::create_directories(dir / "templates");
-        fs::copy_file(fs::path(HEROCITY_CONTENT_DIR) / "templates" / "Minimap.json", dir / "templates" / "Minimap.json");
-        fs::copy_file(fs::path(HEROCITY_CONTENT_DIR) / SceneCatalogue::kFile, dir / SceneCatalogue::kFile);
-        std::vector<ContentError> errors;
-        const SceneCatalogue catalogue = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
-        for (const SceneEntry& e : catalogue.entries()) write(e.file, json::parse(R"({"objects": []})"));
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void write(const std::string& file, const json& j) const { std::ofstream(dir / file) << j.dump(1); }
-
-    std::vector<std::string> problems(const json& levelScene) {
-        write("scenes/level2.json", levelScene);
-        return ContentCheck(dir, "content").problems();
-    }
-};
+class MissionDirectorCheck : public ContentCheckScene {};
 
 TEST_F(MissionDirectorCheck, ACompleteDirectorIsClean) {
-    const std::vector<std::string> found = problems(shipsScene());
+    const std::vector<std::string> found = allProblems(shipsScene());
     EXPECT_TRUE(found.empty()) << found.front();
 }
 
 TEST_F(MissionDirectorCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
-    struct Case {
-        const char* what;
-        std::function<void(json&)> breakIt;
-        std::string expected;  // the whole problem line
-    };
     const std::string where = "scenes/level2.json: object \"MainCamera\", lvlStart.";
-    const std::vector<Case> cases = {
-        {"an actor the opening stages", [](json& s) { component(object(s, "MainCamera"), "lvlStart").erase("enemy3"); },
+    const std::vector<Fault> faults = {
+        {"an actor the opening stages",
+         [](json& s) { componentOf(objectNamed(s, "MainCamera"), "lvlStart").erase("enemy3"); },
          where + "enemy3: no enemy3, which lvlstart002 stages (fix: set \"enemy3\" to the path of that actor)"},
         {"an actor's clip player",
-         [](json& s) { removeComponent(object(s, "Citizen"), "ClipPlayer"); },
+         [](json& s) { removeComponent(objectNamed(s, "Citizen"), "ClipPlayer"); },
          where + "citizen: citizen (Citizen) lacks a clip player, which lvlstart002 uses (fix: give Citizen a clip player)"},
         {"a ship's walker",
-         [](json& s) { removeComponent(object(s, "Ship2"), "charterscript2"); },
+         [](json& s) { removeComponent(objectNamed(s, "Ship2"), "charterscript2"); },
          where + "enemy2: enemy2 (Ship2) lacks a charterscript2 walker, which lvlstart002 uses (fix: give Ship2 a "
                  "charterscript2 walker)"},
         {"the sound source a sound is played on",
-         [](json& s) { removeComponent(object(s, "Ship1"), "SoundSource"); },
+         [](json& s) { removeComponent(objectNamed(s, "Ship1"), "SoundSource"); },
          where + "enemy1: enemy1 (Ship1) lacks a SoundSource, which lvlstart002 uses (fix: give Ship1 a SoundSource)"},
-        {"a sound clip", [](json& s) { component(object(s, "MainCamera"), "lvlStart").erase("shipsound"); },
+        {"a sound clip", [](json& s) { componentOf(objectNamed(s, "MainCamera"), "lvlStart").erase("shipsound"); },
          where + "shipsound: no shipsound clip, which lvlstart002 plays (fix: set \"shipsound\" to a sound clip name)"},
-        {"the mission card", [](json& s) { component(object(s, "MainCamera"), "lvlStart").erase("MD"); },
+        {"the mission card", [](json& s) { componentOf(objectNamed(s, "MainCamera"), "lvlStart").erase("MD"); },
          where + "MD: no MD (the mission card the opening shows and the play button hides) (fix: set \"MD\" to the "
                  "path of that object)"},
         {"the minimap controller",
          [](json& s) {
-             component(object(s, "MainCamera"), "lvlStart")["map"] = "Map";
+             componentOf(objectNamed(s, "MainCamera"), "lvlStart")["map"] = "Map";
              s["objects"].push_back(json::parse(R"({"name": "Map", "children": [
                 {"name": "Canvas", "components": [{"class": "Image"}], "children": [
                   {"name": "Inner", "components": [{"class": "Image"}], "children": [{"name": "Group"}, {"name": "Frame", "components": [{"class": "Image"}]}]},
@@ -135,27 +91,20 @@ TEST_F(MissionDirectorCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
          where + "map: Map/Canvas (the minimap's first child) has no MapCanvasController (fix: add the "
                  "MapCanvasController component to Map/Canvas)"},
         {"the spawner beside the director",
-         [](json& s) { removeComponent(object(s, "MainCamera"), "EnemySpawner"); },
+         [](json& s) { removeComponent(objectNamed(s, "MainCamera"), "EnemySpawner"); },
          "scenes/level2.json: object \"MainCamera\", lvlStart: no EnemySpawner beside the director (the enemy waves "
          "the play button starts) (fix: add the EnemySpawner component to MainCamera)"},
-        {"the main camera tag", [](json& s) { object(s, "MainCamera")["tag"] = "Untagged"; },
+        {"the main camera tag", [](json& s) { objectNamed(s, "MainCamera")["tag"] = "Untagged"; },
          "scenes/level2.json: object \"MainCamera\", lvlStart: the director's object is tagged \"Untagged\" (fix: tag "
          "MainCamera \"MainCamera\" (the director sits on the main camera))"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        json scene = shipsScene();
-        c.breakIt(scene);
-        const std::vector<std::string> found = problems(scene);
-        ASSERT_EQ(found.size(), 1u) << (found.empty() ? "" : found.front());
-        EXPECT_EQ(found.front(), c.expected);
-    }
+    expectEachReportedOnce(shipsScene(), faults, CheckScope::TheWholeDirectory);
 }
 
 TEST_F(MissionDirectorCheck, AnActorUsedInSeveralStepsIsReportedOnce) {
     json scene = shipsScene();
-    component(object(scene, "MainCamera"), "lvlStart").erase("enemy1");  // six actions in lvlstart002
-    const std::vector<std::string> found = problems(scene);
+    componentOf(objectNamed(scene, "MainCamera"), "lvlStart").erase("enemy1");  // six actions in lvlstart002
+    const std::vector<std::string> found = allProblems(scene);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NE(found.front().find("lvlStart.enemy1: no enemy1"), std::string::npos) << found.front();
 }

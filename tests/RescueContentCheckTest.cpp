@@ -1,7 +1,8 @@
 // `herocity check` on the rescue of the clip-animated hero: the hero meets the
 // person to rescue and the drop-off by their names and colliders, so a person
 // or drop-off that is misnamed, or lacks the collider the hero meets, is
-// reported with its field and fix; the complete scene is clean.
+// reported with its field and fix, as are a practice enemy the punches cannot
+// reach or mark and a flight driver that cannot fly; the complete scene is clean.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,53 +12,24 @@
 #include <string>
 #include <vector>
 
-#include "app/ContentCheck.h"
-#include "platform/core/SceneCatalogue.h"
+#include "tests/ContentCheckFixture.h"
 
-namespace hc {
+namespace hc::test {
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-json& named(json& scene, const std::string& name) {
-    for (json& o : scene["objects"])
-        if (o.value("name", "") == name) return o;
-    throw std::runtime_error("no object " + name);
-}
-
-class RescueContentCheck : public ::testing::Test {
+class RescueContentCheck : public ContentCheckScene {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("herocity-rescue-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "scenes");
-        const fs::path content(HEROCITY_CONTENT_DIR);
-        fs::copy(content / "templates", dir / "templates");
-        fs::copy(content / "animators", dir / "animators");
-        fs::copy_file(content / SceneCatalogue::kFile, dir / SceneCatalogue::kFile);
-        std::vector<ContentError> errors;
-        const SceneCatalogue catalogue = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
-        for (const SceneEntry& e : catalogue.entries()) write(e.file, json::parse(R"({"objects": []})"));
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    void write(const std::string& file, const json& j) const { std::ofstream(dir / file) << j.dump(1); }
+    static constexpr const char* kStory = "scenes/story3.json";
 
     // The flight fixture's scene: the hero at the flight height, the person and the drop-off.
     static json rescue() {
         std::ifstream in(fs::path(HEROCITY_TEST_DIR) / "content/hero/scenes/story3.json");
         return json::parse(in);
     }
-    std::vector<std::string> problems(const json& scene) {
-        write("scenes/story3.json", scene);
-        std::vector<std::string> found;
-        for (const std::string& p : ContentCheck(dir, "content").problems())
-            if (p.rfind("scenes/story3.json", 0) == 0) found.push_back(p);
-        return found;
-    }
+    std::vector<std::string> problems(const json& scene) { return ContentCheckScene::problems(scene, kStory); }
 };
 
 TEST_F(RescueContentCheck, APersonOrDropOffTheHeroCannotMeetIsReportedWithItsFix) {
@@ -71,17 +43,17 @@ TEST_F(RescueContentCheck, APersonOrDropOffTheHeroCannotMeetIsReportedWithItsFix
     };
     const std::string at = "scenes/story3.json: object \"Superman\", supermanFlying.";
     const std::vector<Case> cases = {
-        {"a person named otherwise", [](json& s) { named(s, "person1")["name"] = "Victim"; },
+        {"a person named otherwise", [](json& s) { objectNamed(s, "person1")["name"] = "Victim"; },
          at + "person1: Victim is not named \"person1\", so touching it rescues nobody (fix: name the person to "
               "rescue \"person1\")"},
         {"a person the hero walks through",
-         [](json& s) { named(s, "person1")["components"][0]["isTrigger"] = true; },
+         [](json& s) { objectNamed(s, "person1")["components"][0]["isTrigger"] = true; },
          at + "person1: person1 has no solid collider for the hero to touch (fix: give person1 a BoxCollider that "
               "is not a trigger)"},
-        {"a drop-off named otherwise", [](json& s) { named(s, "destination")["name"] = "Pad"; },
+        {"a drop-off named otherwise", [](json& s) { objectNamed(s, "destination")["name"] = "Pad"; },
          at + "destination: Pad is not named \"destination\", so entering it completes nothing (fix: name the "
               "drop-off \"destination\")"},
-        {"a solid drop-off", [](json& s) { named(s, "destination")["components"][0].erase("isTrigger"); },
+        {"a solid drop-off", [](json& s) { objectNamed(s, "destination")["components"][0].erase("isTrigger"); },
          at + "destination: destination has no trigger collider for the hero to enter (fix: give destination a "
               "BoxCollider with \"isTrigger\": true)"},
     };
@@ -90,7 +62,7 @@ TEST_F(RescueContentCheck, APersonOrDropOffTheHeroCannotMeetIsReportedWithItsFix
         json s = rescue();
         c.breakIt(s);
         // The hero's references follow a renamed object.
-        json& flight = named(s, "Superman")["components"][1];
+        json& flight = objectNamed(s, "Superman")["components"][1];
         for (json& o : s["objects"]) {
             if (o.value("name", "") == "Victim") flight["person1"] = "Victim";
             if (o.value("name", "") == "Pad") flight["destination"] = "Pad";
@@ -132,5 +104,39 @@ TEST_F(RescueContentCheck, APracticeEnemyThePunchesCannotReachOrMarkIsReported) 
     }
 }
 
+TEST_F(RescueContentCheck, AFlightDriverThatCannotFlyIsReported) {
+    std::ifstream in(fs::path(HEROCITY_CONTENT_DIR) / "scenes/story3.json");
+    const json shipped = json::parse(in);
+    const std::string at = "scenes/story3.json: object \"Hero Player\", JoystickFlightDriver.";
+    struct Case {
+        const char* field;
+        json value;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"panel", nullptr,
+         at + "panel: the flight driver has no on-screen flight stick, so it never flies (fix: set \"panel\" to the "
+              "path of the flight stick's screen element)"},
+        {"joystick", "",
+         at + "joystick: the flight driver names no joystick (fix: set \"joystick\" to the flight stick's name "
+              "(\"Fly_Joystick\"))"},
+        {"sinkSpeed", -3, at + "sinkSpeed: sinkSpeed is below 0 (fix: set \"sinkSpeed\" to 0 or more)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        json s = shipped;
+        bool found = false;
+        for (json& o : s["objects"][0]["overrides"])
+            if (o.value("path", "") == "Hero Player" && o.contains("components"))
+                for (json& comp : o["components"])
+                    if (comp["class"] == "JoystickFlightDriver") {
+                        comp[c.field] = c.value;
+                        found = true;
+                    }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(problems(s), std::vector<std::string>{c.expected});
+    }
+}
+
 }  // namespace
-}  // namespace hc
+}  // namespace hc::test

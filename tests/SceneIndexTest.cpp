@@ -71,9 +71,14 @@ TEST_F(SceneIndex, ClassSearchesFindDerivedClassesInSceneOrderAndForgetRemovedOn
     EXPECT_EQ(scene().findFirst<Shape2>(), &r1);
     EXPECT_EQ(scene().findFirst<Square>(), &s2);
     EXPECT_EQ(scene().findFirst<Recorder>(), nullptr);
+    // By the registered name: that class exactly, not its relatives.
+    EXPECT_EQ(scene().componentsOfClass("TestRound"), (std::vector<Component*>{&r1, &r2}));
+    EXPECT_EQ(scene().componentsOfClass("TestSquare"), (std::vector<Component*>{&s2, &s1})) << "objects in creation order";
+    EXPECT_TRUE(scene().componentsOfClass("NoSuchClass").empty());
 
     a.removeComponent(r1);
     EXPECT_EQ(scene().findFirst<Round>(), &r2) << "a component being removed is not found";
+    EXPECT_EQ(scene().componentsOfClass("TestRound"), (std::vector<Component*>{&r2}));
     world->destroy(&b);
     frames(1);
     EXPECT_EQ(scene().findAll<Shape2>(), (std::vector<Shape2*>{&s2, &r2}));

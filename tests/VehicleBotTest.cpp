@@ -114,9 +114,9 @@ TEST(VehicleBot, PutBesideTheParkedHelicopterTheBotFliesItOntoThePadAndWins) {
     ASSERT_TRUE(hero && heli && parked);
     // The roof the helicopter stands on is where it takes off from: the downward
     // look must take it for ground, or lifting off crashes it.
-    SceneObject* roofTop = scene.findByPath("Blocks/Block 4/Block");
+    const SceneObject* roofTop = scene.findByPath("Blocks/Block 4/Block");
     ASSERT_NE(roofTop, nullptr);
-    roofTop->setTag("ground");
+    EXPECT_TRUE(roofTop->compareTag("ground"));
     const ObjectRef heroRef = hero->ref(), heliRef = heli->ref();
     const Vec3 roof = parked->position();
 

@@ -469,9 +469,7 @@ void problem(const CarController& c, std::vector<ContentError>& out, const std::
 
 void require(const CarController& c, std::vector<ContentError>& out, const char* field, const SceneObject* target,
              const std::string& what) {
-    if (!target)
-        problem(c, out, field, std::string(field) + " is not set (" + what + ")",
-                std::string("set \"") + field + "\" to the path of " + what);
+    vehicles::requireSet(c, out, field, target, what.c_str());
 }
 
 struct Need {

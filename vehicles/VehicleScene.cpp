@@ -21,9 +21,8 @@ namespace {
 // hidden with its parent still has its children switched one by one).
 SceneObject* panelTagged(const Scene& scene, std::string_view tag) {
     if (SceneObject* o = scene.findWithTag(tag)) return o;
-    for (SceneObject* o : scene.allObjects())
-        if (o->compareTag(tag)) return o;
-    return nullptr;
+    const std::vector<SceneObject*> tagged = scene.taggedObjects(tag);
+    return tagged.empty() ? nullptr : tagged.front();
 }
 
 }  // namespace

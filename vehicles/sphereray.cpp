@@ -2,6 +2,7 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
 
 namespace hc {
 
@@ -12,6 +13,17 @@ SceneObject* stopper(const std::optional<RayHit>& h) {
     SceneObject* o = h ? h->object.get() : nullptr;
     if (!o || o->compareTag("ground") || o->compareTag("extra")) return nullptr;
     return o;
+}
+
+// The nearest solid hit along a ray: trigger volumes (a shot's impact flash,
+// a car's queueing shell, a marker) are flown through, as they stop nothing.
+std::optional<RayHit> firstSolid(const PhysicsScene& physics, const Vec3& origin, const Vec3& direction) {
+    for (const RayHit& h : physics.raycastAll(origin, direction, sphereray::kReach)) {
+        const auto* collider = dynamic_cast<const Collider*>(h.collider);
+        if (collider && collider->isTrigger) continue;
+        return h;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -25,7 +37,7 @@ void sphereray::onStart() {
 void sphereray::onFrame() {
     const SceneObject& self = object();
     const PhysicsScene& physics = scene().physics();
-    hit = physics.raycast(self.position() + frontoffSets, self.forward(), kReach);
+    hit = firstSolid(physics, self.position() + frontoffSets, self.forward());
     if (SceneObject* target = stopper(hit); target && !chunksstop) {
         chunksstop = true;
         if (target->compareTag("tank"))
@@ -34,7 +46,7 @@ void sphereray::onFrame() {
                 smoke = puff->ref();
             }
     }
-    backhit = physics.raycast(self.position() + backoffSets, -self.forward(), kReach);
+    backhit = firstSolid(physics, self.position() + backoffSets, -self.forward());
     if (stopper(backhit) && !chunksstop) chunksstop = true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Hit detection of a tank shell: a forward and a backward ray of 2 units mark
 // the shell's first hit; an enemy tank (tag "tank") hit ahead starts smoking.
-// Ground and objects tagged "extra" are flown through.
+// Ground, objects tagged "extra" and trigger volumes are flown through.
 #include <optional>
 
 #include "platform/core/Component.h"

@@ -161,6 +161,17 @@ void Scene::collectComponents(bool (*matches)(const Component*), bool first, std
     if (!first && buckets > 1) std::sort(out.begin(), out.end(), componentBefore);
 }
 
+std::vector<Component*> Scene::componentsOfClass(std::string_view className) const {
+    std::vector<Component*> out;
+    const ClassInfo* info = ClassRegistry::instance().find(className);
+    if (!info) return out;
+    const auto it = classes_.find(info);
+    if (it == classes_.end()) return out;
+    for (Component* c : it->second.items)
+        if (!c->removed_) out.push_back(c);
+    return out;
+}
+
 // --- entering and activation --------------------------------------------------
 
 static void addHookLists(Component& c, std::vector<Component*>& frame, std::vector<Component*>& after,

@@ -84,6 +84,9 @@ public:
     [[nodiscard]] std::vector<T*> findAll() const;
     template <class T>
     [[nodiscard]] T* findFirst() const;
+    // Every component of the class registered as `className` (inactive objects
+    // included), in scene order; for content that names a class in text.
+    [[nodiscard]] std::vector<Component*> componentsOfClass(std::string_view className) const;
 
     // --- the frame (called by World in the order written there) ------------
     void runPendingStarts();

@@ -25,10 +25,8 @@ void FlightDeathHandler::OnDead(ObjectRef) {
         debugLog("FlightDeathHandler: \"" + Operation + "\" is not Class.Operation");
         return;
     }
-    for (SceneObject* o : scene().allObjects()) {
-        if (o->destroyed()) continue;
-        Component* c = o->getByName(cls);
-        if (!c) continue;
+    for (Component* c : scene().componentsOfClass(cls)) {
+        if (c->object().destroyed()) continue;
         const OperationInfo* op = c->classInfo().operation(opName);
         if (!op) break;
         std::string error;

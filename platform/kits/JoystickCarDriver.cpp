@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/kits/JoystickKit.h"
+#include "platform/kits/StickDriving.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/core/World.h"
 
@@ -25,8 +25,7 @@ void JoystickCarDriver::onPhysicsStep() {
     if (!body || !body->isActiveAndEnabled() || body->isKinematic) return;
     const float dt = world().time().fixedDeltaTime;
 
-    const JoystickKit& kit = world().service<JoystickKit>();
-    const Vec2 axes = kit.held(joystick) ? kit.axes(joystick) : Vec2(0);
+    const Vec2 axes = stick::heldAxes(world(), joystick);
     const float throttle = std::abs(axes.y) > kDeadZone ? axes.y : 0.0f;
     const float steer = std::abs(axes.x) > kDeadZone ? axes.x : 0.0f;
 

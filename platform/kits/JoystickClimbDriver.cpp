@@ -5,8 +5,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/World.h"
-#include "platform/kits/JoystickCharacterDriver.h"
-#include "platform/kits/JoystickKit.h"
+#include "platform/kits/StickDriving.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsScene.h"
@@ -16,8 +15,6 @@ namespace hc {
 
 namespace {
 
-// Longest stretch of time (s) one frame's climb covers, as for walking.
-constexpr float kLongestFrame = 0.16f;
 // How far in front of the character's surface a wall still holds him, m.
 constexpr float kGrip = 0.6f;
 // Height above the feet where the hands and feet must find the wall, m.
@@ -25,33 +22,17 @@ constexpr float kFootHold = 0.1f;
 
 }  // namespace
 
-bool JoystickClimbDriver::climbing() const {
-    const SceneObject* shown = panel.get();
-    return shown && shown->activeInHierarchy();
-}
-
-void JoystickClimbDriver::restWalker(bool rest) {
-    if (rest == restedWalker_) return;
-    if (JoystickCharacterDriver* walker = get<JoystickCharacterDriver>()) {
-        if (rest && !walker->enabled()) return;  // someone else stopped it: not ours to give back
-        walker->setEnabled(!rest);
-        restedWalker_ = rest;
-    } else {
-        restedWalker_ = false;
-    }
-}
+bool JoystickClimbDriver::climbing() const { return stick::shown(panel); }
 
 void JoystickClimbDriver::onFrame() {
     const bool onWall = climbing();
-    restWalker(onWall);
+    walkerRest_.set(*this, onWall);
     if (!onWall) return;
-    const float dt = std::min(world().time().deltaTime, kLongestFrame);
+    const float dt = stick::frameTime(world());
     if (dt <= 0) return;
     CharacterController* controller = get<CharacterController>();
     if (!controller) return;
-    const JoystickKit& kit = world().service<JoystickKit>();
-    if (!kit.held(joystick)) return;
-    const float up = std::clamp(kit.axes(joystick).y, -1.0f, 1.0f);
+    const float up = std::clamp(stick::heldAxes(world(), joystick).y, -1.0f, 1.0f);
     const float dy = up * climbSpeed * dt;
     if (dy > 0 && !wallAhead(object().position().y + dy + kFootHold, controller->radius)) return;  // the top
     if (dy != 0) controller->move(Vec3(0, dy, 0));
@@ -73,7 +54,7 @@ bool JoystickClimbDriver::wallAhead(float height, float radius) const {
     return false;
 }
 
-void JoystickClimbDriver::onDisable() { restWalker(false); }
+void JoystickClimbDriver::onDisable() { walkerRest_.set(*this, false); }
 
 static void checkClimber(const JoystickClimbDriver& d, std::vector<ContentError>& out) {
     if (!d.panel.get())

@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
+#include "platform/kits/StickDriving.h"
 
 namespace hc {
 
@@ -27,11 +28,10 @@ public:
     void onDisable() override;
 
 private:
-    void restWalker(bool rest);
     // Whether a solid collider (not a trigger, not the character's own) stands
     // right in front of the character at `height`.
     [[nodiscard]] bool wallAhead(float height, float radius) const;
-    bool restedWalker_ = false;  // this driver disabled the walking driver and owes it its turn back
+    stick::WalkerRest walkerRest_;  // the walking driver rests while the character hangs on the wall
 };
 
 }  // namespace hc

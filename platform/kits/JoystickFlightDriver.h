@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
+#include "platform/kits/StickDriving.h"
 
 namespace hc {
 
@@ -29,8 +30,7 @@ public:
     void onDisable() override;
 
 private:
-    void restWalker(bool rest);
-    bool restedWalker_ = false;  // this driver disabled the walking driver and owes it its turn back
+    stick::WalkerRest walkerRest_;  // the walking driver rests while he flies
 };
 
 }  // namespace hc

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/kits/JoystickKit.h"
+#include "platform/kits/StickDriving.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/core/World.h"
 
@@ -16,9 +16,8 @@ void JoystickHelicopterDriver::onStart() {
 void JoystickHelicopterDriver::onFrame() {
     const float dt = world().time().deltaTime;
     if (dt <= 0) return;
-    const JoystickKit& kit = world().service<JoystickKit>();
-    const Vec2 lift = kit.held(liftJoystick) ? kit.axes(liftJoystick) : Vec2(0);
-    const Vec2 move = kit.held(moveJoystick) ? kit.axes(moveJoystick) : Vec2(0);
+    const Vec2 lift = stick::heldAxes(world(), liftJoystick);
+    const Vec2 move = stick::heldAxes(world(), moveJoystick);
     if (lift == Vec2(0) && move == Vec2(0)) return;
 
     SceneObject& self = object();

@@ -2,7 +2,7 @@
 
 #include "platform/physics/CharacterController.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/kits/JoystickKit.h"
+#include "platform/kits/StickDriving.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/core/World.h"
 
@@ -11,8 +11,7 @@ namespace hc {
 void JoystickTankDriver::onFrame() {
     const float dt = world().time().deltaTime;
     if (dt <= 0) return;
-    const JoystickKit& kit = world().service<JoystickKit>();
-    const Vec2 axes = kit.held(joystick) ? kit.axes(joystick) : Vec2(0);
+    const Vec2 axes = stick::heldAxes(world(), joystick);
 
     SceneObject& self = object();
     if (axes.x != 0) {

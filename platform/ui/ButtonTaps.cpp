@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScreenRect.h"
+#include "platform/ui/ScreenStack.h"
 
 namespace hc {
 
@@ -24,12 +25,10 @@ T* live(const SceneObject& o) {
 }  // namespace
 
 SceneObject* ButtonTaps::topAt(const Scene& scene, Vec2 point) {
-    // Later elements are drawn over earlier ones: the last one at the point is on top.
+    // Elements stacked later are drawn over earlier ones: the last one at the point is on top.
     SceneObject* top = nullptr;
-    for (SceneObject* o : scene.allObjects()) {
-        if (!o->activeInHierarchy() || o->destroyed()) continue;
-        const ScreenRect* rect = live<ScreenRect>(*o);
-        if (!rect || !rect->contains(point)) continue;
+    for (const auto& [o, index] : stackOrder(scene)) {
+        if (!live<ScreenRect>(*o)->contains(point)) continue;
         if (live<Image>(*o) || live<Button>(*o)) top = o;  // a bare text lets the tap through
     }
     return top;

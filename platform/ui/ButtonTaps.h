@@ -22,7 +22,8 @@ public:
     void beginFrame(World& world) override;
 
     // The element drawn on top at screen pixel `point` (origin bottom-left):
-    // the last active one in scene order with an image or a button there, or null.
+    // the last active one in the screen stack (ScreenStack) with an image or a
+    // button there, or null.
     [[nodiscard]] static SceneObject* topAt(const Scene& scene, Vec2 point);
     // The button that element belongs to at `point` (itself or the nearest parent
     // whose rectangle holds the point), or null when it is no part of a button.

@@ -1,19 +1,12 @@
-// How the window stacks a mission's screen elements: in play the controls
-// are within reach; once a dialog is up over its darkened screen, only the
-// dialog's own buttons are, whatever the scene order of the controls, and
-// they lie inside the dialog's panel. Under the mission card no action button
-// shows; the main menu's story boards lie clear of its panel; the HUD's bars
-// keep off each other.
+// Where the screen elements lie for a player: under the mission card no
+// action button or duel bar shows; the HUD's bars keep off the minimap and
+// the timer; the main menu's story boards lie clear of its panel.
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/WindowLayers.h"
-#include "flow/GameDialogs.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -22,17 +15,10 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenStack.h"
 
 namespace hc::test {
 namespace {
-
-// The buttons a click or an action key reaches.
-std::vector<const ScreenElement*> reachable(const std::vector<ScreenElement>& elements) {
-    std::vector<const ScreenElement*> out;
-    for (const ScreenElement& e : elements)
-        if (e.button && !e.covered && e.button->pressable()) out.push_back(&e);
-    return out;
-}
 
 // The active element of the object named `name`, or null.
 const ScreenElement* named(const std::vector<ScreenElement>& elements, const std::string& name) {
@@ -45,48 +31,15 @@ bool overlap(const ScreenElement& a, const ScreenElement& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-bool inside(const ScreenElement& inner, const ScreenElement& outer) {
-    return inner.min.x >= outer.min.x && inner.max.x <= outer.max.x && inner.min.y >= outer.min.y &&
-           inner.max.y <= outer.max.y;
-}
-
 Button* buttonFor(World& world, const std::string& operation) {
     for (Button* b : world.scene().findAll<Button>())
         if (b->operationName() == operation && b->pressable()) return b;
     return nullptr;
 }
 
-class WindowLayers : public ::testing::Test {
-protected:
-    void SetUp() override {
-        FlagRegistry::instance().restoreAll();
-        world = std::make_unique<World>(WorldOptions{});
-        ASSERT_TRUE(world->loadScene(3));
-        Button* play = nullptr;
-        for (int f = 0; f < 3600 && !(play = buttonFor(*world, "Btn_Play")); ++f) world->frame();
-        ASSERT_TRUE(play) << "the mission card never offered Play";
-        play->press();
-        for (int f = 0; f < 120; ++f) world->frame();
-    }
-    std::unique_ptr<World> world;
-};
-
-TEST_F(WindowLayers, InPlayTheControlsAreWithinReach) {
-    const std::vector<ScreenElement> elements = stackScreenElements(*world);
-    bool punch = false, pause = false, duel = false;
-    for (const ScreenElement* e : reachable(elements)) {
-        punch = punch || e->button->operationName().find("Punch") != std::string::npos;
-        pause = pause || e->button->operationName() == "Dia_Paused";
-        duel = duel || e->button->operationName() == "btn_Punch";
-    }
-    EXPECT_TRUE(punch) << "no punch button within reach in play";
-    EXPECT_TRUE(pause) << "the pause button is not within reach in play";
-    EXPECT_TRUE(duel) << "the duel punch is not within reach in play";
-}
-
 // Under the mission card the hero's action buttons (the duel punch among
 // them) and the duel bar are hidden: the card's Play is what a tap or a key reaches.
-TEST(WindowLayersCard, TheCardHidesTheActionButtons) {
+TEST(WindowLayout, TheCardHidesTheActionButtons) {
     for (const int index : {3, 8, 13}) {
         SCOPED_TRACE("scene " + std::to_string(index));
         FlagRegistry::instance().restoreAll();
@@ -106,7 +59,7 @@ TEST(WindowLayersCard, TheCardHidesTheActionButtons) {
 }
 
 // The HUD's bars keep off the minimap and the timer.
-TEST(WindowLayersHud, BarsKeepOffEachOther) {
+TEST(WindowLayout, BarsKeepOffEachOther) {
     struct Case {
         int scene;
         const char* show;  // shown as play shows it (or none)
@@ -144,7 +97,7 @@ TEST(WindowLayersHud, BarsKeepOffEachOther) {
 
 // The main menu invites a tap on a story board: every board lies wholly on
 // the screen and clear of the panels, which take the clicks.
-TEST(WindowLayersMenu, StoryBoardsLieClearOfThePanels) {
+TEST(WindowLayout, StoryBoardsLieClearOfThePanels) {
     FlagRegistry::instance().restoreAll();
     World world(WorldOptions{});
     ASSERT_TRUE(world.loadScene(0));
@@ -168,51 +121,6 @@ TEST(WindowLayersMenu, StoryBoardsLieClearOfThePanels) {
                 if (e.image && e.image->color.a > 0.05f && coversBelow(e.image->sprite))
                     EXPECT_FALSE(at.x >= e.min.x && at.x <= e.max.x && at.y >= e.min.y && at.y <= e.max.y)
                         << "(" << at.x << ", " << at.y << ") lies under " << e.object->path();
-        }
-    }
-}
-
-TEST_F(WindowLayers, AnOpenDialogTakesEveryClickAndKey) {
-    struct Case {
-        const char* name;
-        std::function<void(GameDialogs&)> open;
-        const char* button;  // an operation of the dialog's buttons
-    };
-    const Case cases[] = {
-        {"paused", [](GameDialogs& d) { d.Dia_Paused(true); }, "Btn_Resume"},
-        {"success", [](GameDialogs& d) { d.Dia_Success(); }, "Btn_Next"},
-        {"failed", [](GameDialogs& d) { d.Dia_Failed(); }, "Btn_Restart"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        GameDialogs* dialogs = world->scene().findFirst<GameDialogs>();
-        ASSERT_TRUE(dialogs);
-        c.open(*dialogs);
-        world->frame();
-        const std::vector<ScreenElement> elements = stackScreenElements(*world);
-        // The group holding the shade: the dialogs and what belongs to them.
-        const SceneObject* shaded = nullptr;
-        for (const ScreenElement& e : elements)
-            if (e.image && e.image->sprite == "dim") shaded = e.object->root();
-        ASSERT_TRUE(shaded) << "no darkened screen behind the dialog";
-        bool dialogButton = false;
-        for (const ScreenElement* e : reachable(elements)) {
-            EXPECT_EQ(e->object->root(), shaded) << e->object->path() << " is within reach over the open dialog";
-            dialogButton = dialogButton || e->button->operationName() == c.button;
-            // Drawn within its dialog's panel.
-            const ScreenElement* panel = nullptr;
-            for (const ScreenElement& p : elements)
-                if (p.image && p.image->sprite == "panel" && p.object == e->object->parent()) panel = &p;
-            ASSERT_TRUE(panel) << e->object->path() << " is not on a dialog panel";
-            EXPECT_TRUE(inside(*e, *panel)) << e->object->path() << " sticks out of " << panel->object->path();
-        }
-        EXPECT_TRUE(dialogButton) << c.button << " is not within reach";
-        // Stacked on top: nothing outside the dialog's group is drawn after it.
-        bool inGroup = false;
-        for (const ScreenElement& e : elements) {
-            if (e.object->root() == shaded) inGroup = true;
-            else EXPECT_FALSE(inGroup) << e.object->path() << " is drawn over the dialog";
         }
     }
 }

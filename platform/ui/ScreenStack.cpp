@@ -1,4 +1,4 @@
-#include "app/WindowLayers.h"
+#include "platform/ui/ScreenStack.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -30,19 +30,32 @@ bool coversBelow(std::string_view sprite) {
     return sprite == "panel" || sprite == "menu" || sprite == "dim" || sprite == "loading";
 }
 
+std::vector<std::pair<SceneObject*, int>> stackOrder(const Scene& scene) {
+    std::vector<std::pair<SceneObject*, int>> order;
+    std::vector<const SceneObject*> shaded;  // roots of the groups showing a modal shade
+    const std::vector<SceneObject*> objects = scene.allObjects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SceneObject* object = objects[i];
+        if (!object->activeInHierarchy() || object->destroyed() || !live<ScreenRect>(*object)) continue;
+        const Image* image = live<Image>(*object);
+        if (shows(image) && image->sprite == "dim") shaded.push_back(object->root());
+        order.emplace_back(object, static_cast<int>(i));
+    }
+    // The shaded groups on top, each keeping its own order.
+    std::stable_partition(order.begin(), order.end(), [&](const std::pair<SceneObject*, int>& e) {
+        return std::find(shaded.begin(), shaded.end(), e.first->root()) == shaded.end();
+    });
+    return order;
+}
+
 std::vector<ScreenElement> stackScreenElements(World& world) {
     const float height = static_cast<float>(world.service<Screen>().height());
     std::vector<ScreenElement> elements;
-    std::vector<const SceneObject*> shaded;  // roots of the groups showing a modal shade
-    const std::vector<SceneObject*> objects = world.scene().allObjects();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        SceneObject* object = objects[i];
-        if (!object->activeInHierarchy() || object->destroyed()) continue;
+    for (const auto& [object, i] : stackOrder(world.scene())) {
         const ScreenRect* rect = live<ScreenRect>(*object);
-        if (!rect) continue;
         ScreenElement e;
         e.object = object;
-        e.index = static_cast<int>(i);
+        e.index = i;
         e.rect = rect;
         e.image = live<Image>(*object);
         e.button = live<Button>(*object);
@@ -53,13 +66,8 @@ std::vector<ScreenElement> stackScreenElements(World& world) {
             e.min = glm::min(e.min, Vec2(c.x, height - c.y));
             e.max = glm::max(e.max, Vec2(c.x, height - c.y));
         }
-        if (shows(e.image) && e.image->sprite == "dim") shaded.push_back(object->root());
         elements.push_back(e);
     }
-    // The shaded groups on top, each keeping its own order.
-    std::stable_partition(elements.begin(), elements.end(), [&](const ScreenElement& e) {
-        return std::find(shaded.begin(), shaded.end(), e.object->root()) == shaded.end();
-    });
     for (std::size_t at = 0; at < elements.size(); ++at) {
         ScreenElement& b = elements[at];
         if (!b.button) continue;
