@@ -137,7 +137,7 @@ TEST_F(GameScenes, TheDuelMissionsWireTheirGangstersToTheHero) {
             EXPECT_EQ(detector->tag, static_cast<int>(k) + 1);
             EXPECT_EQ(detector->player.get(), hero);
         }
-        SceneObject* punch = at("DuelKit/DuelPunch");
+        SceneObject* punch = at("Buttons/DuelPunch");
         ASSERT_NE(punch, nullptr);
         ASSERT_NE(punch->get<Button>(), nullptr);
         EXPECT_EQ(punch->get<Button>()->target.get(), hero);

@@ -1,7 +1,7 @@
 // How a mission's screen elements stack: in play the controls are within
 // reach; once a dialog is up over its darkened screen, only the dialog's own
 // buttons are, whatever the scene order of the controls, for the window's
-// clicks and keys and for a tap alike.
+// clicks and keys and for a tap alike, and they lie inside the dialog's panel.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -54,13 +54,15 @@ protected:
 
 TEST_F(ScreenStack, InPlayTheControlsAreWithinReach) {
     const std::vector<ScreenElement> elements = stackScreenElements(*world);
-    bool punch = false, pause = false;
+    bool punch = false, pause = false, duel = false;
     for (const ScreenElement* e : reachable(elements)) {
         punch = punch || e->button->operationName().find("Punch") != std::string::npos;
         pause = pause || e->button->operationName() == "Dia_Paused";
+        duel = duel || e->button->operationName() == "btn_Punch";
     }
     EXPECT_TRUE(punch) << "no punch button within reach in play";
     EXPECT_TRUE(pause) << "the pause button is not within reach in play";
+    EXPECT_TRUE(duel) << "the duel punch is not within reach in play";
 }
 
 TEST_F(ScreenStack, AnOpenDialogTakesEveryClickAndKey) {
@@ -91,6 +93,14 @@ TEST_F(ScreenStack, AnOpenDialogTakesEveryClickAndKey) {
         for (const ScreenElement* e : reachable(elements)) {
             EXPECT_EQ(e->object->root(), shaded) << e->object->path() << " is within reach over the open dialog";
             dialogButton = dialogButton || e->button->operationName() == c.button;
+            // Drawn within its dialog's panel.
+            const ScreenElement* panel = nullptr;
+            for (const ScreenElement& p : elements)
+                if (p.image && p.image->sprite == "panel" && p.object == e->object->parent()) panel = &p;
+            ASSERT_TRUE(panel) << e->object->path() << " is not on a dialog panel";
+            EXPECT_TRUE(panel->min.x <= e->min.x && e->max.x <= panel->max.x && panel->min.y <= e->min.y &&
+                        e->max.y <= panel->max.y)
+                << e->object->path() << " sticks out of " << panel->object->path();
         }
         EXPECT_TRUE(dialogButton) << c.button << " is not within reach";
         // A tap on each of the dialog's buttons presses that button, not what the scene order puts over it.

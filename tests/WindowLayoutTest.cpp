@@ -1,0 +1,129 @@
+// Where the screen elements lie for a player: under the mission card no
+// action button or duel bar shows; the HUD's bars keep off the minimap and
+// the timer; the main menu's story boards lie clear of its panel.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "platform/core/FlagRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenStack.h"
+
+namespace hc::test {
+namespace {
+
+// The active element of the object named `name`, or null.
+const ScreenElement* named(const std::vector<ScreenElement>& elements, const std::string& name) {
+    for (const ScreenElement& e : elements)
+        if (e.object->name() == name) return &e;
+    return nullptr;
+}
+
+bool overlap(const ScreenElement& a, const ScreenElement& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+Button* buttonFor(World& world, const std::string& operation) {
+    for (Button* b : world.scene().findAll<Button>())
+        if (b->operationName() == operation && b->pressable()) return b;
+    return nullptr;
+}
+
+// Under the mission card the hero's action buttons (the duel punch among
+// them) and the duel bar are hidden: the card's Play is what a tap or a key reaches.
+TEST(WindowLayout, TheCardHidesTheActionButtons) {
+    for (const int index : {3, 8, 13}) {
+        SCOPED_TRACE("scene " + std::to_string(index));
+        FlagRegistry::instance().restoreAll();
+        World world(WorldOptions{});
+        ASSERT_TRUE(world.loadScene(index));
+        for (int f = 0; f < 3600 && !buttonFor(world, "Btn_Play"); ++f) world.frame();
+        ASSERT_TRUE(buttonFor(world, "Btn_Play")) << "the mission card never offered Play";
+        for (const ScreenElement& e : stackScreenElements(world)) {
+            EXPECT_NE(e.object->name(), "DuelBar") << "the duel bar shows under the card";
+            if (!e.button) continue;
+            std::string op = e.button->operationName();
+            for (char& ch : op) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            EXPECT_TRUE(op.find("punch") == std::string::npos && op.find("kick") == std::string::npos)
+                << e.object->path() << " (" << op << ") shows under the card";
+        }
+    }
+}
+
+// The HUD's bars keep off the minimap and the timer.
+TEST(WindowLayout, BarsKeepOffEachOther) {
+    struct Case {
+        int scene;
+        const char* show;  // shown as play shows it (or none)
+        const char* a;
+        const char* b;
+    };
+    const Case cases[] = {
+        {3, "LifeBG", "DuelBar", "Minimap"},
+        {8, "LifeBG", "DuelBar", "Minimap"},
+        {13, "LifeBG", "DuelBar", "Minimap"},
+        {18, "CarCondition", "CarCondition", "Heart"},
+        {18, "CarCondition", "Title", "Heart"},
+        {18, "CarCondition", "CarCondition", "Minimap"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scene) + ": " + c.a + " / " + c.b);
+        FlagRegistry::instance().restoreAll();
+        World world(WorldOptions{});
+        ASSERT_TRUE(world.loadScene(c.scene));
+        world.frame();
+        if (c.show) {
+            SceneObject* o = world.scene().findByName(c.show);
+            ASSERT_TRUE(o);
+            o->setActive(true);
+        }
+        const std::vector<ScreenElement> elements = stackScreenElements(world);
+        const ScreenElement* a = named(elements, c.a);
+        const ScreenElement* b = named(elements, c.b);
+        ASSERT_TRUE(a && b);
+        EXPECT_FALSE(overlap(*a, *b)) << c.a << " (" << a->min.x << ", " << a->min.y << ")-(" << a->max.x << ", "
+                                      << a->max.y << ") lies over " << c.b << " (" << b->min.x << ", " << b->min.y
+                                      << ")-(" << b->max.x << ", " << b->max.y << ")";
+    }
+}
+
+// The main menu invites a tap on a story board: every board lies wholly on
+// the screen and clear of the panels, which take the clicks.
+TEST(WindowLayout, StoryBoardsLieClearOfThePanels) {
+    FlagRegistry::instance().restoreAll();
+    World world(WorldOptions{});
+    ASSERT_TRUE(world.loadScene(0));
+    world.frame();
+    const Camera* camera = Camera::main();
+    ASSERT_TRUE(camera);
+    const float width = static_cast<float>(world.service<Screen>().width());
+    const float height = static_cast<float>(world.service<Screen>().height());
+    const std::vector<ScreenElement> elements = stackScreenElements(world);
+    for (const char* name : {"story1", "story2", "story3"}) {
+        SCOPED_TRACE(name);
+        const SceneObject* board = world.scene().findByName(name);
+        ASSERT_TRUE(board);
+        const Vec3 half(1.2f, 0.7f, 0);  // the board's face
+        for (const Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, -1), Vec2(1, 1), Vec2(0, 0)}) {
+            const Vec3 s = camera->worldToScreenPoint(board->position() + Vec3(corner.x * half.x, corner.y * half.y, 0));
+            const Vec2 at(s.x, height - s.y);  // window pixels, origin top-left
+            EXPECT_TRUE(s.z > 0 && at.x >= 0 && at.x <= width && at.y >= 0 && at.y <= height)
+                << "off the screen at (" << at.x << ", " << at.y << ")";
+            for (const ScreenElement& e : elements)
+                if (e.image && e.image->color.a > 0.05f && coversBelow(e.image->sprite))
+                    EXPECT_FALSE(at.x >= e.min.x && at.x <= e.max.x && at.y >= e.min.y && at.y <= e.max.y)
+                        << "(" << at.x << ", " << at.y << ") lies under " << e.object->path();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hc::test
