@@ -73,6 +73,8 @@ TEST(WindowLayout, BarsKeepOffEachOther) {
         {18, "CarCondition", "CarCondition", "Heart"},
         {18, "CarCondition", "Title", "Heart"},
         {18, "CarCondition", "CarCondition", "Minimap"},
+        {4, "CarCondition", "CarCondition", "Heart"},
+        {6, "CarCondition", "CarCondition", "Heart"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.scene) + ": " + c.a + " / " + c.b);
