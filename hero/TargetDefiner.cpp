@@ -43,6 +43,8 @@ std::optional<RayHit> TargetDefiner::firstSolidHit(const Vec3& origin, const Vec
     return std::nullopt;
 }
 
+void TargetDefiner::onEnable() { struck_ = ObjectRef(); }
+
 void TargetDefiner::onFrame() {
     const Vec3 origin = object().position() + frontoffSets;
     hit = firstSolidHit(origin, object().forward());
@@ -53,6 +55,12 @@ void TargetDefiner::onFrame() {
     if (!bullethit.empty()) {
         bullethitclone = world().instantiate(bullethit, hit->point, kNoRotation);
         world().destroy(bullethitclone.get(), kFlashSeconds);
+        // One shot is one strike: while the beam rests on the same thing its
+        // later flashes are flashes only, not more shots (a "Bullet" each).
+        SceneObject* struck = target->root();
+        SceneObject* flash = bullethitclone.get();
+        if (flash && struck == struck_.get()) flash->setTag("Untagged");
+        struck_ = struck ? struck->ref() : ObjectRef();
     }
     if (!target->compareTag("Player") && !firehit.empty()) {
         SceneObject* mark = world().instantiate(firehit, hit->point, kNoRotation);

@@ -2,6 +2,8 @@
 // A damaging ray: while enabled, casts a ray every frame along its object's forward
 // direction (up to 50 units, passing through trigger volumes), leaves an impact flash
 // and a burn mark where it hits, and costs an enemy it rests on one life point per frame.
+// The flash is the shot (tagged "Bullet" by its template) once per strike: while one
+// burst rests on the same thing, its later flashes are untagged.
 // The lines on its object and children (the beams) are laid along the ray as it goes.
 // Sits on the hero's laser emitter (switched on by the laser button) and on the tank's gun.
 #include <optional>
@@ -23,6 +25,7 @@ public:
     ObjectRef fireclones;        // the last burn mark made
     SoundClip hitsound;          // played on a damaged enemy
 
+    void onEnable() override;  // a new burst: the next thing hit is a new shot
     void onFrame() override;
 
 private:
@@ -30,6 +33,8 @@ private:
     void drawBeams(const Vec3& end);
     // The nearest solid collider along the ray within reach; trigger volumes are passed through.
     [[nodiscard]] std::optional<RayHit> firstSolidHit(const Vec3& origin, const Vec3& direction) const;
+
+    ObjectRef struck_;  // the root of what this burst's last flash landed on
 };
 
 }  // namespace hc
