@@ -7,27 +7,17 @@
 #include <string>
 
 #include "app/HeadlessPlay.h"
-#include "app/PlayOptions.h"
-#include "platform/core/FlagRegistry.h"
-#include "platform/core/World.h"
+#include "tests/BotRunSupport.h"
 
 namespace hc::test {
 namespace {
 
 HeadlessPlay::Result fly(int scene, std::uint32_t seed, std::string& story) {
-    FlagRegistry::instance().restoreAll();
-    WorldOptions o;
-    o.seed = seed;
-    World world(o);
-    EXPECT_TRUE(world.loadScene(scene));
-    PlayOptions options;
-    options.bot = true;
+    const auto world = seededScene(scene, seed);
+    PlayOptions options = botOptions(seed, 1000);  // the scenes' time limit
     options.story = true;
-    options.seed = seed;
-    options.seconds = 1000;  // the scenes' time limit
-    options.secondsGiven = true;
     std::ostringstream out;
-    HeadlessPlay::Result r = HeadlessPlay::play(world, options, out);
+    HeadlessPlay::Result r = HeadlessPlay::play(*world, options, out);
     story = out.str();
     return r;
 }

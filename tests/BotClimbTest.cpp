@@ -13,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "tests/BotRunSupport.h"
 
 namespace hc::test {
 namespace {
@@ -25,20 +26,12 @@ struct ClimbRun {
 };
 
 ClimbRun run(int scene, std::uint32_t seed, double seconds, bool putOnLadder) {
-    FlagRegistry::instance().restoreAll();
-    WorldOptions o;
-    o.seed = seed;
-    World world(o);
-    EXPECT_TRUE(world.loadScene(scene));
-    PlayOptions options;
-    options.bot = true;
-    options.seed = seed;
-    options.seconds = seconds;
-    options.secondsGiven = true;
+    const auto world = seededScene(scene, seed);
+    const PlayOptions options = botOptions(seed, seconds);
     ClimbRun r;
     double heroSince = -1;
     std::ostringstream out;
-    HeadlessPlay::play(world, options, out, [&](World& w) {
+    HeadlessPlay::play(*world, options, out, [&](World& w) {
         SceneObject* hero = w.scene().findWithTag("Player");
         if (!hero) return;
         if (heroSince < 0) heroSince = w.time().time;

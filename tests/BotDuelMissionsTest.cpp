@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "tests/BotRunSupport.h"
 
 namespace hc::test {
 namespace {
@@ -27,21 +28,15 @@ struct DuelRun {
 };
 
 DuelRun playDuel(int scene, std::uint32_t seed) {
-    FlagRegistry::instance().restoreAll();
-    WorldOptions o;
-    o.seed = seed;
-    World world(o);
-    EXPECT_TRUE(world.loadScene(scene));
-    PlayOptions options;
-    options.bot = true;
-    options.seed = seed;
+    const auto world = seededScene(scene, seed);
+    const PlayOptions options = botOptions(seed);
     std::ostringstream out;
     DuelRun run;
     const auto watch = [&run](World& w) {
         if (const SceneObject* bar = w.scene().findByName("DuelBar"))
             run.barLeft = std::min(run.barLeft, bar->localScale().x / 0.73191f);
     };
-    run.outcome = HeadlessPlay::play(world, options, out, watch).outcome;
+    run.outcome = HeadlessPlay::play(*world, options, out, watch).outcome;
     run.fightersBeaten = enemyDetector::enemyCounter;
     return run;
 }

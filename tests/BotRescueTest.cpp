@@ -18,6 +18,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "tests/BotRunSupport.h"
 #include "vehicles/CarController.h"
 
 namespace hc::test {
@@ -32,18 +33,12 @@ struct RescueRun {
 };
 
 RescueRun botRun(std::uint32_t seed) {
-    FlagRegistry::instance().restoreAll();
-    WorldOptions o;
-    o.seed = seed;
-    World world(o);
+    const auto world = seededScene(kStory3, seed);
     RescueRun run;
-    if (!world.loadScene(kStory3) || !world.loadErrors().empty()) return run;
-    PlayOptions options;
-    options.bot = true;
-    options.seed = seed;
+    if (!world->loadErrors().empty()) return run;
     std::ostringstream out;
-    run.result = HeadlessPlay::play(world, options, out);
-    const SceneObject* carried = world.scene().findByName("person2");
+    run.result = HeadlessPlay::play(*world, botOptions(seed), out);
+    const SceneObject* carried = world->scene().findByName("person2");
     run.carried = carried && carried->activeInHierarchy();
     run.carStops = CarController::destinationcount;
     return run;

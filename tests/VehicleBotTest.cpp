@@ -20,6 +20,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Line.h"
+#include "tests/BotRunSupport.h"
 
 namespace hc::test {
 namespace {
@@ -27,20 +28,8 @@ namespace {
 constexpr int kDepotScene = 16;
 constexpr int kHelipadScene = 3;
 
-std::unique_ptr<World> missionWorld(int scene, std::uint32_t seed) {
-    FlagRegistry::instance().restoreAll();
-    WorldOptions o;
-    o.seed = seed;
-    auto world = std::make_unique<World>(o);
-    EXPECT_TRUE(world->loadScene(scene));
-    EXPECT_TRUE(world->loadErrors().empty()) << world->loadErrors().front();
-    return world;
-}
-
 HeadlessPlay::Result botPlay(World& world, std::uint32_t seed, std::ostream& out, const HeadlessPlay::Watcher& watch) {
-    PlayOptions options;
-    options.bot = true;
-    options.seed = seed;
+    PlayOptions options = botOptions(seed);
     options.story = true;
     return HeadlessPlay::play(world, options, out, watch);
 }
@@ -56,7 +45,7 @@ struct TankLog {
 };
 
 TEST(VehicleBot, InTheDepotTheBotFiresTheTankIntoEnemiesGetsOutAndWins) {
-    auto world = missionWorld(kDepotScene, 1);
+    auto world = seededScene(kDepotScene, 1);
     Scene& scene = world->scene();
     SceneObject* tank = scene.findByName("Tank");
     SceneObject* parked = scene.findByName("ParkedTank");
@@ -106,7 +95,7 @@ TEST(VehicleBot, InTheDepotTheBotFiresTheTankIntoEnemiesGetsOutAndWins) {
 }
 
 TEST(VehicleBot, PutBesideTheParkedHelicopterTheBotFliesItOntoThePadAndWins) {
-    auto world = missionWorld(kHelipadScene, 1);
+    auto world = seededScene(kHelipadScene, 1);
     Scene& scene = world->scene();
     SceneObject* hero = scene.findByName("Hero Player");
     SceneObject* heli = scene.findByName("Helicopter");
