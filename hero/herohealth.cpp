@@ -92,6 +92,8 @@ void checkHealth(const herohealth& h, std::vector<ContentError>& out) {
         if (const SceneObject* m = require(h, out, "killmessage", h.killmessage.objectRef(),
                                            "says why shooting a citizen or the traffic failed the mission"))
             requireComponent(h, out, "killmessage", *m, "WorldText", "the message's text");
+    if (sceneHas(h, "CarController") || sceneHas(h, "TankController"))
+        require(h, out, "carcontrols", h.carcontrols, "the vehicle's controls, hidden on a failure while driving");
     if (!h.object().getByName("GameDialogs"))
         problem(h, out, "", "no GameDialogs beside herohealth (the failure dialog it opens)",
                 "add GameDialogs to " + h.object().path());

@@ -3,6 +3,8 @@
 // the scene file, the object, the field and a fix; a complete scene is clean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -81,6 +83,23 @@ TEST_F(HeroContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
                  "(fix: lay out the markers as the Enemy template does)"},
     };
     expectEachReportedOnce(arena(), faults);
+}
+
+// A failure while driving must hide the vehicle's controls: a scene with a car
+// asks for them, a scene without one does not.
+TEST_F(HeroContentCheck, AVehicleSceneNamesTheVehicleControls) {
+    const std::string expected =
+        "scenes/level2.json: object \"MainCamera\", herohealth.carcontrols: no carcontrols (the vehicle's "
+        "controls, hidden on a failure while driving) (fix: set \"carcontrols\" to the path of that object)";
+    const auto has = [&](const std::vector<std::string>& found) {
+        return std::find(found.begin(), found.end(), expected) != found.end();
+    };
+    json s = arena();
+    EXPECT_FALSE(has(problems(s)));
+    s["objects"].push_back(json::parse(R"({"name": "Car", "components": [{"class": "CarController"}]})"));
+    EXPECT_TRUE(has(problems(s)));
+    componentOf(object(s, "MainCamera"), "herohealth")["carcontrols"] = "GUI/Buttons";
+    EXPECT_FALSE(has(problems(s)));
 }
 
 }  // namespace
