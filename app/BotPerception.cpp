@@ -24,12 +24,6 @@ namespace hc {
 
 namespace {
 
-template <class T>
-const T* live(const SceneObject& o) {
-    const T* c = o.get<T>();
-    return c && c->enabled() ? c : nullptr;
-}
-
 // The main camera's projection, taken once per look.
 struct Lens {
     Vec3 eye{0};
@@ -78,11 +72,11 @@ BotView BotPerception::look(World& world) {
 void BotPerception::lookAtScreen(const std::vector<SceneObject*>& objects, BotView& view) const {
     for (const SceneObject* o : objects) {
         if (!o->activeInHierarchy() || o->destroyed()) continue;
-        const ScreenRect* rect = live<ScreenRect>(*o);
+        const ScreenRect* rect = o->getEnabled<ScreenRect>();
         if (!rect) continue;
-        const Image* image = live<Image>(*o);
-        const Label* label = live<Label>(*o);
-        const Button* button = live<Button>(*o);
+        const Image* image = o->getEnabled<Image>();
+        const Label* label = o->getEnabled<Label>();
+        const Button* button = o->getEnabled<Button>();
         if (!image && !label && !button) continue;  // an empty layout box draws nothing
         SeenElement e;
         e.name = o->name();
@@ -131,7 +125,7 @@ void BotPerception::lookAtStreet(World& world, const std::vector<SceneObject*>& 
     for (const SceneObject* o : objects) {
         if (!o->activeInHierarchy() || o->destroyed()) continue;
         if (o->get<ScreenRect>()) continue;
-        if (const WorldText* t = live<WorldText>(*o); t && !t->text.empty()) {
+        if (const WorldText* t = o->getEnabled<WorldText>(); t && !t->text.empty()) {
             const Vec3 p = lens.project(o->position());
             if (p.z > lens.nearClip && p.x >= 0 && p.x <= view.screenSize.x && p.y >= 0 && p.y <= view.screenSize.y)
                 view.texts.push_back({t->text, Vec2(p.x, p.y), p.z});

@@ -15,6 +15,14 @@ namespace hc {
 
 int EnemyController::markerCount(const SceneObject& enemy) { return enemy.compareTag("Enemy") ? 6 : 10; }
 
+void EnemyController::takeBlow() {
+    --enemylifecount;
+    if (bloodparticles.empty()) return;
+    SceneObject& self = object();
+    if (SceneObject* blood = world().instantiate(bloodparticles, self.position() + Vec3(0, 1, 0), self.rotation()))
+        world().destroy(blood, 1);
+}
+
 void EnemyController::onStart() {
     deathcheck = false;
     reactioncheck = attackbool = runcheck = playercheck = false;

@@ -36,6 +36,10 @@ public:
     // Life markers of an enemy with this tag: 6 for "Enemy", 10 for any other.
     [[nodiscard]] static int markerCount(const SceneObject& enemy);
 
+    // A landed blow by a fighter: one life point less, and the blood effect
+    // at the enemy (1 up, the enemy's rotation) for 1 s.
+    void takeBlow();
+
     void onStart() override;
     void onFrame() override;
 

@@ -101,13 +101,7 @@ void SecondPlayer::onContactBegin(const Contact& contact) {
     if (!anim || !anim->hasTag("Action")) return;
     if (Animator* enemyAnimator = enemy->get<Animator>()) enemyAnimator->play("hit");
     if (SoundSource* sound = enemy->get<SoundSource>()) sound->playOneShot(hitsound);
-    if (EnemyController* controller = enemy->get<EnemyController>()) {
-        --controller->enemylifecount;
-        if (!controller->bloodparticles.empty())
-            if (SceneObject* blood = world().instantiate(controller->bloodparticles, enemy->position() + Vec3(0, 1, 0),
-                                                         enemy->rotation()))
-                world().destroy(blood, 1);
-    }
+    if (EnemyController* controller = enemy->get<EnemyController>()) controller->takeBlow();
     debugLog("Hit with " + enemy->name());
 }
 

@@ -206,11 +206,7 @@ void HeroController::strikeContact(const Contact& contact) {
                  " but has no EnemyController; give it one in its content");
         return;
     }
-    --controller->enemylifecount;
-    if (!controller->bloodparticles.empty())
-        if (SceneObject* blood = world().instantiate(controller->bloodparticles, enemy->position() + Vec3(0, 1, 0),
-                                                     enemy->rotation()))
-            world().destroy(blood, 1);
+    controller->takeBlow();
     debugLog("Hit with " + enemy->name());
 }
 

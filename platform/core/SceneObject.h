@@ -126,6 +126,9 @@ public:
     // First component that is a T (or derives from T), or null.
     template <class T>
     [[nodiscard]] T* get() const;
+    // First component that is a T, or null when there is none or it is disabled.
+    template <class T>
+    [[nodiscard]] T* getEnabled() const;
     template <class T>
     [[nodiscard]] std::vector<T*> getAll() const;
     // First T on this object or any descendant (inactive ones too when asked).

@@ -14,6 +14,12 @@ T* SceneObject::get() const {
 }
 
 template <class T>
+T* SceneObject::getEnabled() const {
+    T* t = get<T>();
+    return t && t->enabled() ? t : nullptr;
+}
+
+template <class T>
 std::vector<T*> SceneObject::getAll() const {
     std::vector<T*> out;
     for (const auto& c : components_)

@@ -14,22 +14,12 @@
 
 namespace hc {
 
-namespace {
-
-template <class T>
-T* live(const SceneObject& o) {
-    T* c = o.get<T>();
-    return c && c->enabled() ? c : nullptr;
-}
-
-}  // namespace
-
 SceneObject* ButtonTaps::topAt(const Scene& scene, Vec2 point) {
     // Elements stacked later are drawn over earlier ones: the last one at the point is on top.
     SceneObject* top = nullptr;
     for (const auto& [o, index] : stackOrder(scene)) {
-        if (!live<ScreenRect>(*o)->contains(point)) continue;
-        if (live<Image>(*o) || live<Button>(*o)) top = o;  // a bare text lets the tap through
+        if (!o->getEnabled<ScreenRect>()->contains(point)) continue;
+        if (o->getEnabled<Image>() || o->getEnabled<Button>()) top = o;  // a bare text lets the tap through
     }
     return top;
 }
@@ -37,9 +27,9 @@ SceneObject* ButtonTaps::topAt(const Scene& scene, Vec2 point) {
 Button* ButtonTaps::buttonOf(SceneObject* top, Vec2 point) {
     // An icon or picture inside a button belongs to that button.
     for (SceneObject* o = top; o; o = o->parent()) {
-        const ScreenRect* rect = live<ScreenRect>(*o);
+        const ScreenRect* rect = o->getEnabled<ScreenRect>();
         if (!rect || !rect->contains(point)) continue;
-        if (Button* button = live<Button>(*o)) return button;
+        if (Button* button = o->getEnabled<Button>()) return button;
     }
     return nullptr;
 }

@@ -16,12 +16,6 @@ namespace hc {
 
 namespace {
 
-template <class T>
-T* live(const SceneObject& o) {
-    T* c = o.get<T>();
-    return c && c->enabled() ? c : nullptr;
-}
-
 bool shows(const Image* image) { return image && image->color.a > 0.05f; }
 
 }  // namespace
@@ -36,8 +30,8 @@ std::vector<std::pair<SceneObject*, int>> stackOrder(const Scene& scene) {
     const std::vector<SceneObject*> objects = scene.allObjects();
     for (std::size_t i = 0; i < objects.size(); ++i) {
         SceneObject* object = objects[i];
-        if (!object->activeInHierarchy() || object->destroyed() || !live<ScreenRect>(*object)) continue;
-        const Image* image = live<Image>(*object);
+        if (!object->activeInHierarchy() || object->destroyed() || !object->getEnabled<ScreenRect>()) continue;
+        const Image* image = object->getEnabled<Image>();
         if (shows(image) && image->sprite == "dim") shaded.push_back(object->root());
         order.emplace_back(object, static_cast<int>(i));
     }
@@ -52,14 +46,14 @@ std::vector<ScreenElement> stackScreenElements(World& world) {
     const float height = static_cast<float>(world.service<Screen>().height());
     std::vector<ScreenElement> elements;
     for (const auto& [object, i] : stackOrder(world.scene())) {
-        const ScreenRect* rect = live<ScreenRect>(*object);
+        const ScreenRect* rect = object->getEnabled<ScreenRect>();
         ScreenElement e;
         e.object = object;
         e.index = i;
         e.rect = rect;
-        e.image = live<Image>(*object);
-        e.button = live<Button>(*object);
-        e.label = live<Label>(*object);
+        e.image = object->getEnabled<Image>();
+        e.button = object->getEnabled<Button>();
+        e.label = object->getEnabled<Label>();
         e.min = Vec2(FLT_MAX);
         e.max = Vec2(-FLT_MAX);
         for (const Vec2& c : rect->screenCorners()) {
