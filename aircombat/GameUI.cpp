@@ -133,12 +133,7 @@ void checkGameUI(const GameUI& ui, std::vector<ContentError>& out) {
     const Scene* s = ui.object().scene();
     if (!s) return;
     auto problem = [&](const std::string& message, const std::string& fix) {
-        ContentError e;
-        e.object = ui.object().path();
-        e.component = "GameUI";
-        e.message = message;
-        e.fix = fix;
-        out.push_back(std::move(e));
+        out.push_back(ContentError::about(ui, "", message, fix));
     };
     if (!s->findFirst<PlayerController>())
         problem("the scene has no PlayerController (the air-combat rules need the player's aircraft)",

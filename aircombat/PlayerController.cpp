@@ -133,13 +133,7 @@ namespace {
 
 void checkPlayer(const PlayerController& p, std::vector<ContentError>& out) {
     auto problem = [&](const std::string& field, const std::string& message, const std::string& fix) {
-        ContentError e;
-        e.object = p.object().path();
-        e.component = "PlayerController";
-        e.field = field;
-        e.message = message;
-        e.fix = fix;
-        out.push_back(std::move(e));
+        out.push_back(ContentError::about(p, field, message, fix));
     };
     if (!p.object().get<FlightModel>())
         problem("", "no FlightModel beside the PlayerController (nothing to steer)",

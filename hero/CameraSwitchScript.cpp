@@ -61,12 +61,7 @@ namespace {
 
 void checkSwitch(const CameraSwitchScript& sw, std::vector<ContentError>& out) {
     auto problem = [&](const std::string& message, const std::string& fix) {
-        ContentError e;
-        e.object = sw.object().path();
-        e.component = "CameraSwitchScript";
-        e.message = message;
-        e.fix = fix;
-        out.push_back(std::move(e));
+        out.push_back(ContentError::about(sw, "", message, fix));
     };
     const Scene* scene = sw.object().scene();
     const bool inside = scene && !scene->taggedObjects("innerCamera").empty();

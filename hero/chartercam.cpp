@@ -60,14 +60,11 @@ namespace {
 void checkRig(const chartercam& rig, std::vector<ContentError>& out) {
     const SceneObject* path = rig.pathsGiven.get();
     if (path && path->childCount() > 0) return;
-    ContentError e;
-    e.object = rig.object().path();
-    e.component = "chartercam";
-    e.field = "pathsGiven";
-    e.message = path ? "the path \"" + path->path() + "\" has no points" : "no pathsGiven (the path of points the rig travels)";
-    e.fix = path ? "give " + path->path() + " one child object per point, in the order they are travelled"
-                 : "set \"pathsGiven\" to an object whose children are the points";
-    out.push_back(std::move(e));
+    out.push_back(ContentError::about(
+        rig, "pathsGiven",
+        path ? "the path \"" + path->path() + "\" has no points" : "no pathsGiven (the path of points the rig travels)",
+        path ? "give " + path->path() + " one child object per point, in the order they are travelled"
+             : "set \"pathsGiven\" to an object whose children are the points"));
 }
 
 }  // namespace

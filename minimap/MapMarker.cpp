@@ -97,13 +97,7 @@ namespace {
 
 void checkMarker(const MapMarker& m, std::vector<ContentError>& out) {
     auto problem = [&](const std::string& field, const std::string& message, const std::string& fix) {
-        ContentError e;
-        e.object = m.object().path();
-        e.component = "MapMarker";
-        e.field = field;
-        e.message = message;
-        e.fix = fix;
-        out.push_back(std::move(e));
+        out.push_back(ContentError::about(m, field, message, fix));
     };
     if (m.markerSprite.empty()) problem("markerSprite", "no markerSprite (the icon's picture)", "set \"markerSprite\"");
     const Scene* scene = m.object().scene();

@@ -285,13 +285,7 @@ namespace {
 
 void problem(const lvlStart& d, std::vector<ContentError>& out, const std::string& field, const std::string& message,
              const std::string& fix) {
-    ContentError e;
-    e.object = d.object().path();
-    e.component = "lvlStart";
-    e.field = field;
-    e.message = message;
-    e.fix = fix;
-    out.push_back(std::move(e));
+    out.push_back(ContentError::about(d, field, message, fix));
 }
 
 void requireRef(const lvlStart& d, std::vector<ContentError>& out, const char* field, const ObjectRef& ref,
