@@ -4,10 +4,10 @@
 
 #include "enemies/EnemyController.h"
 #include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
 #include "hero/TargetDefiner.h"
 #include "hero/herohealth.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -322,7 +322,7 @@ Sequence HeroController::LevelComplete() {
 namespace {
 
 void checkHero(const HeroController& h, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     if (!h.object().getByName("Animator"))
         problem(h, out, "animator", "the hero has no Animator (his states and flags)",
                 "add an Animator with the hero's controller to " + h.object().path());
