@@ -61,6 +61,11 @@ void ClipPlayer::onFrame() {
     if (remaining_ <= 0) stop();
 }
 
+bool crossFade(SceneObject* o, const std::string& clip) {
+    ClipPlayer* clips = o ? o->get<ClipPlayer>() : nullptr;
+    return clips && clips->crossFade(clip);
+}
+
 static const Registration<ClipPlayer> registration("ClipPlayer", [](ClassBuilder<ClipPlayer>& c) {
     c.field("clips", &ClipPlayer::clips);
     c.field("lengths", &ClipPlayer::lengths);
