@@ -1,5 +1,6 @@
 #include "enemies/enemyDetector.h"
 
+#include <algorithm>
 #include <string>
 
 #include "enemies/DetectEnemyNum.h"
@@ -157,8 +158,17 @@ namespace {
 
 void checkReferee(const enemyDetector& d, std::vector<ContentError>& out) {
     using namespace checks;
-    if (const SceneObject* hero = require(d, out, "player", d.player, "the hero whose punch and hit clips play"))
-        requireComponent(d, out, "player", *hero, "ClipPlayer", "the hero's \"attack2\" and \"hit\" clips");
+    if (const SceneObject* hero = require(d, out, "player", d.player, "the hero whose punch and hit clips play")) {
+        if (const auto* clips = static_cast<const ClipPlayer*>(hero->getByName("ClipPlayer"))) {
+            for (const char* clip : {"attack2", "hit"})
+                if (std::find(clips->clips.begin(), clips->clips.end(), clip) == clips->clips.end())
+                    problem(d, out, "player", "the clip player of " + hero->path() + " has no \"" + clip +
+                                                  "\" (the duel's " + (clip[0] == 'a' ? "punch" : "hit reaction") + ")",
+                            "add \"" + std::string(clip) + "\" to the clips of the first ClipPlayer of " + hero->path());
+        } else {
+            requireComponent(d, out, "player", *hero, "ClipPlayer", "the hero's \"attack2\" and \"hit\" clips");
+        }
+    }
     if (!d.object().getByName("SoundSource"))
         problem(d, out, "", "no SoundSource for the duel sounds", "add a SoundSource to " + d.object().path());
     if (d.Enemies.empty())
