@@ -1,8 +1,8 @@
 #include "hero/HeroAttackController.h"
 
-#include "hero/ContentRules.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/physics/CharacterController.h"
@@ -107,7 +107,7 @@ void HeroAttackController::onFrame() {
 namespace {
 
 void checkAttack(const HeroAttackController& a, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     require(a, out, "raycube", a.raycube, "the origin of the reach rays");
     require(a, out, "PunchBtn", a.PunchBtn, "the punch button");
     require(a, out, "KickBtn", a.KickBtn, "the kick button");

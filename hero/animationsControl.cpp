@@ -1,11 +1,11 @@
 #include "hero/animationsControl.h"
 
 #include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
 #include "hero/HeroController.h"
 #include "hero/JoystickEvent.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/kits/JoystickFlightDriver.h"
@@ -185,7 +185,7 @@ Sequence animationsControl::alaramOn() {
 namespace {
 
 void checkSurroundings(const animationsControl& a, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     require(a, out, "joystickup", a.joystickup, "the climbing joystick");
     require(a, out, "joystickfake", a.joystickfake, "the joystick shown during a climb");
     require(a, out, "joystickorg", a.joystickorg, "the movement joystick");

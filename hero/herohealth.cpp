@@ -3,8 +3,8 @@
 #include "city/CitizensController.h"
 #include "city/TrafficController.h"
 #include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 
@@ -82,7 +82,7 @@ Sequence herohealth::lvlfailed2() { return fail("You Shot on Traffic !"); }
 namespace {
 
 void checkHealth(const herohealth& h, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     require(h, out, "buttons", h.buttons, "hidden on failure");
     require(h, out, "joystick", h.joystick, "hidden on failure");
     require(h, out, "pausebtn", h.pausebtn, "hidden on failure");

@@ -1,9 +1,9 @@
 #include "hero/supermanFlying.h"
 
 #include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -77,7 +77,7 @@ Sequence supermanFlying::lvlComlete() {
 namespace {
 
 void checkFlight(const supermanFlying& f, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     require(f, out, "joystick2", f.joystick2, "the flight joystick");
     require(f, out, "flybtn", f.flybtn, "the fly button");
     if (const SceneObject* cam = require(f, out, "mainCamera1", f.mainCamera1, "opens the success dialog"))

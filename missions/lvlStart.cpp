@@ -7,8 +7,8 @@
 #include "city/charterscript2.h"
 #include "flow/GameDialogs.h"
 #include "flow/TimeController.h"
-#include "hero/HeroController.h"
-#include "hero/SmoothFollow.h"
+#include "hero/HeroControllerFlags.h"
+#include "hero/SmoothFollowFlags.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
@@ -18,7 +18,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/services/SoundSource.h"
 #include "platform/ui/Image.h"
-#include "vehicles/CarController.h"
+#include "vehicles/CarControllerFlags.h"
 
 namespace hc {
 
@@ -124,8 +124,8 @@ const SoundClip& lvlStart::sound(opening::Sound s) const {
 }
 
 void lvlStart::onStart() {
-    HeroController::carcount = 0;
-    CarController::destinationcount = 0;
+    HeroControllerFlags::carcount = 0;
+    CarControllerFlags::destinationcount = 0;
     setShown(timebg, false);
     setShown(target, false);
     setShown(lifebg, false);
@@ -181,14 +181,14 @@ Sequence lvlStart::LevelFailed() {
     }
     hideControls();
     setMinimap(false);
-    SmoothFollow::changecam1 = false;
+    SmoothFollowFlags::changecam1 = false;
     co_await wait(3);
     failed();
 }
 
 Sequence lvlStart::LevelFailed2() {
     co_await wait(0.01f);
-    SmoothFollow::changecam3 = false;
+    SmoothFollowFlags::changecam3 = false;
     hideControls();
     setMinimap(false);
     if (SceneObject* falling = newposition.get()) {
@@ -219,7 +219,7 @@ Sequence lvlStart::play(const opening::Script& script) {
 
 void lvlStart::perform(const opening::Script& script, const opening::Action& action) {
     if (action.op == Op::ClearCam1) {
-        SmoothFollow::changecam1 = false;
+        SmoothFollowFlags::changecam1 = false;
         return;
     }
     SceneObject* o = actor(action.actor).get();
@@ -260,7 +260,7 @@ void lvlStart::handOver(const opening::Script& script) {
         for (Actor a : script.handOverHides) setShown(actor(a), false);
     };
     if (script.hidesFirst) hideActors();
-    SmoothFollow::changecam2 = false;
+    SmoothFollowFlags::changecam2 = false;
     if (!script.hidesFirst) hideActors();
     setShown(MD, true);
 }

@@ -5,7 +5,7 @@
 
 #include "city/CharterScript.h"
 #include "city/charterscript2.h"
-#include "hero/HeroController.h"
+#include "hero/HeroControllerFlags.h"
 #include "minimap/MapMarker.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
@@ -87,7 +87,7 @@ void CarController::onFrame() {
         startOnce("levelfailed");
     }
 
-    if ((index == kMarkerScene || index == kStory2Scene || index == kStory3Scene) && HeroController::ispointing)
+    if ((index == kMarkerScene || index == kStory2Scene || index == kStory3Scene) && HeroControllerFlags::ispointing)
         for (const ObjectRef* point : {&destinationpoint, &destinationpoint2, &destinationpoint3})
             if (SceneObject* o = point->get())
                 if (MapMarker* marker = o->get<MapMarker>()) marker->isActive = true;
@@ -140,13 +140,13 @@ void CarController::touched(const SceneObject& other) {
 }
 
 void CarController::PersonBtn() {
-    HeroController::ispointing = false;
-    HeroController::vehicletaken = 0;
+    HeroControllerFlags::ispointing = false;
+    HeroControllerFlags::vehicletaken = 0;
     SceneObject& self = object();
     if (SceneObject* dummy = redcardummy.get()) {
         dummy->setActive(true);
         setWalker(dummy, false);
-        if (HeroController::carcount == kLowDummyCount) dummy->setPosition(self.position() - Vec3(0, kLowDummyDrop, 0));
+        if (HeroControllerFlags::carcount == kLowDummyCount) dummy->setPosition(self.position() - Vec3(0, kLowDummyDrop, 0));
         dummy->setRotation(self.rotation());
         if (world().sceneIndex() == kMarkerScene)
             if (MapMarker* marker = dummy->get<MapMarker>()) marker->isActive = destinationcount == 0;
@@ -265,7 +265,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         startOnce("LevelComplete");
     }
     if (name == "destination 22") {
-        HeroController::vehicletaken = 0;
+        HeroControllerFlags::vehicletaken = 0;
         destinationcount = 2;
         markerOff(destinationpoint2);
         if (SceneObject* dummy = newdummycar.get()) {
@@ -287,7 +287,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         return;
     }
     if (name == "destination lvl9") {
-        HeroController::vehicletaken = 0;
+        HeroControllerFlags::vehicletaken = 0;
         destinationcount = 1;
         setShown(newdummycar, true);
         removeDestination(destinationpoint, false);
@@ -303,7 +303,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         return;
     }
     if (name == "destination Club") {
-        HeroController::vehicletaken = 0;
+        HeroControllerFlags::vehicletaken = 0;
         destinationcount = 2;
         markerOff(destinationpoint2);
         vehicles::placeAt(self, parkpos2.get());
@@ -323,7 +323,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         startOnce("LevelComplete1");
     }
     if (name == "destination levl8") {
-        HeroController::vehicletaken = 0;
+        HeroControllerFlags::vehicletaken = 0;
         destinationcount = 1;
         if (SceneObject* dummy = dummygreencar.get()) {
             dummy->setActive(true);
@@ -350,7 +350,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         startOnce("LevelComplete");
     }
     if (name == "destination lvl12") {
-        HeroController::vehicletaken = 0;
+        HeroControllerFlags::vehicletaken = 0;
         destinationcount = 1;
         vehicles::placeAt(self, parkpos.get());
         vehicles::setKinematic(self, true);

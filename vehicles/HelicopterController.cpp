@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "hero/HeroController.h"
+#include "hero/HeroControllerFlags.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
@@ -130,7 +130,7 @@ Sequence HelicopterController::LevelComplete() {
 
 Sequence HelicopterController::offdest() {
     co_await wait(0.1f);
-    HeroController::vehicletaken = 0;
+    HeroControllerFlags::vehicletaken = 0;
     vehicles::leaveVehicle(*this, helicopter.get(),
                            {.dummy = helicopterdummy.get(),
                             .dummyTakesRotation = true,

@@ -1,9 +1,9 @@
-#include "enemies/HealthController.h"
+#include "hero/HealthController.h"
 
 #include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/World.h"
 #include "platform/ui/Renderer.h"
 
@@ -46,7 +46,7 @@ Sequence HealthController::lvlfailed() {
 namespace {
 
 void checkDisplay(const HealthController& h, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     const std::pair<const char*, const ObjectRef*> markers[] = {{"life1", &h.life1}, {"life2", &h.life2},
         {"life3", &h.life3}, {"life4", &h.life4}, {"life5", &h.life5}, {"life6", &h.life6}, {"life7", &h.life7}};
     for (const auto& [field, ref] : markers)
