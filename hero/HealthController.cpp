@@ -1,6 +1,6 @@
 #include "hero/HealthController.h"
 
-#include "flow/GameDialogs.h"
+#include "flow/MissionOutcome.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/ContentChecks.h"
@@ -8,14 +8,6 @@
 #include "platform/ui/Renderer.h"
 
 namespace hc {
-
-namespace {
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
-
-}  // namespace
 
 void HealthController::onStart() { lifecounter = 0; }
 
@@ -39,8 +31,7 @@ Sequence HealthController::lvlfailed() {
     if (SceneObject* hero = superman.get())
         if (ClipPlayer* clips = hero->get<ClipPlayer>()) clips->crossFade("death");
     co_await wait(2.2f);
-    if (GameDialogs* dialogs = get<GameDialogs>()) dialogs->Dia_Failed();
-    world().setTimeScale(0);
+    MissionOutcome::failure().on(&object()).open(*this);
 }
 
 namespace {

@@ -12,11 +12,6 @@ namespace hc {
 
 namespace {
 
-void crossFade(SceneObject* o, const char* clip) {
-    if (!o) return;
-    if (ClipPlayer* clips = o->get<ClipPlayer>()) clips->crossFade(clip);
-}
-
 void recolour(SceneObject& enemy, std::size_t part, const MaterialName& material) {
     if (SceneObject* p = enemy.child(part))
         if (Renderer* look = p->get<Renderer>()) look->material = material;

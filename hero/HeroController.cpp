@@ -3,7 +3,7 @@
 #include <string>
 
 #include "enemies/EnemyController.h"
-#include "flow/GameDialogs.h"
+#include "flow/MissionOutcome.h"
 #include "hero/JoystickEvent.h"
 #include "hero/TargetDefiner.h"
 #include "hero/herohealth.h"
@@ -23,10 +23,6 @@
 namespace hc {
 
 namespace {
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
 
 bool isEnemy(const SceneObject& o) { return o.compareTag("Enemy") || o.compareTag("BEnemy"); }
 
@@ -315,9 +311,7 @@ Sequence HeroController::LevelComplete() {
     setShown(joysticks, false);
     setShown(pasuebtn, false);
     co_await wait(2);
-    if (SceneObject* camera = scene().findWithTag("MainCamera"))
-        if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Success();
-    world().setTimeScale(0);
+    MissionOutcome::success().open(*this);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #include "hero/animationsControl.h"
 
-#include "flow/GameDialogs.h"
+#include "flow/MissionOutcome.h"
 #include "hero/HeroController.h"
 #include "hero/JoystickEvent.h"
 #include "platform/animation/ClipPlayer.h"
@@ -11,14 +11,6 @@
 #include "platform/kits/JoystickFlightDriver.h"
 
 namespace hc {
-
-namespace {
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
-
-}  // namespace
 
 void animationsControl::onStart() {
     roof = world().sceneIndex() == kRoofStartScene;
@@ -169,8 +161,7 @@ Sequence animationsControl::death() {
     co_await wait(0.2f);
     playSound(deathsound);
     co_await wait(5);
-    if (SceneObject* camera = MainCamera.get())
-        if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Failed();
+    MissionOutcome::failure().on(MainCamera.get()).keepingTime().open(*this);
 }
 
 Sequence animationsControl::alaramOn() {

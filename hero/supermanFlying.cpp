@@ -1,6 +1,6 @@
 #include "hero/supermanFlying.h"
 
-#include "flow/GameDialogs.h"
+#include "flow/MissionOutcome.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/ContentChecks.h"
@@ -9,14 +9,6 @@
 #include "platform/physics/Collider.h"
 
 namespace hc {
-
-namespace {
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
-
-}  // namespace
 
 void supermanFlying::onStart() { herofly = false; }
 
@@ -69,9 +61,7 @@ void supermanFlying::onTriggerEnter(const Contact& contact) {
 
 Sequence supermanFlying::lvlComlete() {
     co_await wait(1);
-    if (SceneObject* camera = mainCamera1.get())
-        if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Success();
-    world().setTimeScale(0);
+    MissionOutcome::success().on(mainCamera1.get()).open(*this);
 }
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "city/CharterScript.h"
 #include "city/charterscript2.h"
-#include "flow/GameDialogs.h"
+#include "flow/MissionOutcome.h"
 #include "flow/TimeController.h"
 #include "hero/HeroControllerFlags.h"
 #include "hero/SmoothFollowFlags.h"
@@ -30,10 +30,6 @@ using opening::Op;
 constexpr const char* kSpawner = "EnemySpawner";
 
 bool isMissionScene(int index) { return index >= 3 && index <= 17; }
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
 
 void enableImage(SceneObject* o, bool on) {
     if (!o) return;
@@ -159,10 +155,7 @@ void lvlStart::hideControls() {
 }
 
 void lvlStart::failed() {
-    SceneObject* camera = scene().findWithTag("MainCamera");
-    if (GameDialogs* dialogs = camera ? camera->get<GameDialogs>() : nullptr) dialogs->Dia_Failed();
-    else debugLog("lvlStart: no GameDialogs on the object tagged \"MainCamera\" to show the failure dialog");
-    world().setTimeScale(0);
+    MissionOutcome::failure().open(*this);
 }
 
 Sequence lvlStart::LevelFailed() {

@@ -5,6 +5,7 @@
 
 #include "city/CharterScript.h"
 #include "city/charterscript2.h"
+#include "flow/MissionOutcome.h"
 #include "hero/HeroControllerFlags.h"
 #include "minimap/MapMarker.h"
 #include "platform/animation/Animator.h"
@@ -21,7 +22,6 @@
 
 namespace hc {
 
-using vehicles::setShown;
 
 namespace {
 
@@ -48,10 +48,6 @@ void setBool(SceneObject* o, const char* name, bool value) {
 
 void playState(SceneObject* o, const char* state) {
     if (Animator* animator = o ? o->get<Animator>() : nullptr) animator->play(state);
-}
-
-void crossFade(SceneObject* o, const char* clip) {
-    if (ClipPlayer* clips = o ? o->get<ClipPlayer>() : nullptr) clips->crossFade(clip);
 }
 
 void setWalker(SceneObject* o, bool on) {
@@ -388,7 +384,7 @@ Sequence CarController::levelfailed() {
     vehicles::hideMapImages(map);
     setShown(allbuttons, false);
     co_await wait(1);
-    vehicles::openFailure(*this);
+    MissionOutcome::failure().open(*this);
 }
 
 Sequence CarController::LevelComplete() {
@@ -397,12 +393,12 @@ Sequence CarController::LevelComplete() {
     setShown(alljoysticks, false);
     setShown(pbtn, false);
     co_await wait(2);
-    vehicles::openSuccess(*this);
+    MissionOutcome::success().open(*this);
 }
 
 Sequence CarController::LevelComplete1() {
     co_await wait(5);
-    vehicles::openSuccess(*this);
+    MissionOutcome::success().open(*this);
 }
 
 Sequence CarController::DriveCar() {
@@ -456,7 +452,6 @@ Sequence CarController::DriveCarLevel7() {
     backOnTheRoad(false);
     setShown(destinationpoint2, true);
 }
-
 
 // --- content check and registration -----------------------------------------
 

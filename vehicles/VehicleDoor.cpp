@@ -12,7 +12,7 @@ void VehicleDoor::onFrame() {
     if (SceneObject* b = button.get(); b && b->activeSelf() != near) b->setActive(near);
 }
 
-void VehicleDoor::onDisable() { vehicles::setShown(button, false); }
+void VehicleDoor::onDisable() { setShown(button, false); }
 
 void VehicleDoor::GetIn() {
     SceneObject& dummy = object();
@@ -21,9 +21,9 @@ void VehicleDoor::GetIn() {
         drive->setRotation(dummy.rotation());
         drive->setActive(true);
     }
-    for (const ObjectRef& o : show) vehicles::setShown(o, true);
-    for (const ObjectRef& o : hide) vehicles::setShown(o, false);
-    vehicles::setShown(button, false);
+    for (const ObjectRef& o : show) setShown(o, true);
+    for (const ObjectRef& o : hide) setShown(o, false);
+    setShown(button, false);
     dummy.setActive(false);
 }
 
