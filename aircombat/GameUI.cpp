@@ -9,6 +9,7 @@
 #include "aircombat/GameManager.h"
 #include "aircombat/PlayerController.h"
 #include "flow/GameDialogs.h"
+#include "flow/TimeController.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -68,7 +69,11 @@ void GameUI::onGui() {
     switch (Mode) {
         case kPlaying:
             if (world().service<Input>().backKeyDown()) {
+                // The back key pauses as the pause button does: time stopped and
+                // the pause dialog, whose Resume gives the aircraft back.
                 Mode = kPaused;
+                if (SceneObject* camera = scene().findWithTag("MainCamera"))
+                    if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Paused(true);
                 break;
             }
             if (PlayerController* p = play.get()) {
@@ -86,6 +91,7 @@ void GameUI::onGui() {
             break;
         case kPaused:
             if (PlayerController* p = play.get()) p->Active = false;
+            if (!TimeController::isGamePaused) Mode = kPlaying;  // resumed from the pause dialog
             break;
         default: break;
     }
