@@ -9,6 +9,7 @@
 #include "aircombat/GameManager.h"
 #include "aircombat/PlayerController.h"
 #include "flow/GameDialogs.h"
+#include "flow/MissionOutcome.h"
 #include "flow/TimeController.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
@@ -30,11 +31,6 @@ constexpr std::array<std::pair<int, int>, 17> kTargets = {{
     {2, 4}, {3, 4}, {4, 7}, {5, 5}, {6, 6}, {7, 9}, {8, 11}, {9, 7}, {10, 9}, {11, 13}, {12, 6}, {13, 11},
     {14, 8}, {15, 15}, {16, 15}, {20, 6}, {21, 15},
 }};
-
-GameDialogs* dialogs() {
-    SceneObject* camera = world().scene().findWithTag("MainCamera");
-    return camera ? camera->get<GameDialogs>() : nullptr;
-}
 
 }  // namespace
 
@@ -119,17 +115,13 @@ void GameUI::drawHud() {
 Sequence GameUI::lvlfailed() {
     stopSequence("lvlComplete");
     co_await wait(2);
-    if (GameDialogs* d = dialogs()) d->Dia_Failed();
-    else debugLog("GameUI: no GameDialogs on the object tagged \"MainCamera\"");
+    MissionOutcome::failure().open(*this);
     stopSequence("lvlComplete");
-    world().setTimeScale(0);
 }
 
 Sequence GameUI::lvlComplete() {
     co_await wait(1);
-    world().setTimeScale(0);
-    if (GameDialogs* d = dialogs()) d->Dia_Success();
-    else debugLog("GameUI: no GameDialogs on the object tagged \"MainCamera\"");
+    MissionOutcome::success().open(*this);
     stopSequence("lvlfailed");
 }
 

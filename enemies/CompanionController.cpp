@@ -1,7 +1,7 @@
 #include "enemies/CompanionController.h"
 
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -36,7 +36,7 @@ void CompanionController::onFrame() {
 namespace {
 
 void checkCompanion(const CompanionController& c, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     require(c, out, "player", c.player, "the hero");
     if (!c.object().getByName("Animator"))
         problem(c, out, "", "the companion has no Animator (\"isPunch\")", "add one to " + c.object().path());

@@ -1,7 +1,7 @@
 #include "enemies/EnemyAttackController.h"
 
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Scene.h"
 
 namespace hc {
@@ -18,7 +18,7 @@ void EnemyAttackController::onFrame() {
 namespace {
 
 void checkRay(const EnemyAttackController& a, std::vector<ContentError>& out) {
-    rules::require(a, out, "raycube", a.raycube, "the origin and direction of the reach ray");
+    checks::require(a, out, "raycube", a.raycube, "the origin and direction of the reach ray");
 }
 
 const Registration<EnemyAttackController> registration("EnemyAttackController",

@@ -3,11 +3,11 @@
 #include "city/CharterScript.h"
 #include "enemies/DetectEnemyNum.h"
 #include "enemies/DuelRules.h"
-#include "enemies/LookAtTarget2.h"
-#include "hero/ContentRules.h"
-#include "hero/LookAtTarget.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
+#include "props/LookAtTarget.h"
+#include "props/LookAtTarget2.h"
 
 namespace hc {
 
@@ -39,7 +39,7 @@ void PlayerDetector::onFrame() {
 namespace {
 
 void checkDetector(const PlayerDetector& d, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     if (const SceneObject* hero = require(d, out, "player", d.player, "the hero whose distance is measured"))
         requireComponent(d, out, "player", *hero, "LookAtTarget2", "turns the hero toward the enemy in reach");
     const SceneObject& self = d.object();

@@ -1,8 +1,8 @@
 #include "enemies/SecondPlayer.h"
 
 #include "enemies/EnemyController.h"
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -108,7 +108,7 @@ void SecondPlayer::onContactBegin(const Contact& contact) {
 namespace {
 
 void checkSecondPlayer(const SecondPlayer& s, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     require(s, out, "player", s.player, "the hero it follows");
     require(s, out, "hitpart", s.hitpart, "the limb whose state makes a contact a blow");
     const SceneObject& self = s.object();

@@ -1,7 +1,7 @@
 #include "enemies/TargetPod.h"
 
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 
 namespace hc {
 
@@ -16,7 +16,7 @@ void TargetPod::onFrame() {
 namespace {
 
 void checkPod(const TargetPod& p, std::vector<ContentError>& out) {
-    rules::require(p, out, "arrowTarget", p.arrowTarget, "what the pointer points at");
+    checks::require(p, out, "arrowTarget", p.arrowTarget, "what the pointer points at");
 }
 
 const Registration<TargetPod> registration("TargetPod", [](ClassBuilder<TargetPod>& c) {

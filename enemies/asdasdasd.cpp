@@ -1,8 +1,8 @@
 #include "enemies/asdasdasd.h"
 
 #include "flow/PointerRay.h"
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/physics/Collider.h"
 
 namespace hc {
@@ -19,7 +19,7 @@ void asdasdasd::onFrame() {
 namespace {
 
 void checkSwitch(const asdasdasd& s, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     require(s, out, "waterfall", s.waterfall, "what a tap switches on");
     const SceneObject& self = s.object();
     if (!self.get<Collider>())

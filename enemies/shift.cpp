@@ -1,7 +1,7 @@
 #include "enemies/shift.h"
 
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/ui/Renderer.h"
 
 namespace hc {
@@ -20,7 +20,7 @@ void shift::onStart() {
 namespace {
 
 void checkShift(const shift& c, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     if (const SceneObject* source = require(c, out, "t", c.t, "the object whose materials are copied"))
         requireComponent(c, out, "t", *source, "Renderer", "the materials to copy");
 }

@@ -1,8 +1,8 @@
 #include "hero/HeroAttackController.h"
 
-#include "hero/ContentRules.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/physics/CharacterController.h"
@@ -11,11 +11,6 @@
 namespace hc {
 
 namespace {
-
-void crossFade(SceneObject* o, const char* clip) {
-    if (!o) return;
-    if (ClipPlayer* clips = o->get<ClipPlayer>()) clips->crossFade(clip);
-}
 
 void recolour(SceneObject& enemy, std::size_t part, const MaterialName& material) {
     if (SceneObject* p = enemy.child(part))
@@ -107,7 +102,7 @@ void HeroAttackController::onFrame() {
 namespace {
 
 void checkAttack(const HeroAttackController& a, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     require(a, out, "raycube", a.raycube, "the origin of the reach rays");
     require(a, out, "PunchBtn", a.PunchBtn, "the punch button");
     require(a, out, "KickBtn", a.KickBtn, "the kick button");

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "enemies/EnemyController.h"
-#include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
+#include "flow/MissionOutcome.h"
+#include "hero/JoystickEvent.h"
 #include "hero/TargetDefiner.h"
 #include "hero/herohealth.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -22,10 +23,6 @@
 namespace hc {
 
 namespace {
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
 
 bool isEnemy(const SceneObject& o) { return o.compareTag("Enemy") || o.compareTag("BEnemy"); }
 
@@ -314,15 +311,13 @@ Sequence HeroController::LevelComplete() {
     setShown(joysticks, false);
     setShown(pasuebtn, false);
     co_await wait(2);
-    if (SceneObject* camera = scene().findWithTag("MainCamera"))
-        if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Success();
-    world().setTimeScale(0);
+    MissionOutcome::success().open(*this);
 }
 
 namespace {
 
 void checkHero(const HeroController& h, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     if (!h.object().getByName("Animator"))
         problem(h, out, "animator", "the hero has no Animator (his states and flags)",
                 "add an Animator with the hero's controller to " + h.object().path());
@@ -350,6 +345,21 @@ void checkHero(const HeroController& h, std::vector<ContentError>& out) {
                 problem(h, out, "EyeLasers", eyes->path() + " needs two beams with a Line as children 0 and 1",
                         "add the beam objects with Line components");
         }
+    }
+    // An animator-driven hero walks, runs, flies and dies on screen only through a
+    // JoystickEvent looking at him (the stick's states and the end of the action lock).
+    if (const Component* anim = h.object().getByName("Animator"); anim && anim->enabled()) {
+        bool watched = false;
+        if (const Scene* scene = h.object().scene())
+            for (const Component* c : scene->componentsOfClass("JoystickEvent")) {
+                // One without a person is reported by its own check, whose fix is to point it here.
+                const SceneObject* person = static_cast<const JoystickEvent*>(c)->person.get();
+                watched = watched || !person || person == &h.object();
+            }
+        if (!watched)
+            problem(h, out, "", "no JoystickEvent looks at this hero (the stick never walks, runs or flies him, the "
+                                "action lock never ends, his death is never shown)",
+                    "add a JoystickEvent with \"person\": \"" + h.object().path() + "\" to the main camera object");
     }
     const SceneObject* camera = findTagged(h, "MainCamera");
     if (!camera || !camera->getByName("herohealth"))

@@ -1,24 +1,16 @@
 #include "hero/animationsControl.h"
 
-#include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
+#include "flow/MissionOutcome.h"
 #include "hero/HeroController.h"
 #include "hero/JoystickEvent.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/kits/JoystickFlightDriver.h"
 
 namespace hc {
-
-namespace {
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
-
-}  // namespace
 
 void animationsControl::onStart() {
     roof = world().sceneIndex() == kRoofStartScene;
@@ -169,8 +161,7 @@ Sequence animationsControl::death() {
     co_await wait(0.2f);
     playSound(deathsound);
     co_await wait(5);
-    if (SceneObject* camera = MainCamera.get())
-        if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Failed();
+    MissionOutcome::failure().on(MainCamera.get()).keepingTime().open(*this);
 }
 
 Sequence animationsControl::alaramOn() {
@@ -185,7 +176,7 @@ Sequence animationsControl::alaramOn() {
 namespace {
 
 void checkSurroundings(const animationsControl& a, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     require(a, out, "joystickup", a.joystickup, "the climbing joystick");
     require(a, out, "joystickfake", a.joystickfake, "the joystick shown during a climb");
     require(a, out, "joystickorg", a.joystickorg, "the movement joystick");

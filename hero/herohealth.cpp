@@ -2,21 +2,13 @@
 
 #include "city/CitizensController.h"
 #include "city/TrafficController.h"
-#include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
+#include "flow/MissionOutcome.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 
 namespace hc {
-
-namespace {
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
-
-}  // namespace
 
 template <class Owner>
 void herohealth::gather(Counted& counted, const Scene& scene) {
@@ -71,8 +63,7 @@ Sequence herohealth::fail(const char* message) {
             text->text = message;
         }
     }
-    if (GameDialogs* dialogs = get<GameDialogs>()) dialogs->Dia_Failed();
-    world().setTimeScale(0);
+    MissionOutcome::failure().on(&object()).open(*this);
 }
 
 Sequence herohealth::lvlfailed() { return fail(nullptr); }
@@ -82,7 +73,7 @@ Sequence herohealth::lvlfailed2() { return fail("You Shot on Traffic !"); }
 namespace {
 
 void checkHealth(const herohealth& h, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     require(h, out, "buttons", h.buttons, "hidden on failure");
     require(h, out, "joystick", h.joystick, "hidden on failure");
     require(h, out, "pausebtn", h.pausebtn, "hidden on failure");

@@ -1,22 +1,14 @@
 #include "hero/supermanFlying.h"
 
-#include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
+#include "flow/MissionOutcome.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
 namespace hc {
-
-namespace {
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
-
-}  // namespace
 
 void supermanFlying::onStart() { herofly = false; }
 
@@ -69,15 +61,13 @@ void supermanFlying::onTriggerEnter(const Contact& contact) {
 
 Sequence supermanFlying::lvlComlete() {
     co_await wait(1);
-    if (SceneObject* camera = mainCamera1.get())
-        if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Success();
-    world().setTimeScale(0);
+    MissionOutcome::success().on(mainCamera1.get()).open(*this);
 }
 
 namespace {
 
 void checkFlight(const supermanFlying& f, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     require(f, out, "joystick2", f.joystick2, "the flight joystick");
     require(f, out, "flybtn", f.flybtn, "the fly button");
     if (const SceneObject* cam = require(f, out, "mainCamera1", f.mainCamera1, "opens the success dialog"))

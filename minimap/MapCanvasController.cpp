@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "hero/HeroController.h"
+#include "hero/HeroControllerFlags.h"
 #include "minimap/InnerMap.h"
 #include "minimap/MapArrow.h"
 #include "minimap/MapMarker.h"
@@ -49,7 +49,7 @@ void MapCanvasController::onCreate() {
 void MapCanvasController::chooseCentre() {
     const ObjectRef* byVehicle[] = {&player,    &redcar,      &greencar,   &hummercar, &yellowcar,
                                     &whitecar,  &redracercar, &policecar1, &ambulance};
-    const int v = HeroController::vehicletaken;
+    const int v = HeroControllerFlags::vehicletaken;
     if (v >= 0 && v < static_cast<int>(std::size(byVehicle))) playerTransform = *byVehicle[v];
 }
 

@@ -5,10 +5,10 @@
 
 #include "city/CharterScript.h"
 #include "city/charterscript2.h"
-#include "flow/GameDialogs.h"
+#include "flow/MissionOutcome.h"
 #include "flow/TimeController.h"
-#include "hero/HeroController.h"
-#include "hero/SmoothFollow.h"
+#include "hero/HeroControllerFlags.h"
+#include "hero/SmoothFollowFlags.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
@@ -18,7 +18,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/services/SoundSource.h"
 #include "platform/ui/Image.h"
-#include "vehicles/CarController.h"
+#include "vehicles/CarControllerFlags.h"
 
 namespace hc {
 
@@ -30,10 +30,6 @@ using opening::Op;
 constexpr const char* kSpawner = "EnemySpawner";
 
 bool isMissionScene(int index) { return index >= 3 && index <= 17; }
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
 
 void enableImage(SceneObject* o, bool on) {
     if (!o) return;
@@ -124,8 +120,8 @@ const SoundClip& lvlStart::sound(opening::Sound s) const {
 }
 
 void lvlStart::onStart() {
-    HeroController::carcount = 0;
-    CarController::destinationcount = 0;
+    HeroControllerFlags::carcount = 0;
+    CarControllerFlags::destinationcount = 0;
     setShown(timebg, false);
     setShown(target, false);
     setShown(lifebg, false);
@@ -159,10 +155,7 @@ void lvlStart::hideControls() {
 }
 
 void lvlStart::failed() {
-    SceneObject* camera = scene().findWithTag("MainCamera");
-    if (GameDialogs* dialogs = camera ? camera->get<GameDialogs>() : nullptr) dialogs->Dia_Failed();
-    else debugLog("lvlStart: no GameDialogs on the object tagged \"MainCamera\" to show the failure dialog");
-    world().setTimeScale(0);
+    MissionOutcome::failure().open(*this);
 }
 
 Sequence lvlStart::LevelFailed() {
@@ -181,14 +174,14 @@ Sequence lvlStart::LevelFailed() {
     }
     hideControls();
     setMinimap(false);
-    SmoothFollow::changecam1 = false;
+    SmoothFollowFlags::changecam1 = false;
     co_await wait(3);
     failed();
 }
 
 Sequence lvlStart::LevelFailed2() {
     co_await wait(0.01f);
-    SmoothFollow::changecam3 = false;
+    SmoothFollowFlags::changecam3 = false;
     hideControls();
     setMinimap(false);
     if (SceneObject* falling = newposition.get()) {
@@ -219,7 +212,7 @@ Sequence lvlStart::play(const opening::Script& script) {
 
 void lvlStart::perform(const opening::Script& script, const opening::Action& action) {
     if (action.op == Op::ClearCam1) {
-        SmoothFollow::changecam1 = false;
+        SmoothFollowFlags::changecam1 = false;
         return;
     }
     SceneObject* o = actor(action.actor).get();
@@ -260,7 +253,7 @@ void lvlStart::handOver(const opening::Script& script) {
         for (Actor a : script.handOverHides) setShown(actor(a), false);
     };
     if (script.hidesFirst) hideActors();
-    SmoothFollow::changecam2 = false;
+    SmoothFollowFlags::changecam2 = false;
     if (!script.hidesFirst) hideActors();
     setShown(MD, true);
 }

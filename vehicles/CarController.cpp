@@ -5,7 +5,8 @@
 
 #include "city/CharterScript.h"
 #include "city/charterscript2.h"
-#include "hero/HeroController.h"
+#include "flow/MissionOutcome.h"
+#include "hero/HeroControllerFlags.h"
 #include "minimap/MapMarker.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
@@ -21,7 +22,6 @@
 
 namespace hc {
 
-using vehicles::setShown;
 
 namespace {
 
@@ -48,10 +48,6 @@ void setBool(SceneObject* o, const char* name, bool value) {
 
 void playState(SceneObject* o, const char* state) {
     if (Animator* animator = o ? o->get<Animator>() : nullptr) animator->play(state);
-}
-
-void crossFade(SceneObject* o, const char* clip) {
-    if (ClipPlayer* clips = o ? o->get<ClipPlayer>() : nullptr) clips->crossFade(clip);
 }
 
 void setWalker(SceneObject* o, bool on) {
@@ -87,7 +83,7 @@ void CarController::onFrame() {
         startOnce("levelfailed");
     }
 
-    if ((index == kMarkerScene || index == kStory2Scene || index == kStory3Scene) && HeroController::ispointing)
+    if ((index == kMarkerScene || index == kStory2Scene || index == kStory3Scene) && HeroControllerFlags::ispointing)
         for (const ObjectRef* point : {&destinationpoint, &destinationpoint2, &destinationpoint3})
             if (SceneObject* o = point->get())
                 if (MapMarker* marker = o->get<MapMarker>()) marker->isActive = true;
@@ -140,13 +136,13 @@ void CarController::touched(const SceneObject& other) {
 }
 
 void CarController::PersonBtn() {
-    HeroController::ispointing = false;
-    HeroController::vehicletaken = 0;
+    HeroControllerFlags::ispointing = false;
+    HeroControllerFlags::vehicletaken = 0;
     SceneObject& self = object();
     if (SceneObject* dummy = redcardummy.get()) {
         dummy->setActive(true);
         setWalker(dummy, false);
-        if (HeroController::carcount == kLowDummyCount) dummy->setPosition(self.position() - Vec3(0, kLowDummyDrop, 0));
+        if (HeroControllerFlags::carcount == kLowDummyCount) dummy->setPosition(self.position() - Vec3(0, kLowDummyDrop, 0));
         dummy->setRotation(self.rotation());
         if (world().sceneIndex() == kMarkerScene)
             if (MapMarker* marker = dummy->get<MapMarker>()) marker->isActive = destinationcount == 0;
@@ -265,7 +261,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         startOnce("LevelComplete");
     }
     if (name == "destination 22") {
-        HeroController::vehicletaken = 0;
+        HeroControllerFlags::vehicletaken = 0;
         destinationcount = 2;
         markerOff(destinationpoint2);
         if (SceneObject* dummy = newdummycar.get()) {
@@ -287,7 +283,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         return;
     }
     if (name == "destination lvl9") {
-        HeroController::vehicletaken = 0;
+        HeroControllerFlags::vehicletaken = 0;
         destinationcount = 1;
         setShown(newdummycar, true);
         removeDestination(destinationpoint, false);
@@ -303,7 +299,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         return;
     }
     if (name == "destination Club") {
-        HeroController::vehicletaken = 0;
+        HeroControllerFlags::vehicletaken = 0;
         destinationcount = 2;
         markerOff(destinationpoint2);
         vehicles::placeAt(self, parkpos2.get());
@@ -323,7 +319,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         startOnce("LevelComplete1");
     }
     if (name == "destination levl8") {
-        HeroController::vehicletaken = 0;
+        HeroControllerFlags::vehicletaken = 0;
         destinationcount = 1;
         if (SceneObject* dummy = dummygreencar.get()) {
             dummy->setActive(true);
@@ -350,7 +346,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         startOnce("LevelComplete");
     }
     if (name == "destination lvl12") {
-        HeroController::vehicletaken = 0;
+        HeroControllerFlags::vehicletaken = 0;
         destinationcount = 1;
         vehicles::placeAt(self, parkpos.get());
         vehicles::setKinematic(self, true);
@@ -388,7 +384,7 @@ Sequence CarController::levelfailed() {
     vehicles::hideMapImages(map);
     setShown(allbuttons, false);
     co_await wait(1);
-    vehicles::openFailure(*this);
+    MissionOutcome::failure().open(*this);
 }
 
 Sequence CarController::LevelComplete() {
@@ -397,12 +393,12 @@ Sequence CarController::LevelComplete() {
     setShown(alljoysticks, false);
     setShown(pbtn, false);
     co_await wait(2);
-    vehicles::openSuccess(*this);
+    MissionOutcome::success().open(*this);
 }
 
 Sequence CarController::LevelComplete1() {
     co_await wait(5);
-    vehicles::openSuccess(*this);
+    MissionOutcome::success().open(*this);
 }
 
 Sequence CarController::DriveCar() {
@@ -456,7 +452,6 @@ Sequence CarController::DriveCarLevel7() {
     backOnTheRoad(false);
     setShown(destinationpoint2, true);
 }
-
 
 // --- content check and registration -----------------------------------------
 

@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "hero/HeroController.h"
+#include "flow/MissionOutcome.h"
+#include "hero/HeroControllerFlags.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
@@ -11,7 +12,6 @@
 
 namespace hc {
 
-using vehicles::setShown;
 
 namespace {
 
@@ -100,7 +100,7 @@ Sequence HelicopterController::levelfailed() {
     vehicles::hideMapImages(map);
     setShown(allbuttons, false);
     co_await wait(2.5f);
-    vehicles::openFailure(*this);
+    MissionOutcome::failure().open(*this);
 }
 
 Sequence HelicopterController::LevelComplete() {
@@ -125,12 +125,12 @@ Sequence HelicopterController::LevelComplete() {
         playState(hero, "Fly");
         hero->setPosition(moveTowards(hero->position(), heli->position(), 0.5f * world().time().deltaTime));
     }
-    vehicles::openSuccess(*this);
+    MissionOutcome::success().open(*this);
 }
 
 Sequence HelicopterController::offdest() {
     co_await wait(0.1f);
-    HeroController::vehicletaken = 0;
+    HeroControllerFlags::vehicletaken = 0;
     vehicles::leaveVehicle(*this, helicopter.get(),
                            {.dummy = helicopterdummy.get(),
                             .dummyTakesRotation = true,

@@ -2,7 +2,6 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
-#include "vehicles/VehicleScene.h"
 
 namespace hc {
 
@@ -12,7 +11,7 @@ void OnFootButtons::holdBack(const std::vector<ObjectRef>& hidden) {
 
 void OnFootButtons::onFrame() {
     if (held_.empty() || !scene().findWithTag("Player")) return;
-    for (const ObjectRef& o : held_) vehicles::setShown(o, true);
+    for (const ObjectRef& o : held_) setShown(o, true);
     held_.clear();
 }
 

@@ -22,7 +22,7 @@ void VehicleDoor::onEnable() {
         object().setPosition(drive->position());
 }
 
-void VehicleDoor::onDisable() { vehicles::setShown(button, false); }
+void VehicleDoor::onDisable() { setShown(button, false); }
 
 void VehicleDoor::GetIn() {
     SceneObject& dummy = object();
@@ -31,18 +31,18 @@ void VehicleDoor::GetIn() {
         drive->setRotation(dummy.rotation());
         drive->setActive(true);
     }
-    for (const ObjectRef& o : show) vehicles::setShown(o, true);
+    for (const ObjectRef& o : show) setShown(o, true);
     // The on-foot buttons that were showing come back when the hero is on foot again.
     std::vector<ObjectRef> buttons;
     SceneObject* panel = scene().findWithTag("mybtns");
     for (const ObjectRef& o : hide) {
         const SceneObject* h = o.get();
         if (h && h->activeSelf() && panel && h->parent() == panel) buttons.push_back(o);
-        vehicles::setShown(o, false);
+        setShown(o, false);
     }
     if (panel && !buttons.empty())
         if (auto* back = panel->get<OnFootButtons>()) back->holdBack(buttons);
-    vehicles::setShown(button, false);
+    setShown(button, false);
     inside_ = true;
     dummy.setActive(false);
 }

@@ -1,8 +1,8 @@
-#include "hero/ContentRules.h"
+#include "platform/core/ContentChecks.h"
 
 #include "platform/core/Scene.h"
 
-namespace hc::rules {
+namespace hc::checks {
 
 void problem(const Component& c, std::vector<ContentError>& out, const std::string& field,
              const std::string& message, const std::string& fix) {
@@ -37,4 +37,4 @@ bool sceneHas(const Component& c, std::string_view cls) {
     return !scene->componentsOfClass(cls).empty();
 }
 
-}  // namespace hc::rules
+}  // namespace hc::checks

@@ -1,21 +1,13 @@
-#include "enemies/HealthController.h"
+#include "hero/HealthController.h"
 
-#include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
+#include "flow/MissionOutcome.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/World.h"
 #include "platform/ui/Renderer.h"
 
 namespace hc {
-
-namespace {
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
-
-}  // namespace
 
 void HealthController::onStart() { lifecounter = 0; }
 
@@ -39,14 +31,13 @@ Sequence HealthController::lvlfailed() {
     if (SceneObject* hero = superman.get())
         if (ClipPlayer* clips = hero->get<ClipPlayer>()) clips->crossFade("death");
     co_await wait(2.2f);
-    if (GameDialogs* dialogs = get<GameDialogs>()) dialogs->Dia_Failed();
-    world().setTimeScale(0);
+    MissionOutcome::failure().on(&object()).open(*this);
 }
 
 namespace {
 
 void checkDisplay(const HealthController& h, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     const std::pair<const char*, const ObjectRef*> markers[] = {{"life1", &h.life1}, {"life2", &h.life2},
         {"life3", &h.life3}, {"life4", &h.life4}, {"life5", &h.life5}, {"life6", &h.life6}, {"life7", &h.life7}};
     for (const auto& [field, ref] : markers)

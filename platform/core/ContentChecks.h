@@ -1,8 +1,8 @@
 #pragma once
-// What the hero's and the enemies' components need of their scene, for
-// `herocity check`: each rule appends one problem naming the component, the
-// field and the fix. The scene may be loaded without running (nothing active
-// yet), so the rules look at the objects as content wrote them.
+// The check kit of `herocity check`: what a component's content check uses to
+// say what it needs of its scene. Each helper appends one problem naming the
+// component, the field and the fix. The scene may be loaded without running
+// (nothing active yet), so the checks look at the objects as content wrote them.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +11,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/SceneObject.h"
 
-namespace hc::rules {
+namespace hc::checks {
 
 // Appends a problem about field `field` ("" for the component as a whole) of `c`.
 void problem(const Component& c, std::vector<ContentError>& out, const std::string& field,
@@ -27,4 +27,4 @@ const SceneObject* findTagged(const Component& c, std::string_view tag);
 // Whether `c`'s scene has a component of registered class `cls` anywhere.
 bool sceneHas(const Component& c, std::string_view cls);
 
-}  // namespace hc::rules
+}  // namespace hc::checks
