@@ -185,6 +185,15 @@ int runCli(int argc, char** argv) {
     playCmd->add_option("--screenshot", playOptions.screenshot, "Window: write the last frame as a PNG when closing");
     playCmd->add_flag("--fps", playOptions.fps, "Window: print the frames per second when closing");
     playCmd->add_option("--record", playOptions.record, "Window: record every input to FILE (see `replay`)");
+    std::vector<std::string> keyPresses;
+    playCmd->add_option("--key", keyPresses, "Window: press KEY before frame FRAME, as the player would (KEY@FRAME; repeatable)")
+        ->check([](const std::string& text) -> std::string {
+            const std::size_t at = text.rfind('@');
+            if (at == 0 || at == std::string::npos || at + 1 == text.size() ||
+                text.find_first_not_of("0123456789", at + 1) != std::string::npos)
+                return "--key " + text + ": write KEY@FRAME, a key name and a frame number (for example u@1190)";
+            return "";
+        });
     std::string replayFile;
     CLI::App* replayCmd = app.add_subcommand("replay", "Replay a recorded session headless and print its digest");
     replayCmd->add_option("FILE", replayFile, "A file written by `play --record FILE`")->required();
@@ -246,6 +255,10 @@ int runCli(int argc, char** argv) {
         playOptions.secondsGiven = secondsOption->count() > 0;
         playOptions.android = platform == "android";
         playOptions.platformGiven = platformOption->count() > 0;
+        for (const std::string& k : keyPresses) {
+            const std::size_t at = k.rfind('@');
+            playOptions.keys.emplace_back(k.substr(0, at), std::stoll(k.substr(at + 1)));
+        }
         gameLog().setEcho(playLog);
         return play(playOptions, windowOnly);
     }

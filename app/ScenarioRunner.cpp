@@ -561,13 +561,19 @@ void ScenarioRunner::cmdSet(const ScenarioLine& line) {
         TargetResolver(w.scene()).component(targetOf(args.first(n - 2))).setEnabled(on);
         return;
     }
-    // [TARGET] Class.field VALUE...: the first Class.field word naming a registered field.
-    for (std::size_t i = 0; i + 1 < n && i < 3; ++i) {
+    // [TARGET] Class.field VALUE...: the field written is the last Class.field word naming a
+    // registered field with a value after it, so a target may itself be Class.field
+    // (`set CarController.destinationpoint MapMarker.isActive true`).
+    std::optional<std::size_t> at;
+    for (std::size_t i = 0; i + 1 < n && i < 4; ++i) {
         std::string error;
         const auto atom = ScenarioParser::parseAtom(args[i], error);
         if (!atom || atom->kind != TargetAtom::Kind::Class || atom->field.empty()) continue;
         const ClassInfo* info = ClassRegistry::instance().find(atom->text);
-        if (!info || !info->field(atom->field)) continue;
+        if (info && info->field(atom->field)) at = i;
+    }
+    if (at) {
+        const std::size_t i = *at;
         const TargetResolver::Field f = TargetResolver(w.scene()).field(targetOf(args.first(i + 1)));
         if (!f.info->set(*f.component, fieldValue(*f.info, args.subspan(i + 1))))
             throw ScenarioError(f.component->className() + "." + f.info->name + " does not take that value (it is a " +

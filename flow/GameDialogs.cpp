@@ -3,22 +3,18 @@
 #include <string>
 
 #include "flow/AdManager.h"
-#include "flow/TimeController.h"
-#include "hero/HeroController.h"
-#include "platform/services/Audio.h"
+#include "flow/TimeControllerFlags.h"
+#include "hero/HeroControllerFlags.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
-#include "platform/services/PrefStore.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/services/Audio.h"
+#include "platform/services/PrefStore.h"
 
 namespace hc {
 
 namespace {
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
 
 void setVolume(float v) { world().service<Audio>().setListenerVolume(v); }
 
@@ -29,7 +25,7 @@ constexpr int kCarCountScene = 11;  // the scene whose car exit uses the alterna
 void GameDialogs::onStart() {
     world().setTimeScale(1);
     AdManager::RequestInterstitial();
-    if (world().sceneIndex() == kCarCountScene) HeroController::carcount = 4;
+    if (world().sceneIndex() == kCarCountScene) HeroControllerFlags::carcount = 4;
     btn_Paused = scene().findByPath("GUI/Heart/PauseLiL");
 }
 
@@ -41,7 +37,7 @@ void GameDialogs::ShowAdd() {
 void GameDialogs::openOutcome(const ObjectRef& panel) {
     ShowAdd();
     setVolume(0);
-    TimeController::isGamePaused = true;
+    TimeControllerFlags::isGamePaused = true;
     setShown(panel, true);
     setShown(allBG, true);
     DisableVehControls(false);
@@ -61,7 +57,7 @@ void GameDialogs::Dia_TimesUp() { openOutcome(timesup); }
 
 void GameDialogs::Dia_Paused(bool show) {
     setVolume(0);
-    TimeController::isGamePaused = true;
+    TimeControllerFlags::isGamePaused = true;
     setShown(paused, show);
     setShown(allBG, show);
     DisableVehControls(!show);
@@ -103,7 +99,7 @@ void GameDialogs::Btn_Next() {
 void GameDialogs::Btn_Resume() {
     Dia_Paused(false);
     setVolume(1);
-    TimeController::isGamePaused = false;
+    TimeControllerFlags::isGamePaused = false;
     world().setTimeScale(1);
 }
 

@@ -9,10 +9,13 @@ public:
     bool playOnStart = false;
     float duration = 1;   // seconds one play lasts
     bool loop = false;
+    Color color{1, 0.75f, 0.25f, 0.6f};  // how the effect looks in the window (the logic never reads it)
 
     void play();
     void stop();
     [[nodiscard]] bool isPlaying() const { return playing_; }
+    // Seconds of scaled time since this play began (0 when stopped; grows without end when looping).
+    [[nodiscard]] float age() const { return playing_ ? elapsed_ : 0.f; }
 
     void onEnable() override;
     void onFrame() override;
@@ -20,6 +23,7 @@ public:
 private:
     bool playing_ = false;
     float remaining_ = 0;
+    float elapsed_ = 0;
 };
 
 }  // namespace hc
