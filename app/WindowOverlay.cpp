@@ -1,6 +1,7 @@
 #include "app/WindowOverlay.h"
 #include "app/WindowFeedback.h"
 #include "app/WindowSprites.h"
+#include "app/ButtonKeys.h"
 
 #include <imgui.h>
 
@@ -152,11 +153,6 @@ void drawWorldTexts(World& world, ImDrawList& list) {
     }
 }
 
-// The caption of action key `k` ("J", "K", ...).
-std::string keyName(std::size_t k) {
-    return k < WindowOverlay::kActionKeyNames.size() ? std::string(1, WindowOverlay::kActionKeyNames[k]) : "";
-}
-
 // Every active screen-space element, stacked as ScreenStack says; returns the
 // scene index of the button clicked, if any.
 int drawElements(World& world, ImDrawList& list, PointerZones& zones) {
@@ -179,14 +175,14 @@ int drawElements(World& world, ImDrawList& list, PointerZones& zones) {
         const bool reachable = e.button && !e.covered;
         std::string key;
         if (reachable && e.button->pressable()) {
-            key = keyName(zones.actions.size());
-            zones.actions.push_back(e.index);
+            key = ButtonKeys::keyOf(*e.button);
+            if (!key.empty()) zones.actions.push_back({key, e.index});
         }
         if (reachable && painter.button(*e.button, e.image != nullptr, zones) && pressed < 0) pressed = e.index;
         if (e.label) painter.label(*e.label, e.button && !e.button->pressable());
         if (!key.empty())
             list.AddText(ImGui::GetFont(), 14.f, ImVec2(e.min.x + 3, e.min.y + 1), IM_COL32(255, 255, 160, 230),
-                         key.c_str());
+                         ButtonKeys::caption(key).c_str());
     }
     return pressed;
 }

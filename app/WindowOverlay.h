@@ -21,7 +21,11 @@ struct PointerZones {
     struct Rect { float x0, y0, x1, y1; };
     bool everywhere = false;  // a panel or dialog covers the game
     std::vector<Rect> rects;  // the on-screen buttons
-    std::vector<int> actions; // scene-object indices of the uncovered buttons, in key order
+    struct Action {
+        std::string key;      // ButtonKeys::keyOf the button
+        int index;            // its scene-object index
+    };
+    std::vector<Action> actions;  // the uncovered pressable buttons that have a key
     struct Stick {
         std::string name;     // the kit's joystick of that name
         float x, y, radius;   // centre and reach, window pixels
@@ -45,8 +49,6 @@ struct OverlayActions {
 
 class WindowOverlay {
 public:
-    // Captions of the action keys (WindowInput::kActionKeys), written on the buttons they press.
-    static constexpr std::string_view kActionKeyNames = "JKLUIOHNM";
     // Builds this frame's ImGui windows for `world` (between ImGui::NewFrame and ImGui::Render).
     [[nodiscard]] OverlayActions build(World& world, const WindowFeedback* feedback = nullptr) const;
 };

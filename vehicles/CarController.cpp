@@ -565,9 +565,36 @@ void check(const CarController& c, std::vector<ContentError>& out) {
             require(c, out, n.field, (c.*n.ref).get(),
                     std::string(n.what) + ", which the \"" + d.name + "\" trigger of this scene uses");
     }
-    if (c.scene().buildIndex() == 6 && c.person1.get() && !c.person1.get()->child(0))
-        problem(c, out, "person1", "the enemy car has no body child holding its five parts",
-                "give " + c.person1.get()->path() + " a first child with five part children");
+    if (c.scene().buildIndex() == kChaseScene && c.person1.get()) {
+        const SceneObject* body = c.person1.get()->child(0);
+        if (!body)
+            problem(c, out, "person1", "the enemy car has no body child holding its five parts",
+                    "give " + c.person1.get()->path() + " a first child with five part children");
+        // Each hit writes theNewMaterial on the next part's Renderer: a part without one, or
+        // one that draws nothing, never shows the damage.
+        for (std::size_t part = 0; body && part < 5; ++part) {
+            const SceneObject* piece = body->child(part);
+            if (!piece) {
+                problem(c, out, "person1", body->path() + " has no part " + std::to_string(part) +
+                                               " (the enemy car's parts take theNewMaterial hit by hit)",
+                        "give " + body->path() + " five part children");
+                continue;
+            }
+            if (!piece->get<Renderer>())
+                problem(c, out, "theNewMaterial",
+                        "the enemy car's part " + piece->path() + " has no Renderer, so theNewMaterial written on "
+                        "it shows nowhere",
+                        "add a Renderer (with the part's own material) to " + piece->path());
+            else if (!piece->visual || piece->visual->shape == VisualHint::Shape::None)
+                problem(c, out, "theNewMaterial",
+                        "the enemy car's part " + piece->path() + " draws nothing (no visual), so theNewMaterial "
+                        "written on it shows nowhere",
+                        "give " + piece->path() + " a \"visual\"");
+        }
+        if (c.theNewMaterial.name.empty())
+            problem(c, out, "theNewMaterial", "theNewMaterial is not set (the enemy car's damaged look)",
+                    "set \"theNewMaterial\" to a material name");
+    }
 }
 
 const Registration<CarController> registration("CarController", [](ClassBuilder<CarController>& c) {
