@@ -8,7 +8,9 @@
 #include "aircombat/DamageManager.h"
 #include "aircombat/GameManager.h"
 #include "aircombat/PlayerController.h"
+#include "flow/GameDialogs.h"
 #include "flow/MissionOutcome.h"
+#include "flow/TimeController.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -63,7 +65,11 @@ void GameUI::onGui() {
     switch (Mode) {
         case kPlaying:
             if (world().service<Input>().backKeyDown()) {
+                // The back key pauses as the pause button does: time stopped and
+                // the pause dialog, whose Resume gives the aircraft back.
                 Mode = kPaused;
+                if (SceneObject* camera = scene().findWithTag("MainCamera"))
+                    if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Paused(true);
                 break;
             }
             if (PlayerController* p = play.get()) {
@@ -81,6 +87,7 @@ void GameUI::onGui() {
             break;
         case kPaused:
             if (PlayerController* p = play.get()) p->Active = false;
+            if (!TimeController::isGamePaused) Mode = kPlaying;  // resumed from the pause dialog
             break;
         default: break;
     }

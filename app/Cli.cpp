@@ -210,6 +210,15 @@ int runCli(int argc, char** argv) {
     playCmd->add_option("--record", playOptions.record,
                         "Record every input to FILE (see `replay`); headless, the seed, the scene and the frames")
         ->check(kRecordPath);
+    std::vector<std::string> keyPresses;
+    CLI::Option* keyOption = playCmd->add_option("--key", keyPresses, "Window: press KEY before frame FRAME, as the player would (KEY@FRAME; repeatable)")
+        ->check([](const std::string& text) -> std::string {
+            const std::size_t at = text.rfind('@');
+            if (at == 0 || at == std::string::npos || at + 1 == text.size() ||
+                text.find_first_not_of("0123456789", at + 1) != std::string::npos)
+                return "--key " + text + ": write KEY@FRAME, a key name and a frame number (for example u@1190)";
+            return "";
+        });
     std::string replayFile;
     CLI::App* replayCmd = app.add_subcommand("replay", "Replay a recorded session headless and print its digest");
     replayCmd->add_option("FILE", replayFile, "A file written by `play --record FILE`")->required();
@@ -268,7 +277,7 @@ int runCli(int argc, char** argv) {
     if (replayCmd->parsed()) return Replay::run(replayFile, std::cout, std::cerr);
     if (playCmd->parsed()) {
         // What only the window does is refused headless, not silently dropped.
-        for (const CLI::Option* o : {framesOption, screenshotOption, fpsOption})
+        for (const CLI::Option* o : {framesOption, screenshotOption, fpsOption, keyOption})
             if (playOptions.headless && o->count() > 0) {
                 std::cerr << "herocity play: " << o->get_name() << " needs the window, which --headless turns off "
                           << "(drop one of them)\n";
@@ -278,6 +287,10 @@ int runCli(int argc, char** argv) {
         playOptions.secondsGiven = secondsOption->count() > 0;
         playOptions.android = platform == "android";
         playOptions.platformGiven = platformOption->count() > 0;
+        for (const std::string& k : keyPresses) {
+            const std::size_t at = k.rfind('@');
+            playOptions.keys.emplace_back(k.substr(0, at), std::stoll(k.substr(at + 1)));
+        }
         gameLog().setEcho(playLog);
         return play(playOptions, windowOnly);
     }
