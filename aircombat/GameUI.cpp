@@ -9,6 +9,8 @@
 #include "aircombat/GameManager.h"
 #include "aircombat/PlayerController.h"
 #include "flow/GameDialogs.h"
+#include "flow/MissionOutcome.h"
+#include "flow/TimeController.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -29,11 +31,6 @@ constexpr std::array<std::pair<int, int>, 17> kTargets = {{
     {2, 4}, {3, 4}, {4, 7}, {5, 5}, {6, 6}, {7, 9}, {8, 11}, {9, 7}, {10, 9}, {11, 13}, {12, 6}, {13, 11},
     {14, 8}, {15, 15}, {16, 15}, {20, 6}, {21, 15},
 }};
-
-GameDialogs* dialogs() {
-    SceneObject* camera = world().scene().findWithTag("MainCamera");
-    return camera ? camera->get<GameDialogs>() : nullptr;
-}
 
 }  // namespace
 
@@ -68,7 +65,11 @@ void GameUI::onGui() {
     switch (Mode) {
         case kPlaying:
             if (world().service<Input>().backKeyDown()) {
+                // The back key pauses as the pause button does: time stopped and
+                // the pause dialog, whose Resume gives the aircraft back.
                 Mode = kPaused;
+                if (SceneObject* camera = scene().findWithTag("MainCamera"))
+                    if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Paused(true);
                 break;
             }
             if (PlayerController* p = play.get()) {
@@ -86,6 +87,7 @@ void GameUI::onGui() {
             break;
         case kPaused:
             if (PlayerController* p = play.get()) p->Active = false;
+            if (!TimeController::isGamePaused) Mode = kPlaying;  // resumed from the pause dialog
             break;
         default: break;
     }
@@ -113,17 +115,13 @@ void GameUI::drawHud() {
 Sequence GameUI::lvlfailed() {
     stopSequence("lvlComplete");
     co_await wait(2);
-    if (GameDialogs* d = dialogs()) d->Dia_Failed();
-    else debugLog("GameUI: no GameDialogs on the object tagged \"MainCamera\"");
+    MissionOutcome::failure().open(*this);
     stopSequence("lvlComplete");
-    world().setTimeScale(0);
 }
 
 Sequence GameUI::lvlComplete() {
     co_await wait(1);
-    world().setTimeScale(0);
-    if (GameDialogs* d = dialogs()) d->Dia_Success();
-    else debugLog("GameUI: no GameDialogs on the object tagged \"MainCamera\"");
+    MissionOutcome::success().open(*this);
     stopSequence("lvlfailed");
 }
 

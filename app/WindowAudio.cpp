@@ -74,6 +74,14 @@ void WindowAudio::update(World& world) {
     SDL_UnlockAudioDevice(device_);
 }
 
+void WindowAudio::cue(const Tone& tone, float gain) {
+    if (device_ == 0 || gain <= 0) return;
+    SDL_LockAudioDevice(device_);
+    if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
+    voices_.push_back({tone, std::clamp(gain, 0.f, 1.f), 0, 7u});
+    SDL_UnlockAudioDevice(device_);
+}
+
 void WindowAudio::mix(void* self, Uint8* stream, int bytes) {
     auto& me = *static_cast<WindowAudio*>(self);
     auto* out = reinterpret_cast<float*>(stream);

@@ -33,6 +33,10 @@ public:
     };
     // The tone a clip sounds as (the same name, the same tone).
     [[nodiscard]] static Tone toneFor(const std::string& clip);
+    // The window's own sound of the hero being hurt.
+    static constexpr Tone kHurt{150, 0.22f, 3};
+    // Plays `tone` at `gain` (0..1) now, beside the game's plays.
+    void cue(const Tone& tone, float gain);
 
 private:
     struct Voice {

@@ -20,11 +20,6 @@ namespace hc {
 
 namespace {
 
-void crossFade(SceneObject* o, const char* clip) {
-    if (!o) return;
-    if (ClipPlayer* clips = o->get<ClipPlayer>()) clips->crossFade(clip);
-}
-
 // Hides a life marker; false when it is gone already.
 bool hideMarker(SceneObject& enemy, std::size_t k) {
     SceneObject* markers = enemy.child(0);

@@ -16,10 +16,6 @@ namespace hc {
 
 namespace {
 
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
-
 void setVolume(float v) { world().service<Audio>().setListenerVolume(v); }
 
 constexpr int kCarCountScene = 11;  // the scene whose car exit uses the alternative dummy-car place

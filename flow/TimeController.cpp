@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "flow/GameDialogs.h"
+#include "flow/MissionOutcome.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -45,12 +45,8 @@ void TimeController::onStart() {
 
 void TimeController::onFrame() {
     if (timeToCompleteLevel < 0 && !isTimeOver) {
-        SceneObject* camera = scene().findWithTag("MainCamera");
-        GameDialogs* dialogs = camera ? camera->get<GameDialogs>() : nullptr;
-        if (dialogs) dialogs->Dia_TimesUp();
-        else debugLog("TimeController: no GameDialogs on the object tagged \"MainCamera\"; time is up");
+        MissionOutcome::timeUp().open(*this);
         isTimeOver = true;
-        world().setTimeScale(0);
     }
     if (Label* label = timeTM.get()) {
         label->text = wholeSeconds(timeToCompleteLevel) + ":" + std::to_string(limit_);

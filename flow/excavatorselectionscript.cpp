@@ -11,9 +11,6 @@
 namespace hc {
 
 namespace {
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
 void setText(const Ref<WorldText>& ref, const std::string& text) {
     if (WorldText* t = ref.get()) t->text = text;
 }

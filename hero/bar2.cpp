@@ -1,6 +1,6 @@
 #include "hero/bar2.h"
 
-#include "flow/GameDialogs.h"
+#include "flow/MissionOutcome.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/ContentChecks.h"
 #include "platform/core/Scene.h"
@@ -27,9 +27,7 @@ void bar2::onFrame() {
 
 Sequence bar2::lvlfailed() {
     co_await wait(0.1f);
-    if (SceneObject* camera = scene().findWithTag("MainCamera"))
-        if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Failed();
-    world().setTimeScale(0);
+    MissionOutcome::failure().open(*this);
 }
 
 namespace {

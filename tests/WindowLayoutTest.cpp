@@ -127,5 +127,59 @@ TEST(WindowLayout, StoryBoardsLieClearOfThePanels) {
     }
 }
 
+// The screen a visible shape covers, in window pixels (origin top-left): the
+// bounds of its box's corners as the main camera sees them.
+struct ShapeOnScreen {
+    Vec2 min{1e9f}, max{-1e9f};
+    bool inFront = true;
+};
+ShapeOnScreen shapeOnScreen(const Camera& camera, const SceneObject& o, float height) {
+    ShapeOnScreen r;
+    const Vec3 half = o.visual->size * 0.5f;
+    for (int c = 0; c < 8; ++c) {
+        const Vec3 corner((c & 1 ? 1 : -1) * half.x, (c & 2 ? 1 : -1) * half.y, (c & 4 ? 1 : -1) * half.z);
+        const Vec3 s = camera.worldToScreenPoint(o.position() + corner);
+        r.inFront = r.inFront && s.z > 0;
+        r.min = glm::min(r.min, Vec2(s.x, height - s.y));
+        r.max = glm::max(r.max, Vec2(s.x, height - s.y));
+    }
+    return r;
+}
+
+// The menus' 3D scenery stays behind them: the main menu's backdrop fills the
+// whole view (no strip of sky above it), and no shape of the main menu or the
+// level selection pokes out from under a button or a panel.
+TEST(WindowLayout, MenuSceneryStaysBehindTheMenus) {
+    for (const int scene : {0, 2}) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        FlagRegistry::instance().restoreAll();
+        World world(WorldOptions{});
+        ASSERT_TRUE(world.loadScene(scene));
+        world.frame();
+        const Camera* camera = Camera::main();
+        ASSERT_TRUE(camera);
+        const float width = static_cast<float>(world.service<Screen>().width());
+        const float height = static_cast<float>(world.service<Screen>().height());
+        const std::vector<ScreenElement> elements = stackScreenElements(world);
+        for (const SceneObject* o : world.scene().allObjects()) {
+            if (!o->activeInHierarchy() || !o->visual || o->visual->shape != VisualHint::Shape::Box) continue;
+            const ShapeOnScreen s = shapeOnScreen(*camera, *o, height);
+            if (!s.inFront) continue;
+            if (o->name() == "Backdrop") {
+                EXPECT_TRUE(s.min.x <= 0 && s.min.y <= 0 && s.max.x >= width && s.max.y >= height)
+                    << "the backdrop covers only (" << s.min.x << ", " << s.min.y << ")-(" << s.max.x << ", "
+                    << s.max.y << ")";
+                continue;
+            }
+            for (const ScreenElement& e : elements) {
+                if (!e.button && !(e.image && coversBelow(e.image->sprite))) continue;
+                const bool apart = s.max.x <= e.min.x || s.min.x >= e.max.x || s.max.y <= e.min.y || s.min.y >= e.max.y;
+                const bool under = s.min.x >= e.min.x && s.max.x <= e.max.x && s.min.y >= e.min.y && s.max.y <= e.max.y;
+                EXPECT_TRUE(apart || under) << o->path() << " pokes out from under " << e.object->path();
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hc::test

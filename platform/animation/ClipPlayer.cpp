@@ -61,6 +61,11 @@ void ClipPlayer::onFrame() {
     if (remaining_ <= 0) stop();
 }
 
+bool crossFade(SceneObject* o, const std::string& clip) {
+    ClipPlayer* clips = o ? o->get<ClipPlayer>() : nullptr;
+    return clips && clips->crossFade(clip);
+}
+
 namespace {
 
 // A figure has one clip player: every clip its scene plays is listed there, since
