@@ -3,7 +3,10 @@
 // same session (its record replayed in-process): the picture is not blank,
 // every button the player can reach shows the button colour inside its
 // rectangle, the mission card's panel is drawn where it lies, and during play
-// the hero's colour is near the centre of the screen, his shadow at his feet.
+// the hero's colour is where he stands, near the middle of the screen, his
+// shadow at his feet.
+// In the fight the enemies show in their colour where they stand and the hero
+// covers only a small part of the picture.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -11,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +34,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRect.h"
+#include "platform/ui/ScreenStack.h"
 
 namespace hc {
 namespace {
@@ -84,6 +89,27 @@ constexpr Shot kShots[] = {
 
 class WindowScreenshotTest : public ::testing::Test {
 protected:
+    // The command that plays `shot` in the window and keeps its picture and record under dir_.
+    static std::string playCommand(const Shot& s, const std::string& extra = "") {
+        const fs::path base = dir_ / s.name;
+        return std::string(HEROCITY_BINARY) + " play --window --scene " + std::to_string(s.scene) +
+               (s.bot ? " --bot" : "") + " --frames " + std::to_string(s.frames) + extra + " --screenshot " +
+               (base.string() + ".png") + " --record " + (base.string() + ".rec") + " --prefs " +
+               (base.string() + ".sqlite") + " >/dev/null 2>>" + (dir_ / "err.txt").string() + " || exit $?; ";
+    }
+    // Runs `script` under a virtual X server; its exit status.
+    static int underXvfb(const std::string& script) {
+        return std::system(("xvfb-run -a -s '-screen 0 1280x800x24' sh -c '" + script + "'").c_str());
+    }
+    static std::string errors() {
+        std::FILE* f = std::fopen((dir_ / "err.txt").c_str(), "r");
+        std::string why;
+        char line[256];
+        while (f && std::fgets(line, sizeof line, f)) why += line;
+        if (f) std::fclose(f);
+        return why;
+    }
+
     static void SetUpTestSuite() {
         dir_ = fs::temp_directory_path() / ("herocity-window-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -92,22 +118,11 @@ protected:
             return;
         }
         std::string script;
-        for (const Shot& s : kShots) {
-            const fs::path base = dir_ / s.name;
-            script += std::string(HEROCITY_BINARY) + " play --window --scene " + std::to_string(s.scene) +
-                      (s.bot ? " --bot" : "") + " --frames " + std::to_string(s.frames) + " --screenshot " +
-                      (base.string() + ".png") + " --record " + (base.string() + ".rec") + " --prefs " +
-                      (base.string() + ".sqlite") + " >/dev/null 2>>" + (dir_ / "err.txt").string() + " || exit $?; ";
-        }
-        const std::string command = "xvfb-run -a -s '-screen 0 1280x800x24' sh -c '" + script + "'";
-        const int status = std::system(command.c_str());
+        for (const Shot& s : kShots) script += playCommand(s);
+        const int status = underXvfb(script);
         if (status != 0) {
             // Status 3: the program could not open its window, the X server did not start.
-            std::FILE* f = std::fopen((dir_ / "err.txt").c_str(), "r");
-            std::string why;
-            char line[256];
-            while (f && std::fgets(line, sizeof line, f)) why += line;
-            if (f) std::fclose(f);
+            const std::string why = errors();
             if (WEXITSTATUS(status) == 3 || why.find("no window") != std::string::npos)
                 skip_ = "no X server could be started: " + why;
             else
@@ -175,19 +190,25 @@ TEST_F(WindowScreenshotTest, PicturesShowWhatTheSceneHolds) {
         EXPECT_EQ(cardSeen, shot.card);
 
         if (shot.play) {
+            // The follow camera keeps him near the middle of the picture, in his blue.
+            const SceneObject* player = world->scene().findWithTag("Player");
+            const Camera* camera = Camera::main();
+            ASSERT_TRUE(player && camera);
+            const Vec3 middle = camera->worldToScreenPoint(player->position() + Vec3(0, 1, 0));
+            ASSERT_GT(middle.z, 0) << "the hero is behind the camera";
+            EXPECT_GT(middle.x, pic->width * 0.3f);
+            EXPECT_LT(middle.x, pic->width * 0.7f);
+            const float metre = pic->height * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f) / middle.z;
             int hero = 0, all = 0;
-            for (float y = pic->height * 0.35f; y < pic->height * 0.65f; y += 4)
-                for (float x = pic->width * 0.4f; x < pic->width * 0.6f; x += 4, ++all)
-                    // The follow camera looks at the hero's back, in his own shade: blue, if darker than a button.
+            for (float y = middle.y - 0.8f * metre; y <= middle.y + 0.6f * metre; y += 2)
+                for (float x = middle.x - 0.3f * metre; x <= middle.x + 0.3f * metre; x += 2, ++all)
+                    // In his own shade: blue, if darker than a button.
                     if (const Picture::Px p = pic->at(x, y); p.b > 80 && p.b > p.r + 50 && p.b > p.g + 40) ++hero;
-            EXPECT_GT(hero, all / 20) << "the hero's blue is not near the centre";
+            EXPECT_GT(hero, all / 20) << "the hero's blue is not where he stands";
 
             // Standing on the street, he casts a shadow: somewhere on the
             // ground just in front of his feet (towards the camera, where his
             // body does not hide it) it is darker than a few steps further on.
-            const SceneObject* player = world->scene().findWithTag("Player");
-            const Camera* camera = Camera::main();
-            ASSERT_TRUE(player && camera);
             Vec3 towards = camera->object().position() - player->position();
             towards.y = 0;
             ASSERT_GT(glm::length(towards), 0.1f);
@@ -213,6 +234,89 @@ TEST_F(WindowScreenshotTest, PicturesShowWhatTheSceneHolds) {
             EXPECT_LT(darkest, *open * 0.8f) << "no shadow under the hero";
         }
     }
+}
+
+// The session a shot's record replays to.
+std::unique_ptr<World> replayed(const fs::path& rec, long long& frames, std::string& error) {
+    const std::optional<SessionRecord> record = SessionRecord::read(rec, error);
+    return record ? Replay::replay(*record, frames, error) : nullptr;
+}
+
+// Whether the window pixel (x, y), origin bottom-left, lies on a screen element.
+bool onInterface(World& world, float x, float y) {
+    const float top = static_cast<float>(world.service<Screen>().height()) - y;
+    for (const ScreenElement& e : stackScreenElements(world))
+        if ((e.image || e.button || e.label) && x >= e.min.x && x <= e.max.x && top >= e.min.y && top <= e.max.y)
+            return true;
+    return false;
+}
+
+// Whether a pixel shows colour `c` in the sun or a little shaded (not in the dark:
+// a grey wall is not a white suit).
+bool lit(Picture::Px p, const Color& c) {
+    const float r = c.r * 255, g = c.g * 255, b = c.b * 255;
+    const float k = (static_cast<float>(p.r) * r + static_cast<float>(p.g) * g + static_cast<float>(p.b) * b) /
+                    std::max(1.f, r * r + g * g + b * b);
+    if (k < 0.8f || k > 1.25f) return false;
+    return std::max({std::fabs(static_cast<float>(p.r) - k * r), std::fabs(static_cast<float>(p.g) - k * g),
+                     std::fabs(static_cast<float>(p.b) - k * b)}) <= 30;
+}
+
+bool heroBlue(Picture::Px p) { return p.b > 90 && p.b > p.r + 60 && p.g * 100 < p.b * 62; }
+bool heroRed(Picture::Px p) { return p.r > 100 && p.r > 2 * p.g && p.r > 2 * p.b; }
+
+TEST_F(WindowScreenshotTest, TheFightShowsEnemiesAndASmallHero) {
+    // The fight after 20 s of the built-in player in scene 3 ("play").
+    long long frames = 0;
+    std::string error;
+    std::unique_ptr<World> world = replayed(dir_ / "play.rec", frames, error);
+    ASSERT_TRUE(world) << error;
+    const std::optional<Picture> pic = readPng(dir_ / "play.png");
+    ASSERT_TRUE(pic);
+    const Camera* camera = Camera::main();
+    const SceneObject* hero = world->scene().findWithTag("Player");
+    ASSERT_TRUE(camera && hero);
+    const float w = static_cast<float>(pic->width), h = static_cast<float>(pic->height);
+    auto onScreen = [&](const Vec3& s) { return s.z > 0.3f && s.x >= 0 && s.x < w && s.y >= 0 && s.y < h; };
+    const float focal = h * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);  // pixels per metre at 1 m
+
+    // Some enemy figure is seen, in its colour, where it stands (behind a wall one is not).
+    int enemiesInView = 0, enemiesSeen = 0;
+    for (const char* tag : {"Enemy", "BEnemy"})
+        for (const SceneObject* o : world->scene().findAllWithTag(tag)) {
+            if (!o->visual || o->visual->shape != VisualHint::Shape::Capsule) continue;
+            const Vec3 chest = camera->worldToScreenPoint(o->position() + Vec3(0, 1.2f, 0));
+            if (!onScreen(chest) || onInterface(*world, chest.x, chest.y)) continue;
+            ++enemiesInView;
+            const float reach = std::max(2.f, 0.2f * focal / chest.z);  // a fifth of a metre, in pixels
+            int matching = 0;
+            for (float dy = -reach; dy <= reach; dy += 1)
+                for (float dx = -reach; dx <= reach; dx += 1)
+                    if (lit(pic->at(chest.x + dx, chest.y + dy), o->visual->color)) ++matching;
+            if (matching >= 3) ++enemiesSeen;
+        }
+    EXPECT_GT(enemiesSeen, 0) << enemiesInView << " enemies in the view, none seen in its colour";
+
+    // The hero: his suit's blue and his red, inside the box he stands in on screen.
+    Vec2 lo(w, h), hi(0, 0);
+    for (float x : {-0.8f, 0.8f})
+        for (float y : {-0.1f, 2.1f})
+            for (float z : {-0.8f, 0.8f}) {
+                const Vec3 s = camera->worldToScreenPoint(hero->transformPoint(Vec3(x, y, z)));
+                if (s.z <= 0) continue;
+                lo = glm::min(lo, Vec2(s)), hi = glm::max(hi, Vec2(s));
+            }
+    int heroPixels = 0;
+    for (int y = std::max(0, static_cast<int>(lo.y)); y < std::min(pic->height, static_cast<int>(hi.y) + 1); ++y)
+        for (int x = std::max(0, static_cast<int>(lo.x)); x < std::min(pic->width, static_cast<int>(hi.x) + 1); ++x) {
+            const Picture::Px p = pic->at(static_cast<float>(x), static_cast<float>(y));
+            if ((heroBlue(p) || heroRed(p)) && !onInterface(*world, static_cast<float>(x), static_cast<float>(y)))
+                ++heroPixels;
+        }
+    EXPECT_GT(heroPixels, 0) << "the hero is not in the picture";
+    EXPECT_LE(heroPixels, 0.06f * w * h) << "the hero covers " << 100.f * static_cast<float>(heroPixels) / (w * h)
+                                         << "% of the picture";
+
 }
 
 TEST_F(WindowScreenshotTest, RecordedSessionReplaysToTheDigestItClosedWith) {
