@@ -5,8 +5,9 @@
 // rectangle, the mission card's panel is drawn where it lies, and during play
 // the hero's colour is where he stands, near the middle of the screen, his
 // shadow at his feet.
-// In the fight the enemies show in their colour where they stand and the hero
-// covers only a small part of the picture.
+// In the fight the enemies show in their colour where they stand, the hero
+// covers only a small part of the picture, and with the Laser key pressed the
+// beams show in their colour along the lines the rules give them.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "app/Record.h"
+#include "app/ButtonKeys.h"
 #include "app/Replay.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -32,6 +34,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Line.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRect.h"
 #include "platform/ui/ScreenStack.h"
@@ -190,21 +193,27 @@ TEST_F(WindowScreenshotTest, PicturesShowWhatTheSceneHolds) {
         EXPECT_EQ(cardSeen, shot.card);
 
         if (shot.play) {
-            // The follow camera keeps him near the middle of the picture, in his blue.
             const SceneObject* player = world->scene().findWithTag("Player");
             const Camera* camera = Camera::main();
             ASSERT_TRUE(player && camera);
-            const Vec3 middle = camera->worldToScreenPoint(player->position() + Vec3(0, 1, 0));
-            ASSERT_GT(middle.z, 0) << "the hero is behind the camera";
-            EXPECT_GT(middle.x, pic->width * 0.3f);
-            EXPECT_LT(middle.x, pic->width * 0.7f);
-            const float metre = pic->height * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f) / middle.z;
+            // Where the follow camera shows the hero: his body's box through the main camera.
+            Vec2 lo(1e9f), hi(-1e9f);
+            for (const float x : {-0.4f, 0.4f})
+                for (const float y : {0.0f, 1.8f})
+                    for (const float z : {-0.4f, 0.4f}) {
+                        const Vec3 at = camera->worldToScreenPoint(player->transformPoint(Vec3(x, y, z)));
+                        lo = glm::min(lo, Vec2(at.x, at.y));
+                        hi = glm::max(hi, Vec2(at.x, at.y));
+                    }
+            EXPECT_GT(lo.x, pic->width * 0.35f) << "the hero is not in the middle";
+            EXPECT_LT(hi.x, pic->width * 0.65f) << "the hero is not in the middle";
+            EXPECT_LT(hi.y, pic->height * 0.55f) << "the hero is not low on the screen";
             int hero = 0, all = 0;
-            for (float y = middle.y - 0.8f * metre; y <= middle.y + 0.6f * metre; y += 2)
-                for (float x = middle.x - 0.3f * metre; x <= middle.x + 0.3f * metre; x += 2, ++all)
-                    // In his own shade: blue, if darker than a button.
+            for (float y = lo.y; y < hi.y; y += 3)
+                for (float x = lo.x; x < hi.x; x += 3, ++all)
+                    // His back, in his own shade: blue, if darker than a button.
                     if (const Picture::Px p = pic->at(x, y); p.b > 80 && p.b > p.r + 50 && p.b > p.g + 40) ++hero;
-            EXPECT_GT(hero, all / 20) << "the hero's blue is not where he stands";
+            EXPECT_GT(hero, all / 20) << "the hero's blue is not where the camera shows him";
 
             // Standing on the street, he casts a shadow: somewhere on the
             // ground just in front of his feet (towards the camera, where his
@@ -251,6 +260,14 @@ bool onInterface(World& world, float x, float y) {
     return false;
 }
 
+// The key of the reachable button bound to `operation`, as the window captions it.
+std::optional<std::string> keyOf(World& world, std::string_view operation) {
+    for (const ScreenElement& e : stackScreenElements(world))
+        if (e.button && !e.covered && e.button->pressable() && e.button->operationName() == operation)
+            if (std::string key = ButtonKeys::keyOf(*e.button); !key.empty()) return key;
+    return std::nullopt;
+}
+
 // Whether a pixel shows colour `c` in the sun or a little shaded (not in the dark:
 // a grey wall is not a white suit).
 bool lit(Picture::Px p, const Color& c) {
@@ -260,6 +277,16 @@ bool lit(Picture::Px p, const Color& c) {
     if (k < 0.8f || k > 1.25f) return false;
     return std::max({std::fabs(static_cast<float>(p.r) - k * r), std::fabs(static_cast<float>(p.g) - k * g),
                      std::fabs(static_cast<float>(p.b) - k * b)}) <= 30;
+}
+
+// Whether a pixel glows in the hue of colour `c`: bright in c's strongest channel, well above the others.
+bool ofHue(Picture::Px p, const Color& c) {
+    const int v[] = {p.r, p.g, p.b};
+    const float k[] = {c.r, c.g, c.b};
+    const std::size_t top = static_cast<std::size_t>(std::max_element(k, k + 3) - k);
+    for (std::size_t i = 0; i < 3; ++i)
+        if (i != top && v[top] < v[i] + 40) return false;
+    return v[top] > 180;
 }
 
 bool heroBlue(Picture::Px p) { return p.b > 90 && p.b > p.r + 60 && p.g * 100 < p.b * 62; }
@@ -317,6 +344,41 @@ TEST_F(WindowScreenshotTest, TheFightShowsEnemiesAndASmallHero) {
     EXPECT_LE(heroPixels, 0.06f * w * h) << "the hero covers " << 100.f * static_cast<float>(heroPixels) / (w * h)
                                          << "% of the picture";
 
+}
+
+TEST_F(WindowScreenshotTest, TheLaserKeyLightsTheBeamsWhereTheyRun) {
+    // The fight of "play" again, with the Laser key pressed 15 frames before the
+    // last: the hero's beams show in their colour along their lines.
+    long long frames = 0;
+    std::string error;
+    std::unique_ptr<World> world = replayed(dir_ / "play.rec", frames, error);
+    ASSERT_TRUE(world) << error;
+    const std::optional<std::string> laser = keyOf(*world, "B_Fire");
+    ASSERT_TRUE(laser) << "no Laser button to press";
+    world.reset();  // one world at a time
+    const Shot shot{"laser", 3, true, 1200, false, true};
+    ASSERT_EQ(underXvfb(playCommand(shot, " --key " + *laser + "@1185")), 0) << errors();
+    const std::unique_ptr<World> lit = replayed(dir_ / "laser.rec", frames, error);
+    ASSERT_TRUE(lit) << error;
+    const std::optional<Picture> beamPic = readPng(dir_ / "laser.png");
+    ASSERT_TRUE(beamPic);
+    const Camera* litCamera = Camera::main();
+    ASSERT_TRUE(litCamera);
+    const float w = static_cast<float>(beamPic->width), h = static_cast<float>(beamPic->height);
+    auto onScreen = [&](const Vec3& s) { return s.z > 0.3f && s.x >= 0 && s.x < w && s.y >= 0 && s.y < h; };
+    int samples = 0, glowing = 0;
+    for (const Line* line : lit->scene().findAll<Line>()) {
+        if (!line->enabled() || line->points.size() < 2 || line->object().root()->tag() != "Player") continue;
+        const Color c = line->color;
+        for (float t = 0.02f; t < 1; t += 0.02f) {
+            const Vec3 s = litCamera->worldToScreenPoint(line->points[0] + (line->points[1] - line->points[0]) * t);
+            if (!onScreen(s) || onInterface(*lit, s.x, s.y)) continue;
+            ++samples;
+            if (ofHue(beamPic->at(s.x, s.y), c)) ++glowing;
+        }
+    }
+    ASSERT_GT(samples, 0) << "no beam of the hero lies in the view while the Laser key is held";
+    EXPECT_GE(glowing, samples / 2) << glowing << " of " << samples << " points along the beams show its colour";
 }
 
 TEST_F(WindowScreenshotTest, RecordedSessionReplaysToTheDigestItClosedWith) {
