@@ -11,17 +11,33 @@
 #include "platform/core/SceneCatalogue.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/World.h"
+#include "platform/ui/MaterialLibrary.h"
 
 namespace hc {
 
 namespace {
 
+// A material field naming a material the material file does not define draws nothing new.
+void materialNames(const Component& c, const MaterialLibrary& materials, std::vector<ContentError>& out) {
+    for (const FieldInfo& f : c.classInfo().fields) {
+        if (f.kind != FieldKind::Material) continue;
+        const std::string name = f.get(c).toString();
+        if (name.empty() || materials.colorOf(name)) continue;
+        out.push_back(ContentError::about(c, f.name, "names the material \"" + name + "\", which " +
+                                                         MaterialLibrary::kFile + " does not define",
+                                          suggestionFix(name, materials.names(), "materials") + " (or add \"" + name +
+                                              "\" to " + MaterialLibrary::kFile + ")"));
+    }
+}
+
 // What the classes of a loaded scene report about it beyond field kinds.
-std::vector<ContentError> classChecks(const Scene& scene, const std::string& file) {
+std::vector<ContentError> classChecks(const Scene& scene, const std::string& file, const MaterialLibrary& materials) {
     std::vector<ContentError> found;
     for (const SceneObject* o : scene.allObjects())
-        for (const auto& c : o->components())
+        for (const auto& c : o->components()) {
             if (c->classInfo().check) c->classInfo().check(*c, found);
+            if (materials.present()) materialNames(*c, materials, found);
+        }
     for (ContentError& e : found)
         if (e.file.empty()) e.file = file;
     return found;
@@ -38,6 +54,8 @@ std::vector<std::string> ContentCheck::problems() {
     std::vector<ContentError> catalogueErrors;
     const SceneCatalogue catalogue = SceneCatalogue::load(dir_, catalogueErrors);
     for (const ContentError& err : catalogueErrors) out.push_back(err.toString());
+    const MaterialLibrary materials(dir_);
+    for (const ContentError& err : materials.errors()) out.push_back(err.toString());
     for (const SceneEntry& e : catalogue.entries()) {
         ++scenes_;
         const std::filesystem::path file = dir_ / e.file;
@@ -50,7 +68,7 @@ std::vector<std::string> ContentCheck::problems() {
         Scene scene(&world, e.name, e.index, false);
         ContentLoader loader(&world.templates());
         for (const ContentError& err : loader.loadFile(scene, file, e.file)) out.push_back(err.toString());
-        for (const ContentError& err : classChecks(scene, e.file)) out.push_back(err.toString());
+        for (const ContentError& err : classChecks(scene, e.file, materials)) out.push_back(err.toString());
         scene.tearDown();
     }
     for (const std::string& name : world.templates().names()) {

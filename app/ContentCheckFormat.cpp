@@ -173,7 +173,8 @@ std::optional<std::string> ContentFormat::format(std::string_view text, std::str
 std::vector<std::filesystem::path> ContentFormat::contentFiles(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> out;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(dir / "catalogue.json", ec)) out.push_back(dir / "catalogue.json");
+    for (const char* file : {"catalogue.json", "materials.json"})
+        if (std::filesystem::is_regular_file(dir / file, ec)) out.push_back(dir / file);
     for (const char* sub : {"scenes", "templates", "animators"}) {
         std::vector<std::filesystem::path> files;
         for (const auto& f : std::filesystem::directory_iterator(dir / sub, ec))

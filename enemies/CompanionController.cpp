@@ -37,13 +37,12 @@ namespace {
 
 void checkCompanion(const CompanionController& c, std::vector<ContentError>& out) {
     using namespace checks;
-    require(c, out, "player", c.player, "the hero");
     if (!c.object().getByName("Animator"))
         problem(c, out, "", "the companion has no Animator (\"isPunch\")", "add one to " + c.object().path());
 }
 
 const Registration<CompanionController> registration("CompanionController", [](ClassBuilder<CompanionController>& c) {
-    c.field("player", &CompanionController::player);
+    c.field("player", &CompanionController::player, required("the hero"));
     c.field("hitsound", &CompanionController::hitsound);
     c.field("bloodparticles", &CompanionController::bloodparticles);
     c.field("companiondistance", &CompanionController::companiondistance);

@@ -17,15 +17,10 @@ void EnemyAttackController::onFrame() {
 
 namespace {
 
-void checkRay(const EnemyAttackController& a, std::vector<ContentError>& out) {
-    checks::require(a, out, "raycube", a.raycube, "the origin and direction of the reach ray");
-}
-
 const Registration<EnemyAttackController> registration("EnemyAttackController",
                                                        [](ClassBuilder<EnemyAttackController>& c) {
-    c.field("raycube", &EnemyAttackController::raycube);
+    c.field("raycube", &EnemyAttackController::raycube, required("the origin and direction of the reach ray"));
     c.field("frontoffSets", &EnemyAttackController::frontoffSets);
-    c.check(&checkRay);
 });
 
 }  // namespace

@@ -20,7 +20,6 @@ namespace {
 
 void checkSwitch(const asdasdasd& s, std::vector<ContentError>& out) {
     using namespace checks;
-    require(s, out, "waterfall", s.waterfall, "what a tap switches on");
     const SceneObject& self = s.object();
     if (!self.get<Collider>())
         problem(s, out, "", "no collider on its object: a tap can never reach it",
@@ -28,7 +27,7 @@ void checkSwitch(const asdasdasd& s, std::vector<ContentError>& out) {
 }
 
 const Registration<asdasdasd> registration("asdasdasd", [](ClassBuilder<asdasdasd>& c) {
-    c.field("waterfall", &asdasdasd::waterfall);
+    c.field("waterfall", &asdasdasd::waterfall, required("what a tap switches on"));
     c.field("water", &asdasdasd::water);
     c.check(&checkSwitch);
 });

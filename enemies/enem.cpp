@@ -15,13 +15,8 @@ void enem::onFrame() {
 
 namespace {
 
-void checkDrift(const enem& e, std::vector<ContentError>& out) {
-    checks::require(e, out, "Target", e.Target, "where the prop drifts to");
-}
-
 const Registration<enem> registration("enem", [](ClassBuilder<enem>& c) {
-    c.field("Target", &enem::Target);
-    c.check(&checkDrift);
+    c.field("Target", &enem::Target, required("where the prop drifts to"));
 });
 
 }  // namespace

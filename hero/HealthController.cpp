@@ -43,10 +43,6 @@ void checkDisplay(const HealthController& h, std::vector<ContentError>& out) {
     for (const auto& [field, ref] : markers)
         if (const SceneObject* m = require(h, out, field, *ref, "a life marker"))
             requireComponent(h, out, field, *m, "Renderer", "its material shows the marker used");
-    require(h, out, "buttons", h.buttons, "hidden on failure");
-    require(h, out, "joystick", h.joystick, "hidden on failure");
-    if (const SceneObject* hero = require(h, out, "superman", h.superman, "plays \"death\" on failure"))
-        requireComponent(h, out, "superman", *hero, "ClipPlayer", "the \"death\" clip");
     if (!h.object().getByName("GameDialogs"))
         problem(h, out, "", "no GameDialogs beside the display (the failure dialog it opens)",
                 "add GameDialogs to " + h.object().path());
@@ -60,9 +56,10 @@ const Registration<HealthController> registration("HealthController", [](ClassBu
     c.field("life5", &HealthController::life5);
     c.field("life6", &HealthController::life6);
     c.field("life7", &HealthController::life7);
-    c.field("buttons", &HealthController::buttons);
-    c.field("joystick", &HealthController::joystick);
-    c.field("superman", &HealthController::superman);
+    c.field("buttons", &HealthController::buttons, required("hidden on failure"));
+    c.field("joystick", &HealthController::joystick, required("hidden on failure"));
+    c.field("superman", &HealthController::superman,
+        required("plays \"death\" on failure").carrying("ClipPlayer", "the \"death\" clip"));
     c.field("theNewMaterial", &HealthController::theNewMaterial);
     c.sequence("lvlfailed", &HealthController::lvlfailed);
     c.flag("lifecounter", &HealthController::lifecounter);

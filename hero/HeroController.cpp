@@ -325,11 +325,6 @@ void checkHero(const HeroController& h, std::vector<ContentError>& out) {
         b && b->childCount() < 8)
         problem(h, out, "btns", b->path() + " has " + std::to_string(b->childCount()) + " children, not 8",
                 "give it the eight action buttons; child 6 is the one shown in flight");
-    require(h, out, "pasuebtn", h.pasuebtn, "the pause button hidden at the end");
-    require(h, out, "joysticks", h.joysticks, "the joysticks hidden at the end");
-    require(h, out, "cashbar", h.cashbar, "shown while flying");
-    if (const SceneObject* k = require(h, out, "KilledEnemies", h.KilledEnemies.objectRef(), "the kill counter"))
-        requireComponent(h, out, "KilledEnemies", *k, "Label", "the kill counter's text");
     const std::pair<const char*, const ObjectRef*> limbs[] = {
         {"rightpunch", &h.rightpunch}, {"leftpunch", &h.leftpunch}, {"rightkick", &h.rightkick}, {"leftkick", &h.leftkick}};
     for (const auto& [field, ref] : limbs)
@@ -375,14 +370,15 @@ const Registration<HeroController> registration("HeroController", [](ClassBuilde
     c.field("leftpunch", &HeroController::leftpunch);
     c.field("rightkick", &HeroController::rightkick);
     c.field("leftkick", &HeroController::leftkick);
-    c.field("KilledEnemies", &HeroController::KilledEnemies);
+    c.field("KilledEnemies", &HeroController::KilledEnemies,
+        required("the kill counter").carrying("Label", "the kill counter's text"));
     c.field("punchsound", &HeroController::punchsound);
     c.field("hitsound", &HeroController::hitsound);
     c.field("cashcollection", &HeroController::cashcollection);
     c.field("btns", &HeroController::btns);
-    c.field("pasuebtn", &HeroController::pasuebtn);
-    c.field("joysticks", &HeroController::joysticks);
-    c.field("cashbar", &HeroController::cashbar);
+    c.field("pasuebtn", &HeroController::pasuebtn, required("the pause button hidden at the end"));
+    c.field("joysticks", &HeroController::joysticks, required("the joysticks hidden at the end"));
+    c.field("cashbar", &HeroController::cashbar, required("shown while flying"));
     c.field("EyeLasers", &HeroController::EyeLasers);
     c.field("cashvalue", &HeroController::cashvalue);
     c.field("glidegravity", &HeroController::glidegravity);

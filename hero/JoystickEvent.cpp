@@ -79,14 +79,9 @@ Sequence JoystickEvent::againtrue() {
 
 namespace {
 
-void checkJoystickEvent(const JoystickEvent& j, std::vector<ContentError>& out) {
-    if (const SceneObject* hero = checks::require(j, out, "person", j.person, "the hero whose states the stick picks"))
-        checks::requireComponent(j, out, "person", *hero, "Animator", "the hero's locomotion states");
-}
-
 const Registration<JoystickEvent> registration("JoystickEvent", [](ClassBuilder<JoystickEvent>& c) {
-    c.field("person", &JoystickEvent::person);
-    c.check(&checkJoystickEvent);
+    c.field("person", &JoystickEvent::person,
+        required("the hero whose states the stick picks").carrying("Animator", "the hero's locomotion states"));
     c.sequence("againtrue", &JoystickEvent::againtrue);
 });
 

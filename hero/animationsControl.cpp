@@ -177,15 +177,6 @@ namespace {
 
 void checkSurroundings(const animationsControl& a, std::vector<ContentError>& out) {
     using namespace checks;
-    require(a, out, "joystickup", a.joystickup, "the climbing joystick");
-    require(a, out, "joystickfake", a.joystickfake, "the joystick shown during a climb");
-    require(a, out, "joystickorg", a.joystickorg, "the movement joystick");
-    require(a, out, "climb1Position", a.climb1Position, "the pose at the foot of the wall");
-    if (const SceneObject* cam = require(a, out, "MainCamera", a.MainCamera, "the failure dialog of a roof fall"))
-        requireComponent(a, out, "MainCamera", *cam, "GameDialogs", "the failure dialog of a roof fall");
-    require(a, out, "buttons", a.buttons, "the action buttons hidden in water");
-    require(a, out, "warning", a.warning, "the blinking alarm sign");
-    require(a, out, "warningsound", a.warningsound, "the alarm sound");
     const SceneObject& self = a.object();
     if (!self.getByName("ClipPlayer"))
         problem(a, out, "", "the hero has no ClipPlayer (\"jumpStand\", \"climbstop\", \"dieforward\", \"idle\")",
@@ -195,14 +186,15 @@ void checkSurroundings(const animationsControl& a, std::vector<ContentError>& ou
 }
 
 const Registration<animationsControl> registration("animationsControl", [](ClassBuilder<animationsControl>& c) {
-    c.field("joystickup", &animationsControl::joystickup);
-    c.field("joystickfake", &animationsControl::joystickfake);
-    c.field("joystickorg", &animationsControl::joystickorg);
-    c.field("climb1Position", &animationsControl::climb1Position);
+    c.field("joystickup", &animationsControl::joystickup, required("the climbing joystick"));
+    c.field("joystickfake", &animationsControl::joystickfake, required("the joystick shown during a climb"));
+    c.field("joystickorg", &animationsControl::joystickorg, required("the movement joystick"));
+    c.field("climb1Position", &animationsControl::climb1Position, required("the pose at the foot of the wall"));
     c.field("fall", &animationsControl::fall);
     c.field("deathsound", &animationsControl::deathsound);
-    c.field("MainCamera", &animationsControl::MainCamera);
-    c.field("buttons", &animationsControl::buttons);
+    c.field("MainCamera", &animationsControl::MainCamera,
+        required("the failure dialog of a roof fall").carrying("GameDialogs", "the failure dialog of a roof fall"));
+    c.field("buttons", &animationsControl::buttons, required("the action buttons hidden in water"));
     c.field("alarm", &animationsControl::alarm);
     c.field("Enemy1", &animationsControl::Enemy1);
     c.field("Enemy2", &animationsControl::Enemy2);
@@ -215,8 +207,8 @@ const Registration<animationsControl> registration("animationsControl", [](Class
     c.field("Enemy1fake", &animationsControl::Enemy1fake);
     c.field("Enemy2fake", &animationsControl::Enemy2fake);
     c.field("Enemy3fake", &animationsControl::Enemy3fake);
-    c.field("warning", &animationsControl::warning);
-    c.field("warningsound", &animationsControl::warningsound);
+    c.field("warning", &animationsControl::warning, required("the blinking alarm sign"));
+    c.field("warningsound", &animationsControl::warningsound, required("the alarm sound"));
     c.sequence("co_Climb", &animationsControl::co_Climb);
     c.sequence("co_Climb2", &animationsControl::co_Climb2);
     c.sequence("death", &animationsControl::death);

@@ -74,11 +74,6 @@ namespace {
 
 void checkHealth(const herohealth& h, std::vector<ContentError>& out) {
     using namespace checks;
-    require(h, out, "buttons", h.buttons, "hidden on failure");
-    require(h, out, "joystick", h.joystick, "hidden on failure");
-    require(h, out, "pausebtn", h.pausebtn, "hidden on failure");
-    if (const SceneObject* bar = require(h, out, "healthbar", h.healthbar.objectRef(), "shows the health"))
-        requireComponent(h, out, "healthbar", *bar, "Image", "its fill amount is the health");
     if ((sceneHas(h, "CitizensController") || sceneHas(h, "TrafficController")))
         if (const SceneObject* m = require(h, out, "killmessage", h.killmessage.objectRef(),
                                            "says why shooting a citizen or the traffic failed the mission"))
@@ -92,11 +87,12 @@ void checkHealth(const herohealth& h, std::vector<ContentError>& out) {
 
 const Registration<herohealth> registration("herohealth", [](ClassBuilder<herohealth>& c) {
     c.field("lifecount", &herohealth::lifecount);
-    c.field("buttons", &herohealth::buttons);
-    c.field("pausebtn", &herohealth::pausebtn);
+    c.field("buttons", &herohealth::buttons, required("hidden on failure"));
+    c.field("pausebtn", &herohealth::pausebtn, required("hidden on failure"));
     c.field("carcontrols", &herohealth::carcontrols);
-    c.field("joystick", &herohealth::joystick);
-    c.field("healthbar", &herohealth::healthbar);
+    c.field("joystick", &herohealth::joystick, required("hidden on failure"));
+    c.field("healthbar", &herohealth::healthbar,
+        required("shows the health").carrying("Image", "its fill amount is the health"));
     c.field("killmessage", &herohealth::killmessage);
     c.sequence("lvlfailed", &herohealth::lvlfailed);
     c.sequence("lvlfailed1", &herohealth::lvlfailed1);

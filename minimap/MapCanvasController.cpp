@@ -10,6 +10,7 @@
 #include "minimap/MapMarker.h"
 #include "minimap/MarkerGroup.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -118,10 +119,7 @@ void MapCanvasController::checkIn(MapMarker& marker) {
 
 namespace {
 
-void problem(const Component& c, std::vector<ContentError>& out, const std::string& field, const std::string& message,
-             const std::string& fix) {
-    out.push_back(ContentError::about(c, field, message, fix));
-}
+using checks::problem;
 
 void checkMap(const MapCanvasController& map, std::vector<ContentError>& out) {
     const SceneObject& root = map.object();

@@ -12,6 +12,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -276,17 +277,7 @@ namespace {
 
 // --- content check --------------------------------------------------------
 
-void problem(const lvlStart& d, std::vector<ContentError>& out, const std::string& field, const std::string& message,
-             const std::string& fix) {
-    out.push_back(ContentError::about(d, field, message, fix));
-}
-
-void requireRef(const lvlStart& d, std::vector<ContentError>& out, const char* field, const ObjectRef& ref,
-                const std::string& why) {
-    if (!ref.get())
-        problem(d, out, field, "no " + std::string(field) + " (" + why + ")",
-                "set \"" + std::string(field) + "\" to the path of that object");
-}
+using checks::problem;
 
 void requireOwn(const lvlStart& d, std::vector<ContentError>& out, const char* cls, const std::string& why) {
     if (!d.object().getByName(cls))
@@ -321,15 +312,6 @@ void checkMinimap(const lvlStart& d, std::vector<ContentError>& out) {
 
 void checkDirector(const lvlStart& d, std::vector<ContentError>& out) {
     const int index = d.object().scene() ? d.object().scene()->buildIndex() : -1;
-    requireRef(d, out, "MD", d.MD, "the mission card the opening shows and the play button hides");
-    requireRef(d, out, "timebg", d.timebg, "hidden when the scene starts");
-    requireRef(d, out, "target", d.target, "hidden at start, shown when play starts");
-    requireRef(d, out, "lifebg", d.lifebg, "hidden at start, shown when play starts");
-    requireRef(d, out, "pause", d.pause, "hidden at start, shown when play starts");
-    requireRef(d, out, "hero", d.hero, "shown when play starts");
-    requireRef(d, out, "buttons", d.buttons, "the action buttons shown when play starts");
-    requireRef(d, out, "joyssticks", d.joyssticks, "the joysticks shown when play starts");
-    requireRef(d, out, "map", d.map, "the minimap switched on when play starts");
     checkMinimap(d, out);
     requireOwn(d, out, "TimeController", "the level timer the play button starts");
     if (isMissionScene(index)) requireOwn(d, out, kSpawner, "the enemy waves the play button starts");
@@ -372,15 +354,15 @@ void checkDirector(const lvlStart& d, std::vector<ContentError>& out) {
 }
 
 const Registration<lvlStart> registration("lvlStart", [](ClassBuilder<lvlStart>& c) {
-    c.field("hero", &lvlStart::hero);
-    c.field("buttons", &lvlStart::buttons);
-    c.field("joyssticks", &lvlStart::joyssticks);
-    c.field("MD", &lvlStart::MD);
-    c.field("timebg", &lvlStart::timebg);
-    c.field("target", &lvlStart::target);
-    c.field("lifebg", &lvlStart::lifebg);
-    c.field("pause", &lvlStart::pause);
-    c.field("map", &lvlStart::map);
+    c.field("hero", &lvlStart::hero, required("shown when play starts"));
+    c.field("buttons", &lvlStart::buttons, required("the action buttons shown when play starts"));
+    c.field("joyssticks", &lvlStart::joyssticks, required("the joysticks shown when play starts"));
+    c.field("MD", &lvlStart::MD, required("the mission card the opening shows and the play button hides"));
+    c.field("timebg", &lvlStart::timebg, required("hidden when the scene starts"));
+    c.field("target", &lvlStart::target, required("hidden at start, shown when play starts"));
+    c.field("lifebg", &lvlStart::lifebg, required("hidden at start, shown when play starts"));
+    c.field("pause", &lvlStart::pause, required("hidden at start, shown when play starts"));
+    c.field("map", &lvlStart::map, required("the minimap switched on when play starts"));
     c.field("enemyFake", &lvlStart::enemyFake);
     c.field("blastparticles", &lvlStart::blastparticles);
     c.field("newposition", &lvlStart::newposition);

@@ -11,6 +11,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -21,7 +22,6 @@
 #include "vehicles/fireController.h"
 
 namespace hc {
-
 
 namespace {
 
@@ -457,15 +457,8 @@ Sequence CarController::DriveCarLevel7() {
 
 namespace {
 
-void problem(const CarController& c, std::vector<ContentError>& out, const std::string& field, const std::string& message,
-             const std::string& fix) {
-    out.push_back(ContentError::about(c, field, message, fix));
-}
-
-void require(const CarController& c, std::vector<ContentError>& out, const char* field, const SceneObject* target,
-             const std::string& what) {
-    vehicles::requireSet(c, out, field, target, what.c_str());
-}
+using checks::problem;
+using checks::require;
 
 struct Need {
     const char* field;
@@ -527,23 +520,6 @@ const std::vector<DestinationNeeds>& destinationNeeds() {
 }
 
 void check(const CarController& c, std::vector<ContentError>& out) {
-    require(c, out, "player", c.player.get(), "the hero");
-    require(c, out, "carcontrols", c.carcontrols.get(), "the car's driving controls");
-    require(c, out, "joysticks", c.joysticks.get(), "the hero's on-foot joystick");
-    require(c, out, "carcamera", c.carcamera.get(), "the camera following the car");
-    require(c, out, "car", c.car.get(), "the drivable car");
-    require(c, out, "peronbtn", c.peronbtn.get(), "the leave-car button");
-    require(c, out, "redcardummy", c.redcardummy.get(), "the parked dummy of this car");
-    require(c, out, "pbtn", c.pbtn.get(), "the pause button");
-    require(c, out, "racecontrols", c.racecontrols.get(), "the race-control panel hidden on failure");
-    require(c, out, "alljoysticks", c.alljoysticks.get(), "the panel of every joystick");
-    require(c, out, "allbuttons", c.allbuttons.get(), "the panel of every action button");
-    require(c, out, "map", c.map.get(), "the minimap panel");
-    require(c, out, "message", c.message.object(), "a text showing the citizen failure");
-    require(c, out, "message2", c.message2.object(), "a text showing the wreck failure");
-    require(c, out, "lifescar", c.lifescar.get(), "the car's health display");
-    require(c, out, "lifeperson", c.lifeperson.get(), "the hero's health display");
-    require(c, out, "healthbar", c.healthbar.object(), "an Image showing the car's life");
     if (c.message.object() && !c.message.get())
         problem(c, out, "message", "message points at an object without a Label", "give that object a Label");
     if (c.message2.object() && !c.message2.get())
@@ -565,26 +541,53 @@ void check(const CarController& c, std::vector<ContentError>& out) {
             require(c, out, n.field, (c.*n.ref).get(),
                     std::string(n.what) + ", which the \"" + d.name + "\" trigger of this scene uses");
     }
-    if (c.scene().buildIndex() == 6 && c.person1.get() && !c.person1.get()->child(0))
-        problem(c, out, "person1", "the enemy car has no body child holding its five parts",
-                "give " + c.person1.get()->path() + " a first child with five part children");
+    if (c.scene().buildIndex() == kChaseScene && c.person1.get()) {
+        const SceneObject* body = c.person1.get()->child(0);
+        if (!body)
+            problem(c, out, "person1", "the enemy car has no body child holding its five parts",
+                    "give " + c.person1.get()->path() + " a first child with five part children");
+        // Each hit writes theNewMaterial on the next part's Renderer: a part without one, or
+        // one that draws nothing, never shows the damage.
+        for (std::size_t part = 0; body && part < 5; ++part) {
+            const SceneObject* piece = body->child(part);
+            if (!piece) {
+                problem(c, out, "person1", body->path() + " has no part " + std::to_string(part) +
+                                               " (the enemy car's parts take theNewMaterial hit by hit)",
+                        "give " + body->path() + " five part children");
+                continue;
+            }
+            if (!piece->get<Renderer>())
+                problem(c, out, "theNewMaterial",
+                        "the enemy car's part " + piece->path() + " has no Renderer, so theNewMaterial written on "
+                        "it shows nowhere",
+                        "add a Renderer (with the part's own material) to " + piece->path());
+            else if (!piece->visual || piece->visual->shape == VisualHint::Shape::None)
+                problem(c, out, "theNewMaterial",
+                        "the enemy car's part " + piece->path() + " draws nothing (no visual), so theNewMaterial "
+                        "written on it shows nowhere",
+                        "give " + piece->path() + " a \"visual\"");
+        }
+        if (c.theNewMaterial.name.empty())
+            problem(c, out, "theNewMaterial", "theNewMaterial is not set (the enemy car's damaged look)",
+                    "set \"theNewMaterial\" to a material name");
+    }
 }
 
 const Registration<CarController> registration("CarController", [](ClassBuilder<CarController>& c) {
-    c.field("player", &CarController::player);
-    c.field("carcontrols", &CarController::carcontrols);
-    c.field("joysticks", &CarController::joysticks);
-    c.field("carcamera", &CarController::carcamera);
-    c.field("car", &CarController::car);
-    c.field("peronbtn", &CarController::peronbtn);
-    c.field("redcardummy", &CarController::redcardummy);
-    c.field("pbtn", &CarController::pbtn);
-    c.field("racecontrols", &CarController::racecontrols);
-    c.field("alljoysticks", &CarController::alljoysticks);
-    c.field("allbuttons", &CarController::allbuttons);
-    c.field("map", &CarController::map);
-    c.field("message", &CarController::message);
-    c.field("message2", &CarController::message2);
+    c.field("player", &CarController::player, required("the hero"));
+    c.field("carcontrols", &CarController::carcontrols, required("the car's driving controls"));
+    c.field("joysticks", &CarController::joysticks, required("the hero's on-foot joystick"));
+    c.field("carcamera", &CarController::carcamera, required("the camera following the car"));
+    c.field("car", &CarController::car, required("the drivable car"));
+    c.field("peronbtn", &CarController::peronbtn, required("the leave-car button"));
+    c.field("redcardummy", &CarController::redcardummy, required("the parked dummy of this car"));
+    c.field("pbtn", &CarController::pbtn, required("the pause button"));
+    c.field("racecontrols", &CarController::racecontrols, required("the race-control panel hidden on failure"));
+    c.field("alljoysticks", &CarController::alljoysticks, required("the panel of every joystick"));
+    c.field("allbuttons", &CarController::allbuttons, required("the panel of every action button"));
+    c.field("map", &CarController::map, required("the minimap panel"));
+    c.field("message", &CarController::message, required("a text showing the citizen failure"));
+    c.field("message2", &CarController::message2, required("a text showing the wreck failure"));
     c.field("person1", &CarController::person1);
     c.field("person2", &CarController::person2);
     c.field("person3", &CarController::person3);
@@ -596,13 +599,13 @@ const Registration<CarController> registration("CarController", [](ClassBuilder<
     c.field("oldmannewpos", &CarController::oldmannewpos);
     c.field("blastparticles", &CarController::blastparticles);
     c.field("theNewMaterial", &CarController::theNewMaterial);
-    c.field("lifescar", &CarController::lifescar);
-    c.field("lifeperson", &CarController::lifeperson);
+    c.field("lifescar", &CarController::lifescar, required("the car's health display"));
+    c.field("lifeperson", &CarController::lifeperson, required("the hero's health display"));
     c.field("newdummycar", &CarController::newdummycar);
     c.field("newdummycar2", &CarController::newdummycar2);
     c.field("dummygreencar", &CarController::dummygreencar);
     c.field("gunuse", &CarController::gunuse);
-    c.field("healthbar", &CarController::healthbar);
+    c.field("healthbar", &CarController::healthbar, required("an Image showing the car's life"));
     c.field("lifecar", &CarController::lifecar);
     c.field("enemycarlife", &CarController::enemycarlife);
     c.field("ourlifeend", &CarController::ourlifeend);

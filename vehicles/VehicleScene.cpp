@@ -95,13 +95,6 @@ void leaveVehicle(const Component& by, const SceneObject* vehicle, const Vehicle
     for (const ObjectRef* o : exit.after) setShown(*o, false);
 }
 
-void requireSet(const Component& c, std::vector<ContentError>& out, const char* field, const SceneObject* target,
-                const char* what) {
-    if (target) return;
-    out.push_back(ContentError::about(c, field, std::string(field) + " is not set (" + what + ")",
-                                      std::string("set \"") + field + "\" to the path of " + what));
-}
-
 void requireExitPoint(const Component& c, std::vector<ContentError>& out, const char* vehicle) {
     if (c.object().child(0)) return;
     out.push_back(ContentError::about(c, "", std::string("the ") + vehicle + " has no first child (its exit point)",

@@ -57,11 +57,8 @@ struct VehicleExit {
 // may run after this returns.
 void leaveVehicle(const Component& by, const SceneObject* vehicle, const VehicleExit& exit);
 
-// Content checks of a vehicle component: a problem for the reference `field`
-// when `target` is unset, saying it should name `what`; and one when the
-// vehicle has no first child, its exit point.
-void requireSet(const Component& c, std::vector<ContentError>& out, const char* field, const SceneObject* target,
-                const char* what);
+// The content check of a vehicle component: a problem when the vehicle has no
+// first child, its exit point.
 void requireExitPoint(const Component& c, std::vector<ContentError>& out, const char* vehicle);
 
 // Enables or disables the component of class `className` on `object`.

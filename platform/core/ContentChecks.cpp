@@ -9,19 +9,17 @@ void problem(const Component& c, std::vector<ContentError>& out, const std::stri
     out.push_back(ContentError::about(c, field, message, fix));
 }
 
-const SceneObject* require(const Component& c, std::vector<ContentError>& out, const char* field,
-                           const ObjectRef& ref, const std::string& why) {
-    const SceneObject* o = ref.get();
-    if (!o)
-        problem(c, out, field, "no " + std::string(field) + " (" + why + ")",
-                "set \"" + std::string(field) + "\" to the path of that object");
-    return o;
+const SceneObject* require(const Component& c, std::vector<ContentError>& out, const std::string& field,
+                           const SceneObject* target, const std::string& what) {
+    if (!target)
+        problem(c, out, field, "no " + field + " (" + what + ")", "set \"" + field + "\" to the path of that object");
+    return target;
 }
 
-void requireComponent(const Component& c, std::vector<ContentError>& out, const char* field, const SceneObject& o,
-                      const char* cls, const std::string& why) {
+void requireComponent(const Component& c, std::vector<ContentError>& out, const std::string& field,
+                      const SceneObject& o, const std::string& cls, const std::string& why) {
     if (o.getByName(cls)) return;
-    problem(c, out, field, o.path() + " has no " + cls + " (" + why + ")", "add a " + std::string(cls) + " to " + o.path());
+    problem(c, out, field, o.path() + " has no " + cls + " (" + why + ")", "add a " + cls + " to " + o.path());
 }
 
 const SceneObject* findTagged(const Component& c, std::string_view tag) {

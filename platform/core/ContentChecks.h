@@ -16,12 +16,18 @@ namespace hc::checks {
 // Appends a problem about field `field` ("" for the component as a whole) of `c`.
 void problem(const Component& c, std::vector<ContentError>& out, const std::string& field,
              const std::string& message, const std::string& fix);
-// The object `ref` names, or a problem "no FIELD (WHY)" and null.
-const SceneObject* require(const Component& c, std::vector<ContentError>& out, const char* field,
-                           const ObjectRef& ref, const std::string& why);
+// The object a reference field names, or null and the problem "no FIELD (WHY)"
+// whose fix is to set FIELD to the path of that object. A field registered
+// with `required(why)` is checked so without a line of its own.
+const SceneObject* require(const Component& c, std::vector<ContentError>& out, const std::string& field,
+                           const SceneObject* target, const std::string& what);
+inline const SceneObject* require(const Component& c, std::vector<ContentError>& out, const std::string& field,
+                                  const ObjectRef& ref, const std::string& what) {
+    return require(c, out, field, ref.get(), what);
+}
 // A problem unless `o` carries a component of registered class `cls`.
-void requireComponent(const Component& c, std::vector<ContentError>& out, const char* field, const SceneObject& o,
-                      const char* cls, const std::string& why);
+void requireComponent(const Component& c, std::vector<ContentError>& out, const std::string& field,
+                      const SceneObject& o, const std::string& cls, const std::string& why);
 // The first object of `c`'s scene carrying `tag` (active or not), or null.
 const SceneObject* findTagged(const Component& c, std::string_view tag);
 // Whether `c`'s scene has a component of registered class `cls` anywhere.
