@@ -334,9 +334,12 @@ int run(World& world, const PlayOptions& options) {
         WorldDigest::hex(WorldDigest::compute(world, static_cast<std::uint64_t>(log.frames())));
     if (!options.record.empty()) {
         record.digest = digest;
-        std::ofstream out(options.record);
-        record.write(out);
-        if (!out) std::cerr << "herocity play: --record " << options.record.string() << ": cannot be written\n";
+        std::string error;
+        if (!record.save(options.record, error)) {
+            std::cout << "digest: " << digest << "\n";
+            std::cerr << "herocity play: --record " << error << "\n";
+            return 1;
+        }
     }
     std::cout << "digest: " << digest << "\n";
     return 0;
