@@ -3,9 +3,9 @@
 // hands do next (taps and the movement stick). A small set of behaviours,
 // tried in order: close an advert; resume a paused game; press play on the
 // mission card; then, in play, fight the nearest enemy (laser from a clear
-// line, strikes at close range), collect cash, and look around or walk the
-// streets to find more enemies, keeping citizens and traffic out of the
-// line of fire.
+// line, strikes at close range), collect cash, and go where the radar shows
+// enemies, look around or walk the streets to find more, keeping citizens
+// and traffic out of the line of fire.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -60,6 +60,9 @@ private:
     void fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotIntent& out);
     void walkTo(const BotView& view, Vec2 hero, Vec2 goal, float deflection, BotIntent& out);
     void search(const BotView& view, Vec2 hero, BotIntent& out);
+    // The way to the nearest enemy the radar shows (a unit ground direction),
+    // and how far out on the map it sits (0 the centre, 1 the rim); nullopt when none.
+    [[nodiscard]] std::optional<Vec2> radarEnemy(const BotView& view, float& out) const;
     void steer(const BotView& view, float worldYaw, float deflection, BotIntent& out);
     [[nodiscard]] bool stuck(const BotView& view, Vec2 hero);
     [[nodiscard]] float random01();
@@ -78,6 +81,7 @@ private:
     static constexpr int kBeamsBeforeGivingUp = 4;
     std::vector<Vec2> hotspots_;   // where enemies were first seen (they come from there)
     std::map<std::uint64_t, Vec2> cash_;
+    std::map<std::uint64_t, double> cashTried_;  // when he first went for each pick-up
     struct Bystander {
         Vec2 place{0};
         double seen = 0;
@@ -99,6 +103,8 @@ private:
     float wanderYaw_ = 0;
     double wanderUntil_ = -1;
     std::optional<Vec2> wanderGoal_;
+    std::optional<Vec2> radarGoal_;  // a stretch of the way the radar points
+    double radarUntil_ = -1;
     // The last route planned (walkTo).
     bool routeAt_ = false;
     Vec2 routeGoal_{0}, routeFrom_{0};

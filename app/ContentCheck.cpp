@@ -8,6 +8,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/ContentLoader.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneCatalogue.h"
 #include "platform/core/TemplateLibrary.h"
@@ -62,9 +63,14 @@ std::vector<std::string> ContentCheck::problems() {
         ++scenes_;
         const std::filesystem::path file = dir_ / e.file;
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) {
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
             out.push_back("no content file for scene " + std::to_string(e.index) + " (" + e.name + "): create " +
                           shown_ + "/" + e.file);
+            continue;
+        }
+        if (const std::string problem = RegularFile::problem(file, "a scene file"); !problem.empty()) {
+            out.push_back(e.file + ": scene " + std::to_string(e.index) + " (" + e.name + "): " + problem +
+                          " (put the scene's .json file there)");
             continue;
         }
         Scene scene(&world, e.name, e.index, false);

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <optional>
 
 #include "app/Bot.h"
 #include "app/BotStory.h"
+#include "app/Record.h"
 #include "app/WorldDigest.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
@@ -18,6 +20,7 @@ namespace hc {
 
 namespace {
 
+constexpr double kStep = 1.0 / 60.0;
 constexpr const char* kPanels[] = {"success", "failed", "timesup"};
 
 // The scene's GameDialogs component, found once per scene.
@@ -65,7 +68,7 @@ std::string HeadlessPlay::outcome(const Scene& scene) {
 
 HeadlessPlay::Result HeadlessPlay::play(World& world, const PlayOptions& options, std::ostream& out,
                                         const Watcher& watch) {
-    constexpr double step = 1.0 / 60.0;
+    constexpr double step = kStep;
     const double seconds = options.bot && !options.secondsGiven ? kBotSeconds : options.seconds;
     const auto frames = static_cast<long long>(std::ceil(seconds / step - 1e-9));
     out << "scene " << world.sceneIndex() << " (" << world.scene().name() << "), "
@@ -113,7 +116,24 @@ HeadlessPlay::Result HeadlessPlay::play(World& world, const PlayOptions& options
 }
 
 int HeadlessPlay::run(World& world, const PlayOptions& options, std::ostream& out) {
-    play(world, options, out);
+    const Result r = play(world, options, out);
+    if (options.record.empty()) return 0;
+    // No inputs headless: the record is the world's making and the frames (the
+    // built-in player plays again on replay).
+    SessionRecord record;
+    record.seed = options.seed;
+    record.scene = options.scene;
+    record.android = options.android;
+    record.bot = options.bot;
+    record.window = false;
+    record.prefs = options.startPrefs;
+    record.steps.assign(static_cast<std::size_t>(r.frames), static_cast<float>(kStep));
+    record.digest = r.digest;
+    std::string error;
+    if (!record.save(options.record, error)) {
+        std::cerr << "herocity play: --record " << error << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/FlagRegistry.h"
+#include "platform/core/RegularFile.h"
 #include "platform/services/Input.h"
 #include "platform/kits/JoystickKit.h"
 #include "platform/core/Log.h"
@@ -143,18 +144,16 @@ std::uint64_t ScenarioRunner::framesFor(double seconds) const {
 ScenarioResult ScenarioRunner::runFile(const std::filesystem::path& file) {
     std::error_code ec;
     const std::filesystem::file_status st = std::filesystem::status(file, ec);
-    const char* problem = !std::filesystem::exists(st)       ? "no such scenario file (check the path)"
+    std::string problem = !std::filesystem::exists(st)       ? "no such scenario file (check the path)"
                           : std::filesystem::is_directory(st) ? "is a directory, not a scenario file (name a .hcs file)"
-                                                              : nullptr;
-    std::ifstream in(file, std::ios::binary);
-    if (!problem && !in) problem = "cannot read the scenario file (check its permissions)";
-    if (problem) {
+                                                              : "";
+    std::optional<std::string> text;
+    if (problem.empty()) text = RegularFile::read(file, "a scenario file (a .hcs file)", problem);
+    if (!text) {
         out_ << file.string() << ":1: error: " << problem << "\n";
         return {0, 1};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return runText(text.str(), file.string(), file.parent_path());
+    return runText(*text, file.string(), file.parent_path());
 }
 
 ScenarioResult ScenarioRunner::runText(const std::string& text, const std::string& label,
@@ -168,7 +167,11 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
     freshStart({});
     // An editor's UTF-8 byte-order mark is not part of the first command.
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    std::istringstream in(text.compare(0, kBom.size(), kBom) == 0 ? text.substr(kBom.size()) : text);
+    std::string lines = text.compare(0, kBom.size(), kBom) == 0 ? text.substr(kBom.size()) : text;
+    // Lines end with LF, CR LF or a lone CR (old editors): each is one line end.
+    for (std::size_t at = lines.find('\r'); at != std::string::npos; at = lines.find('\r', at + 1))
+        if (at + 1 == lines.size() || lines[at + 1] != '\n') lines[at] = '\n';
+    std::istringstream in(lines);
     std::string line;
     int number = 0;
     bool ended = false;

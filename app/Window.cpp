@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <signal.h>
 
 #include "app/Bot.h"
 #include "app/PlayOptions.h"
@@ -157,6 +160,36 @@ void applyCursor(SDL_Window* window, const Input& input) {
     SDL_SetWindowGrab(window, input.cursorLocked ? SDL_TRUE : SDL_FALSE);
 }
 
+// SIGTERM and SIGINT end the window's loop like closing the window for good
+// (no exit question): the session ends as usual, its --record file written
+// and the store closed. The handlers are the window's for its life; SDL's
+// own, which would turn the signals into a close the game may answer with
+// its exit question, stay out.
+class StopSignals {
+public:
+    StopSignals() {
+        stop_ = 0;
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        struct sigaction on {};
+        on.sa_handler = &StopSignals::onSignal;
+        sigemptyset(&on.sa_mask);
+        sigaction(SIGTERM, &on, &term_);
+        sigaction(SIGINT, &on, &interrupt_);
+    }
+    ~StopSignals() {
+        sigaction(SIGTERM, &term_, nullptr);
+        sigaction(SIGINT, &interrupt_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    [[nodiscard]] static bool caught() { return stop_ != 0; }
+
+private:
+    static void onSignal(int) { stop_ = 1; }
+    static inline volatile std::sig_atomic_t stop_ = 0;
+    struct sigaction term_ {}, interrupt_ {};
+};
+
 // What the player did in the interface, applied between frames.
 void apply(World& world, InputLog& log, const OverlayActions& actions) {
     if (actions.closeAdvert) log.feed(world, {InputEvent::Kind::AdvertClose, 0, 0, 0, 0, {}});
@@ -165,6 +198,7 @@ void apply(World& world, InputLog& log, const OverlayActions& actions) {
 }
 
 int run(World& world, const PlayOptions& options) {
+    const StopSignals signals;
     SdlVideo video;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -217,7 +251,7 @@ int run(World& world, const PlayOptions& options) {
         }
         keys.emplace_back(key, frame);
     }
-    while (!world.quitRequested()) {
+    while (!world.quitRequested() && !StopSignals::caught()) {
         SDL_Event event;
         bool closed = false;
         for (const auto& [key, frame] : keys)
@@ -300,9 +334,12 @@ int run(World& world, const PlayOptions& options) {
         WorldDigest::hex(WorldDigest::compute(world, static_cast<std::uint64_t>(log.frames())));
     if (!options.record.empty()) {
         record.digest = digest;
-        std::ofstream out(options.record);
-        record.write(out);
-        if (!out) std::cerr << "herocity play: --record " << options.record.string() << ": cannot be written\n";
+        std::string error;
+        if (!record.save(options.record, error)) {
+            std::cout << "digest: " << digest << "\n";
+            std::cerr << "herocity play: --record " << error << "\n";
+            return 1;
+        }
     }
     std::cout << "digest: " << digest << "\n";
     return 0;

@@ -4,7 +4,8 @@
 // name, so the same clip always sounds the same), mixed on SDL's audio
 // device at the listener volume times the play's volume, pitched and sped by
 // the time scale (silent while time stands still). Without an audio device
-// the game simply stays silent.
+// the game stays silent and says so in one line (the sound libraries' own
+// messages are kept off the terminal).
 #include <SDL.h>
 
 #include <cstdint>
@@ -39,6 +40,7 @@ public:
     void cue(const Tone& tone, float gain);
 
 private:
+    void open();  // the audio device, when there is one
     struct Voice {
         Tone tone;
         float gain = 1;   // 0..1

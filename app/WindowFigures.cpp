@@ -215,11 +215,18 @@ FigureMotion WindowFigures::motionOf(const SceneObject& o, const Vec3& feet, Rol
     float moved = 0;  // metres covered since the last look (along the ground; up and down too on a wall)
     std::optional<FigureAction> action;
     if (const Animator* anim = o.get<Animator>(); anim && anim->enabled()) action = actionOfState(anim->currentState());
-    if (const ClipPlayer* clips = o.get<ClipPlayer>(); !action && clips && !clips->currentClip().empty())
+    bool replayed = false;  // the same clip started again
+    if (const ClipPlayer* clips = o.get<ClipPlayer>(); !action && clips && !clips->currentClip().empty()) {
         action = actionOfClip(clips->currentClip());
+        const bool playing = clips->isPlaying();
+        replayed = playing && !t.clipPlaying && !t.fresh;
+        t.clipPlaying = playing;
+    }
     const bool climbing = action == FigureAction::Climb;
     if (t.fresh || t.seenAt > now_) {
+        const bool playing = t.clipPlaying;
         t = Track{};
+        t.clipPlaying = playing;
         t.fresh = false;
         t.position = feet;
         t.seenAt = now_;
@@ -259,7 +266,7 @@ FigureMotion WindowFigures::motionOf(const SceneObject& o, const Vec3& feet, Rol
                  : t.speed > 3.6f || (runState && t.speed > 2) ? FigureAction::Run
                                                    : FigureAction::Walk;
     }
-    if (*action != t.action) {
+    if (*action != t.action || replayed) {
         t.action = *action;
         t.actionSince = now_;
     }
@@ -353,7 +360,7 @@ void WindowFigures::drawDressed(const FigurePose& p, Role role, const Color& bod
                   scaled(look.extra, 0.6f));
     }
     if (look.headband)
-        parts.box(p.head + up * (hr * 0.35f), left, up, fwd, Vec3(hr * 2.05f, hr * 0.3f, hr * 2.05f), look.extra);
+        parts.box(p.head + up * (hr * 0.62f), left, up, fwd, Vec3(hr * 2.05f, hr * 0.26f, hr * 2.05f), look.extra);
     if (look.pizza)
         parts.box(p.pelvis + up * (length * 0.55f) + fwd * (depth * 0.5f + 0.22f * length), left, up, fwd,
                   Vec3(width * 1.1f, 0.06f * length, width * 1.1f), Color{0.85f, 0.7f, 0.45f, 1});

@@ -57,6 +57,7 @@ private:
         float stride = 0;
         FigureAction action = FigureAction::Idle;
         double actionSince = 0;
+        bool clipPlaying = false;  // its clip was playing at the last look (a replay starts the action anew)
         bool fresh = true;
     };
     void drawDressed(const FigurePose& pose, Role role, const Color& body, float flash, bool moving,

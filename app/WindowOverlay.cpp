@@ -207,7 +207,7 @@ void drawGuiItems(World& world, ImDrawList& list) {
 void drawHurt(ImDrawList& list, float strength) {
     const ImVec2 d = ImGui::GetIO().DisplaySize;
     const float band = std::min(d.x, d.y) * 0.14f;
-    const ImU32 edge = IM_COL32(210, 0, 0, static_cast<int>(190 * std::clamp(strength, 0.f, 1.f)));
+    const ImU32 edge = IM_COL32(210, 0, 0, static_cast<int>(160 * std::clamp(strength, 0.f, 1.f)));
     const ImU32 clear = IM_COL32(210, 0, 0, 0);
     list.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(d.x, band), edge, edge, clear, clear);
     list.AddRectFilledMultiColor(ImVec2(0, d.y - band), d, clear, clear, edge, edge);

@@ -439,7 +439,8 @@ void WindowRenderer::drawEffects(Scene& scene, const glm::mat4& view, const Vec3
         const float age = fx->loop ? std::fmod(fx->age(), 1.f) : std::min(fx->age(), life);
         const float t = age / life;  // 0 .. 1 through the play
         // The flash: swells at once, then fades.
-        const float swell = 0.3f + 0.5f * std::sqrt(std::min(1.f, t * 4));
+        const float reach = std::max(0.05f, fx->size) * 0.5f;
+        const float swell = reach * (0.5f + 0.8f * std::sqrt(std::min(1.f, t * 4)));
         glColor4f(c.r, c.g, c.b, c.a * 0.7f * (1 - t));
         glLoadMatrixf(glm::value_ptr(glm::scale(glm::translate(view, p), Vec3(swell))));
         meshes_->ball();
@@ -449,9 +450,9 @@ void WindowRenderer::drawEffects(Scene& scene, const glm::mat4& view, const Vec3
             seed = seed * 1664525u + 1013904223u;
             return static_cast<float>(seed >> 8) / 16777216.f;
         };
-        const float size = 0.07f * (1 - 0.6f * t);
+        const float size = reach * 0.12f * (1 - 0.6f * t);
         for (int i = 0; i < 12; ++i) {
-            const float a = next() * 6.2831853f, up = 1.5f + 2.5f * next(), out = 1.2f + 2.f * next();
+            const float a = next() * 6.2831853f, up = reach * (2.f + 3.f * next()), out = reach * (1.f + 2.5f * next());
             const Vec3 at = p + Vec3(std::cos(a) * out * age, std::max(-1.f, up * age - 4.9f * age * age),
                                      std::sin(a) * out * age);
             glColor4f(c.r, c.g, c.b, c.a * (1 - 0.5f * t));

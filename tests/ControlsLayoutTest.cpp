@@ -23,6 +23,7 @@
 #include "platform/services/PrefStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenStack.h"
 #include "tests/BotRunSupport.h"
@@ -42,6 +43,15 @@ std::string where(const ScreenElement& e) {
     return s.str();
 }
 
+// Whether one object holds the other (a stick's own knob, a bar's background).
+bool related(const SceneObject& a, const SceneObject& b) {
+    for (const SceneObject* p = &a; p; p = p->parent())
+        if (p == &b) return true;
+    for (const SceneObject* p = &b; p; p = p->parent())
+        if (p == &a) return true;
+    return false;
+}
+
 // Looks at the screen whenever asked and keeps every fault it finds once,
 // with the scene and the state it was first seen in.
 class ScreenAudit {
@@ -49,13 +59,37 @@ public:
     void look(World& world, const std::string& state) {
         const float width = static_cast<float>(world.service<Screen>().width());
         const float height = static_cast<float>(world.service<Screen>().height());
-        const std::string at = "scene " + std::to_string(world.sceneIndex()) + ", " + state + ": ";
+        const std::string at = "scene " + std::to_string(world.sceneIndex()) + ": ";
+        state_ = state;
         std::vector<ScreenElement> shown;  // the buttons a press or a key reaches now
-        std::vector<ScreenElement> sticks;
-        for (const ScreenElement& e : stackScreenElements(world)) {
-            if (e.image && e.image->sprite == "joystick") sticks.push_back(e);
-            if (e.button && !e.covered && e.button->pressable()) shown.push_back(e);
+        std::vector<ScreenElement> sticks, pictures;
+        const std::vector<ScreenElement> all = stackScreenElements(world);
+        // A text on a panel or a dialog lies wholly on it, where it can be read.
+        std::map<const SceneObject*, const ScreenElement*> panels;
+        for (const ScreenElement& e : all)
+            if (e.image && coversBelow(e.image->sprite) && e.image->sprite != "dim") panels[e.object] = &e;
+        for (const ScreenElement& e : all) {
+            if (!e.label || e.label->text.empty()) continue;
+            for (const SceneObject* p = e.object->parent(); p; p = p->parent())
+                if (const auto it = panels.find(p); it != panels.end()) {
+                    const ScreenElement& panel = *it->second;
+                    if (e.min.x < panel.min.x - 0.5f || e.min.y < panel.min.y - 0.5f ||
+                        e.max.x > panel.max.x + 0.5f || e.max.y > panel.max.y + 0.5f)
+                        fault(at + "the text \"" + e.label->text + "\" of " + where(e) + " runs off " + where(panel));
+                    break;
+                }
         }
+        for (const ScreenElement& e : all) {
+            if (e.covered) continue;
+            if (e.image && e.image->sprite == "joystick") sticks.push_back(e);
+            else if (e.image && e.image->color.a > 0.05f && !coversBelow(e.image->sprite)) pictures.push_back(e);
+            if (e.button && e.button->pressable()) shown.push_back(e);
+        }
+        // A stick is dragged by the thumb: nothing else it could hide lies under it.
+        for (const ScreenElement& s : sticks)
+            for (const ScreenElement& p : pictures)
+                if (overlap(s, p) && !related(*s.object, *p.object))
+                    fault(at + "the stick " + where(s) + " lies over " + where(p));
         const auto& steering = ButtonKeys::steeringKeys();
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const ScreenElement& e = shown[i];
@@ -89,9 +123,11 @@ public:
     [[nodiscard]] int looks() const { return looks_; }
 
 private:
+    // Kept once, with the first state it was seen in.
     void fault(const std::string& text) {
-        if (seen_.insert(text).second && order_.size() < 40) order_.push_back(text);
+        if (seen_.insert(text).second && order_.size() < 40) order_.push_back(text + " (" + state_ + ")");
     }
+    std::string state_;
     std::map<std::string, std::string> keys_;
     std::set<std::string> seen_;
     std::vector<std::string> order_;

@@ -668,8 +668,16 @@ void applyOp(std::map<std::string, int>& model, const Op& op) {
     else model.erase(op.key);
 }
 
+// 40 rounds in the suite; bench/kill_trials.sh runs as many as it is asked
+// for (HEROCITY_KILL_TRIALS) and reports the figures recorded below.
+int killRounds() {
+    const char* asked = std::getenv("HEROCITY_KILL_TRIALS");
+    const int n = asked ? std::atoi(asked) : 0;
+    return n > 0 ? n : 40;
+}
+
 TEST_F(PrefStoreTest, SigkillAtRandomMomentsLosesNoAcknowledgedWrite) {
-    constexpr int kRounds = 40;
+    const int kRounds = killRounds();
     constexpr std::uint32_t kMaxDelayUs = 120000;
     std::mt19937 rng(20261222);  // fixed: a failure reproduces
     std::map<std::string, int> expected;  // confirmed state after the rounds so far
@@ -741,6 +749,8 @@ TEST_F(PrefStoreTest, SigkillAtRandomMomentsLosesNoAcknowledgedWrite) {
     EXPECT_GE(roundsWithAcks, kRounds / 4);
     EXPECT_GE(totalAcks, 100u);
     const auto took = std::chrono::steady_clock::now() - started;
+    RecordProperty("trials", kRounds);
+    RecordProperty("trials_with_writes", roundsWithAcks);
     RecordProperty("acknowledged_writes", static_cast<int>(totalAcks));
     RecordProperty("milliseconds",
                    static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/excavatorselectionscript.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -177,6 +178,47 @@ TEST(WindowLayout, MenuSceneryStaysBehindTheMenus) {
                 const bool under = s.min.x >= e.min.x && s.max.x <= e.max.x && s.min.y >= e.min.y && s.max.y <= e.max.y;
                 EXPECT_TRUE(apart || under) << o->path() << " pokes out from under " << e.object->path();
             }
+        }
+    }
+}
+
+// The showroom keeps each model in view: the arrows and Select lie beside
+// it, not over it; with the second model locked its lock, its price and
+// the price tag are on the screen too.
+TEST(WindowLayout, TheShowroomModelIsInView) {
+    FlagRegistry::instance().restoreAll();
+    World world(WorldOptions{});
+    ASSERT_TRUE(world.loadScene(1));
+    world.frame();
+    const Camera* camera = Camera::main();
+    ASSERT_TRUE(camera);
+    const float width = static_cast<float>(world.service<Screen>().width());
+    const float height = static_cast<float>(world.service<Screen>().height());
+    auto* screen = world.scene().findFirst<excavatorselectionscript>();
+    ASSERT_TRUE(screen);
+    for (const int shown : {1, 2}) {
+        SCOPED_TRACE("model " + std::to_string(shown));
+        screen->exnumber = shown;
+        world.frame();
+        const SceneObject* model = world.scene().findActive(shown == 1 ? "yellow" : "red");
+        ASSERT_TRUE(model);
+        const ShapeOnScreen m = shapeOnScreen(*camera, *model, height);
+        EXPECT_TRUE(m.inFront && m.min.x >= 0 && m.min.y >= 0 && m.max.x <= width && m.max.y <= height);
+        for (const char* other : {"select", "left", "right"}) {
+            const SceneObject* o = world.scene().findActive(other);
+            ASSERT_TRUE(o) << other;
+            const ShapeOnScreen r = shapeOnScreen(*camera, *o, height);
+            EXPECT_TRUE(r.max.x <= m.min.x || r.min.x >= m.max.x || r.max.y <= m.min.y || r.min.y >= m.max.y)
+                << other << " lies over the model";
+            EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= width && r.max.y <= height)
+                << other << " lies partly off the screen";
+        }
+        if (shown != 2) continue;
+        for (const char* sign : {"textLocked", "prices", "prizeObj"}) {
+            const SceneObject* o = world.scene().findActive(sign);
+            ASSERT_TRUE(o) << sign << " is not shown with the locked model";
+            const Vec3 at = camera->worldToScreenPoint(o->position());
+            EXPECT_TRUE(at.z > 0 && at.x > 0 && at.x < width && at.y > 0 && at.y < height) << sign << " is off the screen";
         }
     }
 }

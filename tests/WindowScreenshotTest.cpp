@@ -175,19 +175,31 @@ TEST_F(WindowScreenshotTest, PicturesShowWhatTheSceneHolds) {
         EXPECT_EQ(cardSeen, shot.card);
 
         if (shot.play) {
+            const SceneObject* player = world->scene().findWithTag("Player");
+            const Camera* camera = Camera::main();
+            ASSERT_TRUE(player && camera);
+            // Where the follow camera shows the hero: his body's box through the main camera.
+            Vec2 lo(1e9f), hi(-1e9f);
+            for (const float x : {-0.4f, 0.4f})
+                for (const float y : {0.0f, 1.8f})
+                    for (const float z : {-0.4f, 0.4f}) {
+                        const Vec3 at = camera->worldToScreenPoint(player->transformPoint(Vec3(x, y, z)));
+                        lo = glm::min(lo, Vec2(at.x, at.y));
+                        hi = glm::max(hi, Vec2(at.x, at.y));
+                    }
+            EXPECT_GT(lo.x, pic->width * 0.35f) << "the hero is not in the middle";
+            EXPECT_LT(hi.x, pic->width * 0.65f) << "the hero is not in the middle";
+            EXPECT_LT(hi.y, pic->height * 0.55f) << "the hero is not low on the screen";
             int hero = 0, all = 0;
-            for (float y = pic->height * 0.35f; y < pic->height * 0.65f; y += 4)
-                for (float x = pic->width * 0.4f; x < pic->width * 0.6f; x += 4, ++all)
-                    // The follow camera looks at the hero's back, in his own shade: blue, if darker than a button.
+            for (float y = lo.y; y < hi.y; y += 3)
+                for (float x = lo.x; x < hi.x; x += 3, ++all)
+                    // His back, in his own shade: blue, if darker than a button.
                     if (const Picture::Px p = pic->at(x, y); p.b > 80 && p.b > p.r + 50 && p.b > p.g + 40) ++hero;
-            EXPECT_GT(hero, all / 20) << "the hero's blue is not near the centre";
+            EXPECT_GT(hero, all / 20) << "the hero's blue is not where the camera shows him";
 
             // Standing on the street, he casts a shadow: somewhere on the
             // ground just in front of his feet (towards the camera, where his
             // body does not hide it) it is darker than a few steps further on.
-            const SceneObject* player = world->scene().findWithTag("Player");
-            const Camera* camera = Camera::main();
-            ASSERT_TRUE(player && camera);
             Vec3 towards = camera->object().position() - player->position();
             towards.y = 0;
             ASSERT_GT(glm::length(towards), 0.1f);

@@ -1,4 +1,5 @@
 #include "platform/core/ContentLoader.h"
+#include "platform/core/RegularFile.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -585,14 +586,10 @@ std::vector<ContentError> ContentLoader::loadText(Scene& scene, std::string_view
 
 std::vector<ContentError> ContentLoader::loadFile(Scene& scene, const std::filesystem::path& file,
                                                   const std::string& label, std::vector<SceneObject*>* roots) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return {{label, "", "", "", "", "cannot read the file " + file.string(),
-                 "check that the file exists and is readable"}};
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return loadText(scene, ss.str(), label, roots);
+    std::string error;
+    const std::optional<std::string> text = RegularFile::read(file, "a content file", error);
+    if (!text) return {{label, "", "", "", "", "cannot read the file: " + error, "name a readable .json file there"}};
+    return loadText(scene, *text, label, roots);
 }
 
 }  // namespace hc

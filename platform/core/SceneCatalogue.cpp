@@ -1,4 +1,5 @@
 #include "platform/core/SceneCatalogue.h"
+#include "platform/core/RegularFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -138,16 +139,15 @@ SceneCatalogue SceneCatalogue::load(const std::filesystem::path& contentDir, std
     std::error_code ec;
     // A folder of test scenes holds some of the game's scenes: it uses the game's list.
     if (!std::filesystem::exists(file, ec)) file = std::filesystem::path(HEROCITY_CONTENT_DIR) / kFile;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back({kFile, "", "", "", "", "cannot read the scene catalogue " + file.string(),
+    std::string error;
+    const std::optional<std::string> text = RegularFile::read(file, "the scene catalogue", error);
+    if (!text) {
+        errors.push_back({kFile, "", "", "", "", "cannot read the scene catalogue " + file.string() + ": " + error,
                           "create it: {\"scenes\": [{\"index\": 0, \"name\": \"mainmenu\", \"file\": "
                           "\"scenes/mainmenu.json\"}, ...]}"});
         return {};
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return fromText(ss.str(), kFile, errors);
+    return fromText(*text, kFile, errors);
 }
 
 const SceneEntry* SceneCatalogue::byIndex(int index) const {

@@ -32,6 +32,7 @@ static const Registration<Particles> registration("Particles", [](ClassBuilder<P
     c.field("duration", &Particles::duration);
     c.field("loop", &Particles::loop);
     c.field("color", &Particles::color);
+    c.field("size", &Particles::size);
     c.op("play", &Particles::play);
     c.op("stop", &Particles::stop);
 });

@@ -9,7 +9,10 @@ public:
     bool playOnStart = false;
     float duration = 1;   // seconds one play lasts
     bool loop = false;
-    Color color{1, 0.75f, 0.25f, 0.6f};  // how the effect looks in the window (the logic never reads it)
+    // How the effect looks in the window (the logic never reads these): its
+    // colour and how many metres across its burst spreads.
+    Color color{1, 0.75f, 0.25f, 0.6f};
+    float size = 1.2f;
 
     void play();
     void stop();
