@@ -417,12 +417,17 @@ void WindowRenderer::drawEffects(Scene& scene, const glm::mat4& view, const Vec3
         if (!line->enabled() || !o.activeInHierarchy() || o.destroyed() || line->points.size() < 2) continue;
         const Color c = line->color;
         const float core = std::max(line->width, 0.03f) * 0.5f;
+        // A halo that adds light, round a core in the beam's own colour, a little towards white.
         glBegin(GL_QUADS);
         glColor4f(c.r, c.g, c.b, 0.35f * c.a);
         for (std::size_t i = 1; i < line->points.size(); ++i) ribbon(line->points[i - 1], line->points[i], core * 4);
-        glColor4f(c.r * 0.5f + 0.5f, c.g * 0.5f + 0.5f, c.b * 0.5f + 0.5f, c.a);
+        glEnd();
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBegin(GL_QUADS);
+        glColor4f(c.r * 0.7f + 0.3f, c.g * 0.7f + 0.3f, c.b * 0.7f + 0.3f, c.a);
         for (std::size_t i = 1; i < line->points.size(); ++i) ribbon(line->points[i - 1], line->points[i], core);
         glEnd();
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         glColor4f(c.r * 0.5f + 0.5f, c.g * 0.5f + 0.3f, c.b * 0.5f + 0.2f, 0.5f * c.a);
         glLoadMatrixf(glm::value_ptr(glm::scale(glm::translate(view, line->points.back()), Vec3(core * 6))));
         meshes_->ball();
@@ -472,7 +477,7 @@ void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight, c
     glViewport(0, 0, viewportWidth, viewportHeight);
     glClearColor(kSky[0], kSky[1], kSky[2], kSky[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Camera* camera = Camera::main();
+    const Camera* camera = Camera::viewing();
     if (!camera) return;
 
     const glm::mat4 view = camera->viewMatrix();

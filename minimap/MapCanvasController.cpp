@@ -82,7 +82,8 @@ float MapCanvasController::distanceToPlayer(const Vec3& position) const {
 void MapCanvasController::checkIn(MapMarker& marker) {
     const SceneObject* centre = playerTransform.get();
     if (!centre) return;
-    if (!marker.isActive) {
+    // A map switched off (before play, after the end) shows no icons either.
+    if (!marker.isActive || !enabled() || !object().activeInHierarchy()) {
         if (marker.isVisible()) marker.hide();
         return;
     }

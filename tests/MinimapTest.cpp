@@ -100,7 +100,7 @@ TEST_F(Minimap, AMarkerWithoutAMapRemovesItsObjectAndItsIconIsNeverShown) {
     EXPECT_FALSE(icon->activeInHierarchy());
 }
 
-TEST_F(Minimap, ADotUnderAFigureGoesAloneWithoutAMapAndItsIconHidesWhileTheFigureIsAway) {
+TEST_F(Minimap, ADotUnderAFigureGoesAloneWithoutAMapAndItsIconHidesWhileTheFigureIsAwayOrTheMapOff) {
     SceneObject& figure = scene().createObject("Figure");
     SceneObject& dot = scene().createObject("MapDot", &figure);
     auto& m = dot.add<MapMarker>();
@@ -115,7 +115,7 @@ TEST_F(Minimap, ADotUnderAFigureGoesAloneWithoutAMapAndItsIconHidesWhileTheFigur
     // With a map: shown while the figure is about, hidden while it is taken out of play.
     SceneObject& hero = scene().createObject("Hero");
     scene().enter(hero);
-    map(true, true, false, &hero);
+    SceneObject& root = map(true, true, false, &hero);
     SceneObject& tracked = marker("enemydot");
     tracked.setPosition(Vec3(3, 0, 0));
     frames(2);
@@ -128,6 +128,12 @@ TEST_F(Minimap, ADotUnderAFigureGoesAloneWithoutAMapAndItsIconHidesWhileTheFigur
     frames(1);
     EXPECT_FALSE(icon->activeSelf());
     tracked.setActive(true);
+    frames(1);
+    EXPECT_TRUE(icon->activeSelf());
+    root.get<MapCanvasController>()->setEnabled(false);
+    frames(1);
+    EXPECT_FALSE(icon->activeSelf()) << "the map is off";
+    root.get<MapCanvasController>()->setEnabled(true);
     frames(1);
     EXPECT_TRUE(icon->activeSelf());
 }
