@@ -170,6 +170,16 @@ TEST_F(CliTest, ErrorEndsTheFileAndCountsAsFailed) {
     }
 }
 
+// Copies spawned at one point touch one another: a scenario may spawn a hundred, not thousands.
+TEST_F(CliTest, SpawnsAreCappedWithAClearError) {
+    std::string body = "load 0\n";
+    for (int i = 0; i < 101; ++i) body += "spawn ScenarioCrate 0 0 0\n";
+    const std::string f = script("spawns.hcs", body + "expect scene == 0\n");
+    const ProgramRun r = herocity({"script", f});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(r.has(f + ":103: error: more than 100 spawns in one scenario")) << r.output;
+}
+
 TEST_F(CliTest, EachFileStartsFresh) {
     const std::string a = script("a.hcs", "prefs set Cash 5\nset flag TimeController.isGamePaused true\n"
                                           "load 0\nset timescale 0\nexpect prefs Cash == 5\n");
@@ -267,8 +277,11 @@ TEST_F(CliTest, ScenesListsTheCatalogue) {
     int lines = 0;
     for (char c : r.output) lines += c == '\n';
     EXPECT_EQ(lines, 22);
-    EXPECT_TRUE(r.has("\n3 level1 scenes/level1.json\n")) << r.output;
-    EXPECT_TRUE(r.has("0 mainmenu scenes/mainmenu.json\n")) << r.output;
+    // Each line: index, name, file, then the traits the scene's rules differ by.
+    EXPECT_TRUE(r.has("\n3 level1 scenes/level1.json  timeLimit=200 killTarget=10 brief=\"Gangsters are causing "
+                      "trouble in the city. Take care of it.\" opening=\"lvlstart001\" mission=yes duel=yes ")) << r.output;
+    EXPECT_TRUE(r.has("\n1 selection scenes/selection.json\n")) << r.output;
+    EXPECT_TRUE(r.has("0 mainmenu scenes/mainmenu.json  timeLimit=180\n")) << r.output;
 }
 
 TEST_F(CliTest, CheckReportsMissingSceneFiles) {
