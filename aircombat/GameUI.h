@@ -32,9 +32,6 @@ public:
     // Progress compared every frame with the scene's completion target.
     static inline int count = 0;
 
-    // Kills that complete the air-combat scene at `sceneIndex`; none for other scenes.
-    [[nodiscard]] static std::optional<int> completionTarget(int sceneIndex);
-
     void onStart() override;
     void onFrame() override;
     void onGui() override;

@@ -17,6 +17,7 @@
 #include "app/Replay.h"
 #include "app/ScenarioRunner.h"
 #include "app/SceneMap.h"
+#include "flow/SceneTraits.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/services/PrefStore.h"
@@ -95,7 +96,10 @@ int listScenes() {
     std::vector<ContentError> errors;
     const SceneCatalogue catalogue = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
     for (const ContentError& e : errors) std::cerr << "herocity scenes: " << e.toString() << "\n";
-    for (const SceneEntry& e : catalogue.entries()) std::cout << e.index << " " << e.name << " " << e.file << "\n";
+    for (const SceneEntry& e : catalogue.entries()) {
+        const std::string traits = SceneTraits::from(e).text();
+        std::cout << e.index << " " << e.name << " " << e.file << (traits.empty() ? "" : "  " + traits) << "\n";
+    }
     return errors.empty() ? 0 : 1;
 }
 
@@ -164,7 +168,7 @@ int runCli(int argc, char** argv) {
     scriptCmd->add_option("--dt", dt, "Fixed frame step in seconds (default 1/60)")->check(finiteIn(1e-4, 1.0));
     scriptCmd->add_flag("--log", script.log, "Also print the game's debug log lines");
 
-    app.add_subcommand("scenes", "List the scene catalogue: index, name, file");
+    app.add_subcommand("scenes", "List the scene catalogue: index, name, file and the scene's traits");
 
     std::string contentDir;
     CLI::App* checkCmd = app.add_subcommand("check", "Load every scene, template and animator controller; list problems");

@@ -1,6 +1,7 @@
 #include "app/ContentCheck.h"
 
 #include "app/ContentCheckFormat.h"
+#include "flow/SceneTraits.h"
 
 #include <algorithm>
 
@@ -55,6 +56,7 @@ std::vector<std::string> ContentCheck::problems() {
     std::vector<ContentError> catalogueErrors;
     const SceneCatalogue catalogue = SceneCatalogue::load(dir_, catalogueErrors);
     for (const ContentError& err : catalogueErrors) out.push_back(err.toString());
+    for (const ContentError& err : SceneTraits::check(catalogue)) out.push_back(err.toString());
     const MaterialLibrary materials(dir_);
     for (const ContentError& err : materials.errors()) out.push_back(err.toString());
     for (const SceneEntry& e : catalogue.entries()) {

@@ -477,7 +477,7 @@ void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight, c
     glViewport(0, 0, viewportWidth, viewportHeight);
     glClearColor(kSky[0], kSky[1], kSky[2], kSky[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Camera* camera = Camera::main();
+    const Camera* camera = Camera::viewing();
     if (!camera) return;
 
     const glm::mat4 view = camera->viewMatrix();

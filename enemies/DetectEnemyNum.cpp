@@ -4,6 +4,7 @@
 #include "enemies/DuelRules.h"
 #include "enemies/PlayerDetector.h"
 #include "enemies/enemyDetector.h"
+#include "flow/SceneTraits.h"
 #include "hero/bar2Flags.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
@@ -37,7 +38,7 @@ void DetectEnemyNum::onFrame() {
         bar2Flags::playerHealth = false;
         return;
     }
-    if (!duel::isDuelScene(world().sceneIndex())) return;
+    if (!SceneTraits::of(world()).duel) return;
     PlayerDetector* detector = other->get<PlayerDetector>();
     if (!detector) return;  // an ordinary street enemy is not a duel opponent
     enemyTag = detector->tag;

@@ -6,6 +6,7 @@
 #include "enemies/DetectEnemyNum.h"
 #include "enemies/DuelRules.h"
 #include "enemies/PlayerDetector.h"
+#include "flow/SceneTraits.h"
 #include "hero/HeroControllerFlags.h"
 #include "hero/bar2Flags.h"
 #include "platform/animation/ClipPlayer.h"
@@ -71,7 +72,7 @@ void enemyDetector::onFrame() {
     }
     // 2. Enemy attacks.
     if (!enemyCanAct && distance <= duel::kReach) {
-        if (duel::isDuelScene(world().sceneIndex())) startSequence("enemyAction");
+        if (SceneTraits::of(world()).duel) startSequence("enemyAction");
     } else if (enemyCanAct) {
         stopSequence("enemyAction");
     }

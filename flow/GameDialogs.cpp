@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flow/AdManager.h"
+#include "flow/SceneTraits.h"
 #include "flow/TimeControllerFlags.h"
 #include "hero/HeroControllerFlags.h"
 #include "platform/core/ClassRegistry.h"
@@ -18,14 +19,13 @@ namespace {
 
 void setVolume(float v) { world().service<Audio>().setListenerVolume(v); }
 
-constexpr int kCarCountScene = 11;  // the scene whose car exit uses the alternative dummy-car place
 
 }  // namespace
 
 void GameDialogs::onStart() {
     world().setTimeScale(1);
     AdManager::RequestInterstitial();
-    if (world().sceneIndex() == kCarCountScene) HeroControllerFlags::carcount = 4;
+    if (const std::optional<int> carcount = SceneTraits::of(world()).carcount) HeroControllerFlags::carcount = *carcount;
     btn_Paused = scene().findByPath("GUI/Heart/PauseLiL");
 }
 
@@ -47,7 +47,7 @@ void GameDialogs::Dia_Success() {
     openOutcome(success);
     // Progress: level n sits at scene index n + 2; succeeding there opens level n + 1.
     PrefStore& prefs = world().prefs();
-    const int next = world().sceneIndex() - 1;
+    const int next = SceneTraits::of(world()).index - 1;
     if (prefs.getInt("LevelOpen", 0) < next) prefs.setInt("LevelOpen", next);
 }
 
@@ -81,14 +81,15 @@ void GameDialogs::Btn_Restart() {
     // Panels first: outside a frame the load below replaces the scene at once.
     setShown(loading, true);
     setShown(joystickcontrols, false);
-    world().loadScene(world().sceneIndex());
+    world().loadScene(SceneTraits::of(world()).index);
 }
 
 void GameDialogs::Btn_Next() {
     setVolume(1);
-    const int next = world().sceneIndex() + 1;
+    const int here = SceneTraits::of(world()).index;
+    const int next = here + 1;
     if (!world().catalogue().byIndex(next)) {
-        debugLog("GameDialogs: there is no scene after index " + std::to_string(world().sceneIndex()) +
+        debugLog("GameDialogs: there is no scene after index " + std::to_string(here) +
                  ": loading the main menu");
         world().loadScene(0);
         return;

@@ -11,9 +11,6 @@ class TimeController : public Component, public TimeControllerFlags {
 public:
     Ref<Label> timeTM;  // the on-screen timer text
 
-    // The limit in seconds for scene `index`; 0 (logged) outside the table.
-    [[nodiscard]] static int limitFor(int index);
-
     void onStart() override;
     void onFrame() override;
 

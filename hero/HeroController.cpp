@@ -4,6 +4,7 @@
 
 #include "enemies/EnemyController.h"
 #include "flow/MissionOutcome.h"
+#include "flow/SceneTraits.h"
 #include "hero/JoystickEvent.h"
 #include "hero/TargetDefiner.h"
 #include "hero/herohealth.h"
@@ -53,21 +54,6 @@ struct HeroController::StrikeMove {
     bool flyingExtras;    // the flying strike's camera cues in the even scenes
 };
 
-std::optional<int> HeroController::killTarget(int sceneIndex) {
-    switch (sceneIndex) {
-    case 3: return 10;
-    case 4: return 12;
-    case 5: case 6: return 14;
-    case 7: case 8: return 16;
-    case 9: return 18;
-    case 10: return 20;
-    case 11: return 22;
-    case 12: case 13: case 14: return 25;
-    case 15: case 16: case 17: return 30;
-    default: return std::nullopt;
-    }
-}
-
 void HeroController::onStart() {
     aniControl = false;
     isFlying = false;
@@ -89,7 +75,7 @@ void HeroController::cue(std::string_view message) const {
 void HeroController::onFrame() {
     Animator* anim = heroAnimator();
     // 1. The mission's kill target.
-    if (const std::optional<int> target = killTarget(world().sceneIndex());
+    if (const std::optional<int> target = SceneTraits::of(world()).killTarget;
         target && KilledEnemyCount >= *target) {
         if (anim) {
             anim->setBool("isReact", false);
@@ -218,8 +204,7 @@ void HeroController::strike(const StrikeMove& move) {
     Animator* anim = heroAnimator();
     if (anim) anim->play(move.state);
     if (anim && move.clearsReact) anim->setBool("isReact", false);
-    const int index = world().sceneIndex();
-    const bool extras = move.flyingExtras && index >= 4 && index <= 18 && index % 2 == 0;
+    const bool extras = move.flyingExtras && SceneTraits::of(world()).flyingStrikeCues;
     if (extras) cue("SetTar3");
     // Face the enemies in reach; with several, the last one in list order.
     for (const std::vector<ObjectRef>* list : {&enemies, &benemies})

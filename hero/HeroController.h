@@ -31,9 +31,6 @@ public:
     int cashvalue = 10;                    // paid into the saved "myCash" for each cash pick-up collected
     float glidegravity = 1.5f;             // m/s² the joystick driver pulls the hero down with while he flies
 
-    // The mission's kill target for a scene index, or none when the scene has no target.
-    [[nodiscard]] static std::optional<int> killTarget(int sceneIndex);
-
     void onStart() override;
     void onFrame() override;
     void onControllerHit(const ControllerHit& hit) override;

@@ -1,6 +1,7 @@
 #include "hero/animationsControl.h"
 
 #include "flow/MissionOutcome.h"
+#include "flow/SceneTraits.h"
 #include "hero/HeroController.h"
 #include "hero/JoystickEvent.h"
 #include "platform/animation/ClipPlayer.h"
@@ -13,7 +14,7 @@
 namespace hc {
 
 void animationsControl::onStart() {
-    roof = world().sceneIndex() == kRoofStartScene;
+    roof = SceneTraits::of(world()).roofStart;
     B_death = false;
 }
 
@@ -59,7 +60,7 @@ void animationsControl::onTriggerEnter(const Contact& contact) {
             object().setRotation(pose->rotation());
         }
         stopClips();
-        if (world().sceneIndex() == kRoofStartScene) {
+        if (SceneTraits::of(world()).roofStart) {
             crossFade("climbstop");
             roof = false;
         } else {
@@ -78,21 +79,14 @@ void animationsControl::wakeEnemies() {
         setShown(Enemy2fake, false);
         setShown(Enemy3fake, false);
     };
-    const auto wake = [](std::initializer_list<const ObjectRef*> enemies) {
-        for (const ObjectRef* e : enemies) setShown(*e, true);
-    };
-    switch (world().sceneIndex()) {
-    case 4: wake({&Enemy2, &Enemy3, &Enemy4}); removeDecoys(); break;
-    case 5: wake({&Enemy2, &Enemy3, &Enemy4, &Enemy5}); removeDecoys(); break;
-    case 9:
-    case 10: wake({&Enemy5, &Enemy6, &Enemy7, &Enemy2, &Enemy3, &Enemy4}); removeDecoys(); break;
-    case 15:
-        wake({&Enemy1, &Enemy4, &Enemy5, &Enemy8});
-        setShown(alarm, false);
-        removeDecoys();
-        break;
-    default: break;  // elsewhere only the alarm itself goes off
-    }
+    // Where the scene names nobody to wake, only the alarm itself goes off.
+    const SceneTraits& traits = SceneTraits::of(world());
+    if (traits.alarmWakes.empty()) return;
+    const ObjectRef* const numbered[] = {&Enemy1, &Enemy2, &Enemy3, &Enemy4, &Enemy5, &Enemy6, &Enemy7, &Enemy8};
+    for (int k : traits.alarmWakes)
+        if (k >= 1 && k <= static_cast<int>(std::size(numbered))) setShown(*numbered[k - 1], true);
+    if (traits.alarmBoxRemoved) setShown(alarm, false);
+    removeDecoys();
 }
 
 void animationsControl::onControllerHit(const ControllerHit& hit) {

@@ -4,8 +4,8 @@
 
 #include "aircombat/GameManager.h"
 #include "aircombat/GameUI.h"
-#include "flow/TimeController.h"
-#include "hero/HeroController.h"
+#include "flow/SceneTraits.h"
+#include "hero/HeroControllerFlags.h"
 #include "hero/herohealth.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
@@ -28,22 +28,22 @@ std::string showing(const WorldText* text) {
 
 }  // namespace
 
-std::string MissionReport::goalLine(int index, const std::string& goalText) {
+std::string MissionReport::goalLine(const SceneTraits& traits, const std::string& goalText) {
     std::string line = goalText;
     if (line.empty())
-        if (const std::optional<int> kills = HeroController::killTarget(index))
+        if (const std::optional<int> kills = traits.killTarget)
             line = "Goal: defeat " + std::to_string(*kills) + " enemies.";
-    if (const int limit = TimeController::limitFor(index); limit > 0)
+    if (const int limit = traits.timeLimit(); limit > 0)
         line += (line.empty() ? "" : "  ") + std::string("Time limit: ") + std::to_string(limit) + " s.";
     return line;
 }
 
 void MissionReport::onStart() {
     cashAtStart_ = world().prefs().getInt("myCash", 0);
-    const int index = world().sceneIndex();
-    if (Label* g = goal.get()) g->text = goalLine(index, goalText);
+    const SceneTraits& traits = SceneTraits::of(world());
+    if (Label* g = goal.get()) g->text = goalLine(traits, goalText);
     if (Label* k = killTarget.get()) {
-        const std::optional<int> kills = HeroController::killTarget(index);
+        const std::optional<int> kills = traits.killTarget;
         k->text = kills ? "/ " + std::to_string(*kills) : std::string();
     }
 }
@@ -69,7 +69,7 @@ std::string MissionReport::whyFailed() const {
 }
 
 std::string MissionReport::whatWasWon() const {
-    int kills = HeroController::KilledEnemyCount;
+    int kills = HeroControllerFlags::KilledEnemyCount;
     for (const GameManager* g : scene().findAll<GameManager>()) kills = g->Killed;
     const int cash = world().prefs().getInt("myCash", 0) - cashAtStart_;
     return "Kills: " + std::to_string(kills) + "    Cash earned: " + std::to_string(cash > 0 ? cash : 0) + " $";

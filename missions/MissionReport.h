@@ -12,6 +12,8 @@
 
 namespace hc {
 
+struct SceneTraits;
+
 class MissionReport : public Component {
 public:
     Ref<Label> goal;         // the card's goal line (may be unset)
@@ -23,8 +25,8 @@ public:
     void onStart() override;
     void onFrame() override;
 
-    // The card's goal line for scene `index`: its kill target or `goalText`, and its time limit.
-    [[nodiscard]] static std::string goalLine(int index, const std::string& goalText);
+    // The card's goal line for a scene: its kill target or `goalText`, and its time limit.
+    [[nodiscard]] static std::string goalLine(const SceneTraits& traits, const std::string& goalText);
 
 private:
     [[nodiscard]] std::string whyFailed() const;

@@ -6,6 +6,7 @@
 #include "city/CharterScript.h"
 #include "city/charterscript2.h"
 #include "flow/MissionOutcome.h"
+#include "flow/SceneTraits.h"
 #include "flow/TimeController.h"
 #include "hero/HeroControllerFlags.h"
 #include "hero/SmoothFollowFlags.h"
@@ -30,7 +31,6 @@ using opening::Op;
 
 constexpr const char* kSpawner = "EnemySpawner";
 
-bool isMissionScene(int index) { return index >= 3 && index <= 17; }
 
 void enableImage(SceneObject* o, bool on) {
     if (!o) return;
@@ -127,11 +127,11 @@ void lvlStart::onStart() {
     setShown(target, false);
     setShown(lifebg, false);
     setShown(pause, false);
-    if (const opening::Script* s = opening::scriptForScene(world().sceneIndex())) startSequence(play(*s), s->name);
+    if (const opening::Script* s = opening::scriptNamed(SceneTraits::of(world()).opening)) startSequence(play(*s), s->name);
 }
 
 void lvlStart::Btn_Play() {
-    if (isMissionScene(world().sceneIndex())) {
+    if (SceneTraits::of(world()).mission) {
         if (Component* spawner = object().getByName(kSpawner)) spawner->setEnabled(true);
         else debugLog("lvlStart: no EnemySpawner on " + object().path() + " to start the enemy waves");
     }
@@ -311,14 +311,15 @@ void checkMinimap(const lvlStart& d, std::vector<ContentError>& out) {
 }
 
 void checkDirector(const lvlStart& d, std::vector<ContentError>& out) {
-    const int index = d.object().scene() ? d.object().scene()->buildIndex() : -1;
+    const Scene* scene = d.object().scene();
+    const SceneTraits* traits = scene ? &SceneTraits::of(*scene) : nullptr;
     checkMinimap(d, out);
     requireOwn(d, out, "TimeController", "the level timer the play button starts");
-    if (isMissionScene(index)) requireOwn(d, out, kSpawner, "the enemy waves the play button starts");
+    if (traits && traits->mission) requireOwn(d, out, kSpawner, "the enemy waves the play button starts");
     if (d.object().tag() != "MainCamera")
         problem(d, out, "", "the director's object is tagged \"" + d.object().tag() + "\"",
                 "tag " + d.object().path() + " \"MainCamera\" (the director sits on the main camera)");
-    const opening::Script* script = opening::scriptForScene(index);
+    const opening::Script* script = traits ? opening::scriptNamed(traits->opening) : nullptr;
     if (!script) return;
     std::vector<std::string> reported;
     auto once = [&](const std::string& key) {

@@ -267,8 +267,11 @@ TEST_F(CliTest, ScenesListsTheCatalogue) {
     int lines = 0;
     for (char c : r.output) lines += c == '\n';
     EXPECT_EQ(lines, 22);
-    EXPECT_TRUE(r.has("\n3 level1 scenes/level1.json\n")) << r.output;
-    EXPECT_TRUE(r.has("0 mainmenu scenes/mainmenu.json\n")) << r.output;
+    // Each line: index, name, file, then the traits the scene's rules differ by.
+    EXPECT_TRUE(r.has("\n3 level1 scenes/level1.json  timeLimit=200 killTarget=10 brief=\"Gangsters are causing "
+                      "trouble in the city. Take care of it.\" opening=\"lvlstart001\" mission=yes duel=yes ")) << r.output;
+    EXPECT_TRUE(r.has("\n1 selection scenes/selection.json\n")) << r.output;
+    EXPECT_TRUE(r.has("0 mainmenu scenes/mainmenu.json  timeLimit=180\n")) << r.output;
 }
 
 TEST_F(CliTest, CheckReportsMissingSceneFiles) {

@@ -6,6 +6,7 @@
 #include "city/CharterScript.h"
 #include "city/charterscript2.h"
 #include "flow/MissionOutcome.h"
+#include "flow/SceneTraits.h"
 #include "hero/HeroControllerFlags.h"
 #include "minimap/MapMarker.h"
 #include "platform/animation/Animator.h"
@@ -26,11 +27,6 @@ namespace hc {
 namespace {
 
 // Scene indices with rules of their own.
-constexpr int kTaxiScene = 4;        // "destination" lets the passenger walk off
-constexpr int kMarkerScene = 5;      // the dummy's marker follows the mission progress
-constexpr int kChaseScene = 6;       // the enemy-car chase
-constexpr int kStory2Scene = 18;
-constexpr int kStory3Scene = 19;
 constexpr int kLowDummyCount = 4;    // HeroController.carcount that parks the dummy low
 constexpr float kLowDummyDrop = 0.7f;
 
@@ -64,8 +60,8 @@ void CarController::onStart() {
 }
 
 void CarController::onFrame() {
-    const int index = world().sceneIndex();
-    if (index == kChaseScene && enemycarlife <= 4) chaseEnemyCar();
+    const SceneTraits& traits = SceneTraits::of(world());
+    if (traits.enemyCarChase && enemycarlife <= 4) chaseEnemyCar();
 
     if (lifecar >= 0) {
         if (Image* bar = healthbar.get()) bar->setFill(lifecar);
@@ -83,7 +79,7 @@ void CarController::onFrame() {
         startOnce("levelfailed");
     }
 
-    if ((index == kMarkerScene || index == kStory2Scene || index == kStory3Scene) && HeroControllerFlags::ispointing)
+    if (traits.markersForced && HeroControllerFlags::ispointing)
         for (const ObjectRef* point : {&destinationpoint, &destinationpoint2, &destinationpoint3})
             if (SceneObject* o = point->get())
                 if (MapMarker* marker = o->get<MapMarker>()) marker->isActive = true;
@@ -144,7 +140,7 @@ void CarController::PersonBtn() {
         setWalker(dummy, false);
         if (HeroControllerFlags::carcount == kLowDummyCount) dummy->setPosition(self.position() - Vec3(0, kLowDummyDrop, 0));
         dummy->setRotation(self.rotation());
-        if (world().sceneIndex() == kMarkerScene)
+        if (SceneTraits::of(world()).dummyMarkerFollowsProgress)
             if (MapMarker* marker = dummy->get<MapMarker>()) marker->isActive = destinationcount == 0;
     }
     setShown(lifeperson, true);
@@ -225,7 +221,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         setShown(peronbtn, false);
         vehicles::hideTagged(*this, "carcamera");
         vehicles::cameraCue(*this, "Destiantion1Cam");
-        startSequence(world().sceneIndex() == kTaxiScene ? "DriveCar" : "DriveCar001");
+        startSequence(SceneTraits::of(world()).taxiChain ? "DriveCar" : "DriveCar001");
     }
     if (name == "destination 001" || name == "destination levl7") {
         destinationcount = 1;
@@ -541,7 +537,7 @@ void check(const CarController& c, std::vector<ContentError>& out) {
             require(c, out, n.field, (c.*n.ref).get(),
                     std::string(n.what) + ", which the \"" + d.name + "\" trigger of this scene uses");
     }
-    if (c.scene().buildIndex() == kChaseScene && c.person1.get()) {
+    if (SceneTraits::of(c.scene()).enemyCarChase && c.person1.get()) {
         const SceneObject* body = c.person1.get()->child(0);
         if (!body)
             problem(c, out, "person1", "the enemy car has no body child holding its five parts",

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "flow/MissionOutcome.h"
+#include "flow/SceneTraits.h"
 #include "hero/HeroControllerFlags.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/ClassRegistry.h"
@@ -14,7 +15,6 @@ namespace hc {
 
 namespace {
 
-constexpr int kPadScene = 3;        // the only scene whose landing pad completes the level
 constexpr float kHeroPull = 2;      // units the hero is drawn towards the helicopter per frame
 constexpr float kApproachShort = 7; // the final approach stops this far short of the destination on x
 
@@ -43,7 +43,7 @@ void HelicopterController::onFrame() {
     if (!cube) return;
     const PhysicsScene& physics = scene().physics();
     const Vec3 origin = cube->position();
-    const bool padScene = world().sceneIndex() == kPadScene;
+    const bool padScene = SceneTraits::of(world()).helicopterPad;
 
     hit = physics.raycast(origin + frontoffSets, cube->forward(), kSideReach);
     if (sideObstacle(hit)) crash();

@@ -17,6 +17,7 @@
 #include <typeinfo>
 #include <map>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -89,6 +90,7 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<SequenceInfo> sequences;
+    std::string sourceFile;  // the source file that registered the class (where its code lives)
     // Checks one component of a loaded scene beyond its field kinds (`herocity check`):
     // appends a problem for each reference or child layout the class needs and lacks.
     // It reports the fields' needs (FieldNeed), then runs the class's own check.
@@ -252,9 +254,11 @@ constexpr std::uint32_t hooksOf() {
 template <class T>
 class Registration {
 public:
-    Registration(std::string name, void (*describe)(ClassBuilder<T>&)) {
+    Registration(std::string name, void (*describe)(ClassBuilder<T>&),
+                 std::source_location where = std::source_location::current()) {
         auto info = std::make_unique<ClassInfo>();
         info->name = std::move(name);
+        info->sourceFile = where.file_name();
         info->typeKey = typeKey<T>();
         info->hooks = hooksOf<T>();
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };

@@ -8,6 +8,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include "platform/physics/PhysicsRays.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace hc {
@@ -175,7 +176,7 @@ bool PhysicsWorld::Impl::standable(const CharacterSlot& c, const SweepHit& hit, 
     outward = outward.normalized() * std::min<btScalar>(0.05f, c.def.radius * 0.25f);
     const btVector3 from = hit.point + outward + btVector3(0, 0.1f, 0);
     const btVector3 to = hit.point + outward - btVector3(0, 0.1f, 0);
-    btCollisionWorld::ClosestRayResultCallback ray(from, to);
+    ClearedRayCallback<btCollisionWorld::ClosestRayResultCallback> ray(from, to);
     ray.m_collisionFilterGroup = kQueryGroup;
     ray.m_collisionFilterMask = kSolidMask;
     world->rayTest(from, to, ray);
