@@ -11,6 +11,7 @@
 
 namespace hc {
 
+class InputLog;
 class World;
 
 class BotHands {
@@ -31,10 +32,14 @@ public:
     [[nodiscard]] bool holding(const std::string& name) const { return held_.count(name) != 0; }
     // The last button press that failed, for the story ("" when none).
     [[nodiscard]] const std::string& lastError() const { return lastError_; }
+    // Feeds every act through `log` from now on (null: straight to the
+    // game), so the session can be recorded as a person's would be.
+    void recordInto(InputLog* log) { log_ = log; }
 
 private:
     std::map<std::string, Vec2> held_;
     std::string lastError_;
+    InputLog* log_ = nullptr;
 };
 
 }  // namespace hc

@@ -26,6 +26,8 @@ public:
     void building(std::uint64_t id, const Footprint& f) { buildings_[id] = f; }
     // Remembers a spot where the hero could not get on (an unseen wall).
     void blocked(Vec2 p);
+    // Forgets those spots (they were guessed wrong when no way is left).
+    void forgetBlocked() { blocked_.clear(); }
     [[nodiscard]] bool free(Vec2 p, float margin) const;
     // Whether the straight walk from `a` to `b` keeps `margin` from every building.
     [[nodiscard]] bool clear(Vec2 a, Vec2 b, float margin) const;
