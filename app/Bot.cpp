@@ -45,7 +45,7 @@ void Bot::step(World& world) {
     if (climbing) {
         intent_ = climber_.act(world, hands_, view_);
     } else if (pilot_ || BotAirCombat::recognises(view_)) {
-        if (!pilot_) pilot_ = std::make_unique<BotAirCombat>();
+        if (!pilot_) pilot_ = std::make_unique<BotAirCombat>(hands_);
         intent_ = pilot_->act(world, view_);
     } else if (heliOffered) {
         if (!flier_) flier_ = std::make_unique<BotHelicopter>();

@@ -138,13 +138,23 @@ BotIntent BotBrain::decide(const BotView& view) {
 
     // Cash close by: picked up on the way when no enemy is near.
     std::optional<Vec2> cash;
+    std::uint64_t cashId = 0;
     float best = 20.0f;
     for (const auto& [id, place] : cash_) {
+        if (const auto u = unreachable_.find(id); u != unreachable_.end() && u->second > view.clock) continue;
         const float d = glm::distance(place, hero);
         if (d < best) {
             best = d;
             cash = place;
+            cashId = id;
         }
+    }
+    // Cash walked at for long and never reached (behind a wall): left for a while.
+    if (cashId != cashId_ || view.clock - lastCashWalk_ > 1.0) cashSince_ = view.clock;
+    cashId_ = cashId;
+    if (cash && view.clock - cashSince_ > kCashTooLong) {
+        unreachable_[cashId] = view.clock + kUnreachableFor;
+        cash.reset();
     }
     const auto target = nearestEnemy(hero);
     const float enemyDistance = target ? glm::distance(enemies_.at(*target).place, hero) : 1e9f;
@@ -153,6 +163,7 @@ BotIntent BotBrain::decide(const BotView& view) {
         searchSince_ = -1;
     }
     if (cash && best < 8.0f && enemyDistance > 12.0f) {
+        lastCashWalk_ = view.clock;
         out.doing = "collect cash";
         walkTo(view, hero, *cash, 1.0f, out);
         return out;
@@ -163,6 +174,7 @@ BotIntent BotBrain::decide(const BotView& view) {
         return out;
     }
     if (cash) {
+        lastCashWalk_ = view.clock;
         out.doing = "collect cash";
         walkTo(view, hero, *cash, 1.0f, out);
         return out;

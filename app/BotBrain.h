@@ -91,6 +91,9 @@ private:
     std::uint64_t approachId_ = 0;
     float approachBest_ = 0;
     double approachSince_ = 0;
+    std::uint64_t cashId_ = 0;      // the cash walked at since cashSince_
+    double cashSince_ = 0, lastCashWalk_ = -10;
+    static constexpr double kCashTooLong = 12;     // s of walking at one cash pick-up
     std::uint64_t engagedId_ = 0;   // the enemy fought without a pause since engagedSince_
     double engagedSince_ = 0, lastFought_ = -10;
     static constexpr double kNoApproach = 8;       // s of getting no nearer

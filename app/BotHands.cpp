@@ -62,6 +62,11 @@ BotHands::TapResult BotHands::tap(World& world, Vec2 point) {
     return TapResult::Pressed;
 }
 
+void BotHands::touch(World& world, const Touch& t) {
+    if (log_) log_->feed(world, {InputEvent::Kind::Touch, t.position.x, t.position.y, t.id, static_cast<int>(t.phase), {}});
+    else world.service<Input>().queueTouch(t);
+}
+
 void BotHands::hold(World& world, const std::string& name, Vec2 axes) {
     auto it = held_.find(name);
     if (it != held_.end() && it->second == axes) return;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/services/Input.h"
 
 namespace hc {
 
@@ -21,6 +22,8 @@ public:
 
     // Taps the screen at pixel `point` (origin bottom-left) between two frames.
     TapResult tap(World& world, Vec2 point);
+    // One raw touch for the next frame (a finger on a touch area).
+    void touch(World& world, const Touch& t);
     // Holds joystick `name` at `axes` from the next frame on (only when it changes).
     void hold(World& world, const std::string& name, Vec2 axes);
     // Lets joystick `name` go, if held.

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -110,14 +109,6 @@ HeadlessPlay::Result HeadlessPlay::play(World& world, const PlayOptions& options
         }
         const double clock = clockAt(r.frames + 1);
         if (bot) bot->step(world);
-        if (bot && std::getenv("HC_DOING") && bot->looked()) {  // TEMP
-            static std::string last; static double lastPrint = 0;
-            if (bot->intent().doing != last || world.time().realtimeSinceStartup - lastPrint > 2) {
-                last = bot->intent().doing; lastPrint = world.time().realtimeSinceStartup;
-                const SeenFigure* h = bot->view().hero();
-                std::fprintf(stderr, "[%8.2f] %s hero %s\n", lastPrint, last.c_str(), h ? (std::to_string(h->place.x) + "," + std::to_string(h->place.z)).c_str() : "-");
-            }
-        }
         if (showMe) {
             if (r.handedOverAt < 0 && clock >= *options.botAfter - 1e-9) {
                 showMe->handOver(world);

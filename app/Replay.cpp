@@ -1,6 +1,5 @@
 #include "app/Replay.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "app/Bot.h"
@@ -9,7 +8,6 @@
 #include "app/Record.h"
 #include "app/WorldDigest.h"
 #include "platform/core/World.h"
-#include "platform/core/Log.h"
 #include "platform/services/AdService.h"
 #include "platform/services/PrefStore.h"
 
@@ -93,8 +91,6 @@ int Replay::runThenBot(const std::filesystem::path& file, double botAfter, std::
     PlayOptions options;
     options.seed = record->seed;
     options.botAfter = botAfter;
-    options.story = std::getenv("HC_STORY") != nullptr;  // TEMP
-    if (std::getenv("HC_LOG")) gameLog().setEcho(true);
     HeadlessPlay::play(*world, options, out, {}, &*record);
     return 0;
 }

@@ -1,9 +1,6 @@
 #include "app/ShowMe.h"
 
 #include <algorithm>
-#include <map>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "app/Bot.h"
@@ -14,6 +11,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/kits/JoystickKit.h"
+#include "platform/services/Input.h"
 #include "platform/ui/Button.h"
 
 namespace hc {
@@ -53,23 +51,26 @@ bool ShowMe::pressedShowMe(World& world) {
     return pressed;
 }
 
-void ShowMe::afterFrame(World& world) {
-    if (scene_ != &world.scene() || sceneIndex_ != world.sceneIndex()) {
-        // Another scene (or the same one again): a show belongs to the mission
-        // it began in. The load let every stick go.
-        scene_ = &world.scene();
-        sceneIndex_ = world.sceneIndex();
-        bot_.reset();
-        outOfTime_ = false;
-        shownEnd_.clear();
-        dialogs_ = dialogsHolder(world);
-        button_ = {};
-        buttonPresses_ = 0;
-        if (SceneObject* o = world.scene().findByName(kButtonName); o && o->get<Button>()) {
-            button_ = o->ref();
-            buttonPresses_ = o->get<Button>()->presses();
-        }
+void ShowMe::meet(World& world) {
+    if (scene_ == &world.scene() && sceneIndex_ == world.sceneIndex()) return;
+    // Another scene (or the same one again): a show belongs to the mission it
+    // began in. The load let every stick go.
+    scene_ = &world.scene();
+    sceneIndex_ = world.sceneIndex();
+    bot_.reset();
+    outOfTime_ = false;
+    shownEnd_.clear();
+    dialogs_ = dialogsHolder(world);
+    button_ = {};
+    buttonPresses_ = 0;
+    if (SceneObject* o = world.scene().findByName(kButtonName); o && o->get<Button>()) {
+        button_ = o->ref();
+        buttonPresses_ = o->get<Button>()->presses();
     }
+}
+
+void ShowMe::afterFrame(World& world) {
+    meet(world);
     if (!bot_ && pressedShowMe(world)) handOver(world);
     if (!bot_) return;
     const SceneObject* holder = dialogs_.get();
@@ -82,28 +83,18 @@ void ShowMe::afterFrame(World& world) {
     }
     judgeTime(world);
     bot_->step(world);
-    static std::string lastDoing;  // TEMP
-    static std::map<std::string, std::string> flagsSeen;
-    if (std::getenv("HC_FLAGS")) for (const FlagInfo* f : FlagRegistry::instance().all()) {
-        const std::string v = f->get().toString();
-        if (flagsSeen[f->name] != v) { std::fprintf(stderr, "[%8.2f] flag %s=%s\n", world.time().realtimeSinceStartup, f->name.c_str(), v.c_str()); flagsSeen[f->name] = v; }
-    }
-    static double lastPrint = 0;
-    if (std::getenv("HC_DOING") && bot_->looked() && (bot_->intent().doing != lastDoing || world.time().realtimeSinceStartup - lastPrint > 2)) {
-        lastDoing = bot_->intent().doing;
-        lastPrint = world.time().realtimeSinceStartup;
-        const SeenFigure* h = bot_->view().hero();
-        std::string en;
-        for (const SeenFigure& f : bot_->view().figures) if (f.kind == FigureKind::Enemy) en += " e(" + std::to_string((int)f.place.x) + "," + std::to_string((int)f.place.z) + ")";
-        std::fprintf(stderr, "[%8.2f] %s hero %s%s mv %s\n", world.time().realtimeSinceStartup, lastDoing.c_str(),
-            h ? (std::to_string(h->place.x) + "," + std::to_string(h->place.y) + "," + std::to_string(h->place.z)).c_str() : "-", en.c_str(),
-            bot_->intent().move ? (std::to_string(bot_->intent().move->x) + "," + std::to_string(bot_->intent().move->y)).c_str() : "-");
-    }
 }
 
 void ShowMe::handOver(World& world) {
+    meet(world);
     JoystickKit& kit = world.service<JoystickKit>();
     for (const std::string& stick : kit.heldSticks()) kit.release(stick);
+    Input& input = world.service<Input>();
+    const std::vector<Touch> fingers = input.fingersDown();
+    for (Touch t : fingers) {
+        t.phase = TouchPhase::Ended;
+        input.queueTouch(t);
+    }
     bot_ = std::make_unique<Bot>(seed_);
     bot_->joinMidway();
     shownEnd_.clear();

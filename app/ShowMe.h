@@ -68,6 +68,8 @@ public:
     [[nodiscard]] const std::string& shownEnd() const { return shownEnd_; }
 
 private:
+    // Takes note of a new scene (a show does not outlive its scene).
+    void meet(World& world);
     [[nodiscard]] bool pressedShowMe(World& world);
     void judgeTime(World& world);
 

@@ -7,13 +7,19 @@
 // seeds 1 to 10 in every scene where that kind of play happens.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cctype>
-#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "app/Replay.h"
+#include "app/WorldDigest.h"
 #include "platform/core/FlagRegistry.h"
 #include "tests/BotRunSupport.h"
 
@@ -79,17 +85,23 @@ TEST_P(TakeOverMidway, TheBuiltInPlayerWinsFromThere) {
     std::string lost;
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {
         // A little later into the state with each seed: never the same frame twice.
-        const std::optional<SessionRecord> first =
-            recordFirstPart(c.scene, seed, c.midway->reached, c.midway->more + 0.1 * seed);
+        std::optional<FirstPart> first = recordFirstPart(c.scene, seed, c.midway->reached, c.midway->more + 0.1 * seed);
         ASSERT_TRUE(first) << c.midway->name << " never reached in scene " << c.scene << " with seed " << seed;
+        const std::uint64_t firstDigest = WorldDigest::compute(*first->world, first->record.steps.size());
         const HeadlessPlay::Result r = playOnAfter(*first);
+        if (seed == 1) {
+            // The record is the first part: replayed, it ends where the game stood at the hand-over.
+            first->world.reset();
+            FlagRegistry::instance().restoreAll();  // as a fresh program start has them
+            long long frames = 0;
+            std::string error;
+            const std::unique_ptr<World> replayed = Replay::replay(first->record, frames, error);
+            ASSERT_TRUE(replayed) << error;
+            EXPECT_EQ(WorldDigest::compute(*replayed, static_cast<std::uint64_t>(frames)), firstDigest);
+        }
         ASSERT_GE(r.handedOverAt, 0) << "seed " << seed;
         if (r.outcome == "success") ++wins;
-        else lost += " seed " + std::to_string(seed) + ": " + r.outcome;
-        if (std::getenv("HC_DUMP")) {
-            std::ofstream f("/tmp/first-" + std::to_string(c.scene) + "-" + std::to_string(seed) + ".txt");
-            first->write(f);
-        }
+        else lost += " seed " + std::to_string(seed) + ": " + r.outcome + " after " + std::to_string(r.seconds);
     }
     EXPECT_GE(wins, 9) << c.midway->name << ", scene " << c.scene << ":" << lost;
 }
@@ -101,6 +113,52 @@ INSTANTIATE_TEST_SUITE_P(States, TakeOverMidway, ::testing::ValuesIn(cases()),
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name + "_scene" + std::to_string(info.param.scene);
                          });
+
+// The program as a user runs it: `play --bot-after S` hands over after S
+// seconds of no inputs, `replay FILE --bot-after S` after S seconds of the
+// record's; both report when and how the shown end came.
+std::string program(const std::string& args, int& status) {
+    std::string out;
+    FILE* p = ::popen((std::string(HEROCITY_BINARY) + " " + args + " 2>&1").c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    status = WEXITSTATUS(::pclose(p));
+    return out;
+}
+
+TEST(ShowMeProgram, BotAfterHandsOverAfterTheGivenSecondsOfNoneOrOfTheRecordsInputs) {
+    int status = -1;
+    const std::string idle = program("play --scene 3 --headless --bot-after 20", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(idle.find("the built-in player took over at 20.00 s"), std::string::npos) << idle;
+    EXPECT_NE(idle.find("shown: Shown by the built-in player: mission complete."), std::string::npos) << idle;
+    EXPECT_NE(idle.find("outcome: success"), std::string::npos) << idle;
+
+    std::optional<FirstPart> first = recordFirstPart(
+        4, 2, [](World&, const Bot& bot) { return doingOneOf(bot, {"strike", "laser"}); }, 0.5);
+    ASSERT_TRUE(first);
+    first->world.reset();
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "herocity-showme-first.txt";
+    std::ofstream(file) << [&] {
+        std::ostringstream text;
+        first->record.write(text);
+        return text.str();
+    }();
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.4f", first->seconds);
+    const std::string replayed = program("replay " + file.string() + " --bot-after " + seconds, status);
+    EXPECT_EQ(status, 0) << replayed;
+    EXPECT_NE(replayed.find("the built-in player took over at"), std::string::npos) << replayed;
+    EXPECT_NE(replayed.find("outcome: success"), std::string::npos) << replayed;
+
+    // A record the built-in player made has no person's inputs to take over from.
+    std::ofstream(file) << "herocity-record 1\nseed 1\nscene 3\nandroid 0\nbot 1\nwindow 0\n";
+    const std::string refused = program("replay " + file.string() + " --bot-after 5", status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(refused.find("--bot-after takes over from a person's inputs"), std::string::npos) << refused;
+    std::filesystem::remove(file);
+}
 
 }  // namespace
 }  // namespace hc::test
