@@ -29,13 +29,13 @@ test: build
 
 # The game: a window when one can be opened, otherwise (no display, or a
 # display that no server answers) the program says why in one line and the
-# headless demo runs: a scripted walk through the menus and two levels, then
-# the main menu headless.
+# headless demo runs (content/demo/headless.sh, also a test): a scripted walk
+# through the menus into level 1, then the built-in player playing level 1,
+# told as a story.
 play: build
 	@status=0; $(BUILD)/herocity play --window || status=$$?; \
 	if [ $$status -ne 3 ]; then exit $$status; fi; \
-	$(BUILD)/herocity script content/demo/tour.hcs && \
-	$(BUILD)/herocity play --scene 3 --headless --bot --story
+	sh content/demo/headless.sh $(BUILD)/herocity
 
 # One clang build serves both of these: every object is built with
 # AddressSanitizer, UndefinedBehaviorSanitizer (float-to-int overflows

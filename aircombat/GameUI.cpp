@@ -9,6 +9,9 @@
 #include "aircombat/GameManager.h"
 #include "aircombat/PlayerController.h"
 #include "flow/GameDialogs.h"
+#include "flow/MissionOutcome.h"
+#include "flow/SceneTraits.h"
+#include "flow/TimeController.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -21,27 +24,6 @@
 
 namespace hc {
 
-namespace {
-
-// Kills that complete an air-combat scene, by scene index. 2 to 16 are the
-// table the rules give; 20 and 21 are the game's two air-combat scenes.
-constexpr std::array<std::pair<int, int>, 17> kTargets = {{
-    {2, 4}, {3, 4}, {4, 7}, {5, 5}, {6, 6}, {7, 9}, {8, 11}, {9, 7}, {10, 9}, {11, 13}, {12, 6}, {13, 11},
-    {14, 8}, {15, 15}, {16, 15}, {20, 6}, {21, 15},
-}};
-
-GameDialogs* dialogs() {
-    SceneObject* camera = world().scene().findWithTag("MainCamera");
-    return camera ? camera->get<GameDialogs>() : nullptr;
-}
-
-}  // namespace
-
-std::optional<int> GameUI::completionTarget(int sceneIndex) {
-    for (const auto& [index, kills] : kTargets)
-        if (index == sceneIndex) return kills;
-    return std::nullopt;
-}
 
 void GameUI::onStart() {
     count = 0;
@@ -57,7 +39,7 @@ void GameUI::findPlayer() {
 }
 
 void GameUI::onFrame() {
-    const std::optional<int> target = completionTarget(world().sceneIndex());
+    const std::optional<int> target = SceneTraits::of(world()).airTarget;
     // Reached, not only equal: two kills in one frame must not step over the target.
     if (target && count >= *target) startOnce("lvlComplete");
 }
@@ -68,7 +50,11 @@ void GameUI::onGui() {
     switch (Mode) {
         case kPlaying:
             if (world().service<Input>().backKeyDown()) {
+                // The back key pauses as the pause button does: time stopped and
+                // the pause dialog, whose Resume gives the aircraft back.
                 Mode = kPaused;
+                if (SceneObject* camera = scene().findWithTag("MainCamera"))
+                    if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Paused(true);
                 break;
             }
             if (PlayerController* p = play.get()) {
@@ -86,6 +72,7 @@ void GameUI::onGui() {
             break;
         case kPaused:
             if (PlayerController* p = play.get()) p->Active = false;
+            if (!TimeController::isGamePaused) Mode = kPlaying;  // resumed from the pause dialog
             break;
         default: break;
     }
@@ -95,7 +82,7 @@ void GameUI::drawHud() {
     Gui& gui = world().service<Gui>();
     const GameManager* g = game.get();
     std::string first = "Score " + std::to_string(g ? g->Score : 0) + "   Kills " + std::to_string(g ? g->Killed : 0);
-    if (const std::optional<int> target = completionTarget(world().sceneIndex()))
+    if (const std::optional<int> target = SceneTraits::of(world()).airTarget)
         first += " / " + std::to_string(*target);
     gui.label({20, 10, 600, 36}, first);
     std::string second;
@@ -113,17 +100,13 @@ void GameUI::drawHud() {
 Sequence GameUI::lvlfailed() {
     stopSequence("lvlComplete");
     co_await wait(2);
-    if (GameDialogs* d = dialogs()) d->Dia_Failed();
-    else debugLog("GameUI: no GameDialogs on the object tagged \"MainCamera\"");
+    MissionOutcome::failure().open(*this);
     stopSequence("lvlComplete");
-    world().setTimeScale(0);
 }
 
 Sequence GameUI::lvlComplete() {
     co_await wait(1);
-    world().setTimeScale(0);
-    if (GameDialogs* d = dialogs()) d->Dia_Success();
-    else debugLog("GameUI: no GameDialogs on the object tagged \"MainCamera\"");
+    MissionOutcome::success().open(*this);
     stopSequence("lvlfailed");
 }
 
@@ -140,9 +123,9 @@ void checkGameUI(const GameUI& ui, std::vector<ContentError>& out) {
                 "include the player aircraft template (AirPlayer)");
     if (!s->findFirst<GameManager>())
         problem("the scene has no GameManager (kills are not counted)", "add a GameManager component to the scene");
-    if (!GameUI::completionTarget(s->buildIndex()))
-        problem("scene index " + std::to_string(s->buildIndex()) + " has no air-combat completion target",
-                "put the air-combat scene at an index with a target (20 or 21)");
+    if (const SceneTraits& traits = SceneTraits::of(*s); !traits.airTarget)
+        problem("scene index " + std::to_string(traits.index) + " has no air-combat completion target",
+                "give its entry in catalogue.json an \"airTarget\" trait (the kills that complete it)");
 }
 
 const Registration<GameUI> registration("GameUI", [](ClassBuilder<GameUI>& c) {

@@ -1,8 +1,9 @@
 #pragma once
 // Mode and outcome of an air-combat scene. Playing, it keeps the aircraft
 // controls on and draws the HUD (score, kills against the scene's target,
-// hit points, weapon, throttle); the back key pauses it for good (aircraft
-// control off); the player's aircraft lost (GameManager.GameOver) opens the
+// hit points, weapon, throttle); the back key pauses it as the pause button
+// does (the pause dialog, time stopped, aircraft control off until its
+// Resume); the player's aircraft lost (GameManager.GameOver) opens the
 // failure dialog 2 s later, once. Every frame it compares GameUI.count with
 // the scene's completion target and, when reached, opens the success dialog
 // 1 s later.
@@ -30,9 +31,6 @@ public:
     // --- shared game-state flags: one value for the whole program, kept across scene loads
     // Progress compared every frame with the scene's completion target.
     static inline int count = 0;
-
-    // Kills that complete the air-combat scene at `sceneIndex`; none for other scenes.
-    [[nodiscard]] static std::optional<int> completionTarget(int sceneIndex);
 
     void onStart() override;
     void onFrame() override;

@@ -70,15 +70,26 @@ void PlayerController::onFrame() {
     if (flightModel() && Active) controlStep();
 }
 
-void PlayerController::updateMarkers() {
+void PlayerController::countHit(Scene& scene, const std::string& name) {
     for (const GroundTarget& t : groundTargets()) {
-        if (!(this->*t.target).get()) continue;  // destroyed, or not in this scene
-        const int hits = *t.hits;
-        if (hits == 1)
-            if (SceneObject* m = (this->*t.life1).get(); m && m->activeSelf()) m->setActive(false);
-        if (hits >= 3 && hits <= 9)
-            if (SceneObject* m = (this->*t.life2).get(); m && m->activeSelf()) m->setActive(false);
+        if (name != t.name) continue;
+        ++*t.hits;
+        for (PlayerController* p : scene.findAll<PlayerController>()) p->updateMarkers(t);
+        return;
     }
+}
+
+void PlayerController::updateMarkers() {
+    for (const GroundTarget& t : groundTargets()) updateMarkers(t);
+}
+
+void PlayerController::updateMarkers(const GroundTarget& t) {
+    if (!(this->*t.target).get()) return;  // destroyed, or not in this scene
+    const int hits = *t.hits;
+    if (hits == 1)
+        if (SceneObject* m = (this->*t.life1).get(); m && m->activeSelf()) m->setActive(false);
+    if (hits >= 3 && hits <= 9)
+        if (SceneObject* m = (this->*t.life2).get(); m && m->activeSelf()) m->setActive(false);
 }
 
 void PlayerController::controlStep() {

@@ -96,10 +96,15 @@ public:
     static const std::array<GroundTarget, 15>& groundTargets();
     // The hit counter of the ground target named `name`, or null for any other name.
     [[nodiscard]] static int* hitCounter(const std::string& name);
+    // One hit on the object named `name`: adds 1 to its target's counter, then
+    // applies the marker rule to it at once, so that rounds landing together
+    // (a burst in one physics step) still pass through the count of 1.
+    static void countHit(Scene& scene, const std::string& name);
 
 private:
     void controlStep();
     void updateMarkers();
+    void updateMarkers(const GroundTarget& target);
     void launch(int weapon);
     [[nodiscard]] FlightModel* flightModel() const;
 };

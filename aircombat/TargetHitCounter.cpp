@@ -6,8 +6,7 @@
 namespace hc {
 
 void TargetHitCounter::OnProjectileHit(ObjectRef other) {
-    if (const SceneObject* o = other.get())
-        if (int* hits = PlayerController::hitCounter(o->name())) ++*hits;
+    if (const SceneObject* o = other.get()) PlayerController::countHit(scene(), o->name());
 }
 
 static const Registration<TargetHitCounter> registration("TargetHitCounter", [](ClassBuilder<TargetHitCounter>& c) {

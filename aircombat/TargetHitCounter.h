@@ -1,7 +1,8 @@
 #pragma once
-// On the player's projectiles: a hit on one of the fifteen ground targets
-// ("g3", "AA1" ... "AA14", by object name) adds 1 to its hit counter in
-// PlayerController before the projectile's damage is applied.
+// On every projectile of an air battle (the player's, the enemy fighters' and
+// the guns' flak): a hit on one of the fifteen ground targets ("g3", "AA1" ...
+// "AA14", by object name) adds 1 to its hit counter in PlayerController before
+// the projectile's damage is applied.
 #include "platform/core/Component.h"
 
 namespace hc {

@@ -36,6 +36,9 @@ constexpr double kBystanderMemory = 6.0;  // s a citizen out of view is still ke
 constexpr double kCarMemory = 4.0;        // s for a car, which is soon far from where it was
 constexpr float kWalkingPace = 1.5f;      // m/s a citizen may have walked meanwhile
 constexpr float kDrivingPace = 6.0f;      // m/s a car may have driven
+constexpr const char* kRadarEnemy = "enemydot";  // an enemy's dot on the radar
+constexpr float kCloseReach = 1.5f;       // m within which a blow surely lands
+constexpr double kCashPatience = 8.0;     // s he goes for one pick-up before leaving it
 
 }  // namespace
 
@@ -53,6 +56,11 @@ float BotBrain::random01() {
 }
 
 void BotBrain::notice(const BotView& view) {
+    if (joining_ && joinedAt_ < 0) {
+        // The hero may be firing the beam he was given: still until it is surely over.
+        joinedAt_ = view.clock;
+        lastLaser_ = view.clock;
+    }
     if (!joining_ || played_) return;
     if (view.advertShowing || view.exitDialog || view.pressable({"play"})) return;
     // The pause button and the sticks are on screen only once play has begun.
@@ -141,21 +149,17 @@ BotIntent BotBrain::decide(const BotView& view) {
     std::uint64_t cashId = 0;
     float best = 20.0f;
     for (const auto& [id, place] : cash_) {
-        if (const auto u = unreachable_.find(id); u != unreachable_.end() && u->second > view.clock) continue;
         const float d = glm::distance(place, hero);
+        const auto tried = cashTried_.find(id);
+        // A note he has gone for this long is out of his reach (a car parked on it, a wall between).
+        if (tried != cashTried_.end() && view.clock - tried->second > kCashPatience) continue;
         if (d < best) {
             best = d;
             cash = place;
             cashId = id;
         }
     }
-    // Cash walked at for long and never reached (behind a wall): left for a while.
-    if (cashId != cashId_ || view.clock - lastCashWalk_ > 1.0) cashSince_ = view.clock;
-    cashId_ = cashId;
-    if (cash && view.clock - cashSince_ > kCashTooLong) {
-        unreachable_[cashId] = view.clock + kUnreachableFor;
-        cash.reset();
-    }
+    if (cash) cashTried_.try_emplace(cashId, view.clock);
     const auto target = nearestEnemy(hero);
     const float enemyDistance = target ? glm::distance(enemies_.at(*target).place, hero) : 1e9f;
     if (target) {
@@ -163,7 +167,6 @@ BotIntent BotBrain::decide(const BotView& view) {
         searchSince_ = -1;
     }
     if (cash && best < 8.0f && enemyDistance > 12.0f) {
-        lastCashWalk_ = view.clock;
         out.doing = "collect cash";
         walkTo(view, hero, *cash, 1.0f, out);
         return out;
@@ -174,7 +177,6 @@ BotIntent BotBrain::decide(const BotView& view) {
         return out;
     }
     if (cash) {
-        lastCashWalk_ = view.clock;
         out.doing = "collect cash";
         walkTo(view, hero, *cash, 1.0f, out);
         return out;
@@ -330,10 +332,28 @@ void BotBrain::fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotI
     const float wanted = yawTowards(hero, enemy.place);
     const bool inView = enemy.seen >= view.clock;
 
+    // A car standing between (traffic waits while he touches it): round it,
+    // on the side away from its middle, rather than strike at its roof.
+    if (d <= kStrikeRange + 3.0f) {
+        const Vec2 dir = direction(wanted);
+        for (const auto& [id, b] : bystanders_) {
+            if (b.pace <= kWalkingPace || view.clock - b.seen > 0.5) continue;  // cars seen just now
+            float along = 0;
+            const float side = offRay(hero, dir, b.place, along);
+            if (along <= 0 || along >= d || side > b.size + 0.3f) continue;
+            const Vec2 across(dir.y, -dir.x);
+            const float away = glm::dot(b.place - hero, across) > 0 ? -1.0f : 1.0f;
+            out.doing = "round the car";
+            walkTo(view, hero, hero + across * (away * (b.size + 2.5f)) + dir * 1.0f, 1.0f, out);
+            return;
+        }
+    }
+
     if (d <= kStrikeRange) {
         out.doing = "strike";
-        // Face the enemy without pushing into him.
-        steer(view, wanted, 0.05f, out);
+        // Face the enemy without pushing into him; one standing at the edge of
+        // reach is closed on, or the blows fall short.
+        steer(view, wanted, d > kCloseReach ? 0.3f : 0.05f, out);
         if (view.clock - lastStrike_ >= kStrikeEvery) {
             static constexpr const char* kStrikes[][2] = {{"punch 2", "punch2"}, {"kick", "kick"},
                                                           {"kick 2", "kick2"}, {"punch", "punch"}};
@@ -403,6 +423,12 @@ void BotBrain::walkTo(const BotView& view, Vec2 hero, Vec2 goal, float deflectio
         routeFrom_ = hero;
         routeClock_ = view.clock;
     }
+    if (!routeStep_) {
+        // Hemmed in by spots where he was held up: people and fighters who stood
+        // there may have gone, so try those ways again.
+        streets_.unblock(hero, 4.0f);
+        routeStep_ = streets_.nextStep(hero, goal);
+    }
     const std::optional<Vec2> step = routeStep_;
     if (!step) {
         out.move.reset();
@@ -444,9 +470,50 @@ bool BotBrain::stuck(const BotView& view, Vec2 hero) {
     return false;
 }
 
+std::optional<Vec2> BotBrain::radarEnemy(const BotView& view, float& out) const {
+    const SeenElement* map = view.element("InnerMap");
+    if (!map || !map->hasImage) return std::nullopt;
+    const Vec2 centre = map->box.centre();
+    const float rim = 0.5f * std::min(map->box.size().x, map->box.size().y);
+    if (rim < 1) return std::nullopt;
+    // The map's top is north (+Z) and its right east (+X), unless the map is turned.
+    const SeenElement* canvas = view.element("MapCanvas");
+    const float turn = (canvas ? -canvas->rotation : 0.0f) * kDegToRad;
+    std::optional<Vec2> best;
+    float bestAt = 2;
+    for (const SeenElement& e : view.elements) {
+        if (!e.hasImage || e.sprite != kRadarEnemy || e.color.a <= 0.01f) continue;
+        const Vec2 d = e.box.centre() - centre;
+        const float at = glm::length(d) / rim;
+        if (at < 1e-3f || at >= bestAt) continue;
+        const Vec2 north(d.x * std::cos(turn) - d.y * std::sin(turn), d.x * std::sin(turn) + d.y * std::cos(turn));
+        bestAt = at;
+        best = glm::normalize(north);
+    }
+    out = bestAt;
+    return best;
+}
+
 void BotBrain::search(const BotView& view, Vec2 hero, BotIntent& out) {
     if (searchSince_ < 0) searchSince_ = view.clock;
     const double searching = view.clock - searchSince_;
+    // The radar shows an enemy the street does not: go that way, a stretch at
+    // a time, and look again.
+    float at = 0;
+    if (const auto way = radarEnemy(view, at)) {
+        if (!radarGoal_ || view.clock > radarUntil_ || glm::distance(*radarGoal_, hero) < 3.0f) {
+            // A street point that way: beside the block when the way leads into one.
+            radarGoal_ = streets_.nearestFree(hero + *way * (10.0f + 15.0f * std::min(at, 1.0f)),
+                                              BotNavigator::kMargin, 15.0f);
+            radarUntil_ = view.clock + 3.0;
+        }
+        if (radarGoal_) {
+            out.doing = "follow the radar";
+            walkTo(view, hero, *radarGoal_, 1.0f, out);
+            return;
+        }
+    }
+    radarGoal_.reset();
     // First turn round on the spot: the view sweeps with the hero.
     if (searching < 3.5) {
         out.doing = "look around";

@@ -3,9 +3,9 @@
 // hands do next (taps and the movement stick). A small set of behaviours,
 // tried in order: close an advert; resume a paused game; press play on the
 // mission card; then, in play, fight the nearest enemy (laser from a clear
-// line, strikes at close range), collect cash, and look around or walk the
-// streets to find more enemies, keeping citizens and traffic out of the
-// line of fire.
+// line, strikes at close range), collect cash, and go where the radar shows
+// enemies, look around or walk the streets to find more, keeping citizens
+// and traffic out of the line of fire.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -69,6 +69,9 @@ private:
     void fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotIntent& out);
     void walkTo(const BotView& view, Vec2 hero, Vec2 goal, float deflection, BotIntent& out);
     void search(const BotView& view, Vec2 hero, BotIntent& out);
+    // The way to the nearest enemy the radar shows (a unit ground direction),
+    // and how far out on the map it sits (0 the centre, 1 the rim); nullopt when none.
+    [[nodiscard]] std::optional<Vec2> radarEnemy(const BotView& view, float& out) const;
     void steer(const BotView& view, float worldYaw, float deflection, BotIntent& out);
     [[nodiscard]] bool stuck(const BotView& view, Vec2 hero);
     [[nodiscard]] float random01();
@@ -76,6 +79,7 @@ private:
     std::uint64_t rng_;
     bool played_ = false;
     bool joining_ = false;  // handed a game in progress (joinMidway)
+    double joinedAt_ = -1;  // clock of the first look after joinMidway
     double playPressedAt_ = -1;
     double cardSeenAt_ = -1, cardChangedAt_ = -1;
     std::string cardTexts_;
@@ -91,9 +95,6 @@ private:
     std::uint64_t approachId_ = 0;
     float approachBest_ = 0;
     double approachSince_ = 0;
-    std::uint64_t cashId_ = 0;      // the cash walked at since cashSince_
-    double cashSince_ = 0, lastCashWalk_ = -10;
-    static constexpr double kCashTooLong = 12;     // s of walking at one cash pick-up
     std::uint64_t engagedId_ = 0;   // the enemy fought without a pause since engagedSince_
     double engagedSince_ = 0, lastFought_ = -10;
     static constexpr double kNoApproach = 8;       // s of getting no nearer
@@ -102,6 +103,7 @@ private:
     static constexpr int kBeamsBeforeGivingUp = 4;
     std::vector<Vec2> hotspots_;   // where enemies were first seen (they come from there)
     std::map<std::uint64_t, Vec2> cash_;
+    std::map<std::uint64_t, double> cashTried_;  // when he first went for each pick-up
     struct Bystander {
         Vec2 place{0};
         double seen = 0;
@@ -123,6 +125,8 @@ private:
     float wanderYaw_ = 0;
     double wanderUntil_ = -1;
     std::optional<Vec2> wanderGoal_;
+    std::optional<Vec2> radarGoal_;  // a stretch of the way the radar points
+    double radarUntil_ = -1;
     // The last route planned (walkTo).
     bool routeAt_ = false;
     Vec2 routeGoal_{0}, routeFrom_{0};

@@ -32,12 +32,29 @@ void BotNavigator::blocked(Vec2 p) {
     blocked_.push_back(p);
 }
 
+void BotNavigator::unblock(Vec2 p, float radius) {
+    std::erase_if(blocked_, [&](const Vec2& b) { return glm::distance(b, p) < radius; });
+}
+
 bool BotNavigator::free(Vec2 p, float margin) const {
     for (const auto& [id, f] : buildings_)
         if (f.covers(p, margin)) return false;
     for (const Vec2& b : blocked_)
         if (glm::distance(b, p) < kBlockedRadius + margin * 0.5f) return false;
     return true;
+}
+
+std::optional<Vec2> BotNavigator::nearestFree(Vec2 p, float margin, float reach) const {
+    if (free(p, margin)) return p;
+    for (float r = kCell; r <= reach; r += kCell) {
+        const int around = std::max(8, static_cast<int>(std::ceil(2 * 3.14159265f * r / kCell)));
+        for (int k = 0; k < around; ++k) {
+            const float a = 2 * 3.14159265f * static_cast<float>(k) / static_cast<float>(around);
+            const Vec2 q = p + Vec2(std::cos(a), std::sin(a)) * r;
+            if (free(q, margin)) return q;
+        }
+    }
+    return std::nullopt;
 }
 
 bool BotNavigator::clear(Vec2 a, Vec2 b, float margin) const {

@@ -28,7 +28,11 @@ public:
     void blocked(Vec2 p);
     // Forgets those spots (they were guessed wrong when no way is left).
     void forgetBlocked() { blocked_.clear(); }
+    // Forgets the spots remembered within `radius` of `p` (what stood there may have moved on).
+    void unblock(Vec2 p, float radius);
     [[nodiscard]] bool free(Vec2 p, float margin) const;
+    // `p` when it is free, else the nearest free point found round it within `reach` (nullopt: none).
+    [[nodiscard]] std::optional<Vec2> nearestFree(Vec2 p, float margin, float reach) const;
     // Whether the straight walk from `a` to `b` keeps `margin` from every building.
     [[nodiscard]] bool clear(Vec2 a, Vec2 b, float margin) const;
     // The next point to walk towards on the way from `from` to `to`: `to` itself

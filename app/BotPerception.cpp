@@ -105,7 +105,7 @@ void BotPerception::lookAtScreen(const std::vector<SceneObject*>& objects, BotVi
 }
 
 void BotPerception::lookAtStreet(World& world, const std::vector<SceneObject*>& objects, BotView& view) const {
-    const Camera* camera = Camera::main();
+    const Camera* camera = Camera::viewing();
     if (!camera) return;
     view.hasView = true;
     const SceneObject& eyeObject = camera->object();

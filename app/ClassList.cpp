@@ -67,7 +67,12 @@ std::string ClassList::describe(const ClassInfo& info) {
             const FieldInfo& f = info.fields[i];
             std::string def = fresh ? f.get(*fresh).toString() : "?";
             if (f.kind == FieldKind::String) def = "\"" + def + "\"";
-            out << "    " << padded(f.name, nameW) << padded(kinds[i], kindW) << "default " << def << "\n";
+            out << "    " << padded(f.name, nameW) << padded(kinds[i], kindW) << "default " << def;
+            if (!f.need.what.empty()) {
+                out << "  required: " << f.need.what;
+                if (!f.need.carries.empty()) out << "; carries a " << f.need.carries;
+            }
+            out << "\n";
         }
     }
     const auto ops = [&](bool isStatic, const char* title) {

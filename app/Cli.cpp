@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +13,11 @@
 #include "app/ContentCheckFormat.h"
 #include "app/HeadlessPlay.h"
 #include "app/PlayOptions.h"
+#include "app/Record.h"
 #include "app/Replay.h"
 #include "app/ScenarioRunner.h"
 #include "app/SceneMap.h"
+#include "flow/SceneTraits.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/services/PrefStore.h"
@@ -53,6 +56,24 @@ CLI::Validator finiteIn(double lo, double hi) {
         "NUMBER in " + range);
 }
 
+// A seed: a whole number from 0 to 2^32 - 1 (CLI11 alone only says it "could not convert" -5).
+CLI::Validator seedRange() {
+    return CLI::Validator(
+        [](std::string& in) -> std::string {
+            long long v = 0;
+            const char* end = in.data() + in.size();
+            const auto [at, ec] = std::from_chars(in.data(), end, v);
+            if (in.empty() || ec != std::errc() || at != end || v < 0 || v > 4294967295LL)
+                return "must be a whole number from 0 to 4294967295, got \"" + in + "\"";
+            return {};
+        },
+        "SEED in 0 to 4294967295");
+}
+
+// Where a session record may be written: a regular file or nothing yet, in a folder that exists.
+const CLI::Validator kRecordPath(
+    [](std::string& in) -> std::string { return SessionRecord::destinationProblem(in); }, "FILE");
+
 // A preference store path: a regular file or nothing yet, never a directory or device.
 const CLI::Validator kStorePath(
     [](std::string& in) -> std::string { return PrefStore::refusal(in); }, "FILE");
@@ -75,7 +96,10 @@ int listScenes() {
     std::vector<ContentError> errors;
     const SceneCatalogue catalogue = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
     for (const ContentError& e : errors) std::cerr << "herocity scenes: " << e.toString() << "\n";
-    for (const SceneEntry& e : catalogue.entries()) std::cout << e.index << " " << e.name << " " << e.file << "\n";
+    for (const SceneEntry& e : catalogue.entries()) {
+        const std::string traits = SceneTraits::from(e).text();
+        std::cout << e.index << " " << e.name << " " << e.file << (traits.empty() ? "" : "  " + traits) << "\n";
+    }
     return errors.empty() ? 0 : 1;
 }
 
@@ -139,11 +163,12 @@ int runCli(int argc, char** argv) {
     scriptCmd->add_option("FILE", files, "Scenario files to run, each from a fresh program start")->required();
     scriptCmd->add_option("--prefs", scriptPrefs, "Preference store to use (default: a temporary one per file)")
         ->check(kStorePath);
-    scriptCmd->add_option("--seed", script.seed, "Seed of every random range (default 1)");
+    scriptCmd->add_option("--seed", script.seed, "Seed of every random range (default 1)")
+        ->check(seedRange());
     scriptCmd->add_option("--dt", dt, "Fixed frame step in seconds (default 1/60)")->check(finiteIn(1e-4, 1.0));
     scriptCmd->add_flag("--log", script.log, "Also print the game's debug log lines");
 
-    app.add_subcommand("scenes", "List the scene catalogue: index, name, file");
+    app.add_subcommand("scenes", "List the scene catalogue: index, name, file and the scene's traits");
 
     std::string contentDir;
     CLI::App* checkCmd = app.add_subcommand("check", "Load every scene, template and animator controller; list problems");
@@ -180,15 +205,28 @@ int runCli(int argc, char** argv) {
     playCmd->add_flag("--window", windowOnly,
                       "A window or nothing: exit with status 3 instead of running headless when none can open")
         ->excludes(headless);
-    playCmd->add_option("--seed", playOptions.seed, "Seed of every random range (default 1)");
+    playCmd->add_option("--seed", playOptions.seed, "Seed of every random range (default 1)")->check(seedRange());
     CLI::Option* platformOption = playCmd->add_option("--platform", platform,
         "The device the game believes it runs on (default: android in the window, desktop headless)")
         ->check(CLI::IsMember({"android", "desktop"}));
-    playCmd->add_option("--frames", playOptions.frames, "Window: close after this many frames of 1/60 s")
-        ->check(CLI::Range(1LL, 100000000LL));
-    playCmd->add_option("--screenshot", playOptions.screenshot, "Window: write the last frame as a PNG when closing");
-    playCmd->add_flag("--fps", playOptions.fps, "Window: print the frames per second when closing");
-    playCmd->add_option("--record", playOptions.record, "Window: record every input to FILE (see `replay`)");
+    CLI::Option* framesOption =
+        playCmd->add_option("--frames", playOptions.frames, "Window: close after this many frames of 1/60 s")
+            ->check(CLI::Range(1LL, 100000000LL));
+    CLI::Option* screenshotOption = playCmd->add_option("--screenshot", playOptions.screenshot,
+                                                        "Window: write the last frame as a PNG when closing");
+    CLI::Option* fpsOption = playCmd->add_flag("--fps", playOptions.fps, "Window: print the frames per second when closing");
+    playCmd->add_option("--record", playOptions.record,
+                        "Record every input to FILE (see `replay`); headless, the seed, the scene and the frames")
+        ->check(kRecordPath);
+    std::vector<std::string> keyPresses;
+    CLI::Option* keyOption = playCmd->add_option("--key", keyPresses, "Window: press KEY before frame FRAME, as the player would (KEY@FRAME; repeatable)")
+        ->check([](const std::string& text) -> std::string {
+            const std::size_t at = text.rfind('@');
+            if (at == 0 || at == std::string::npos || at + 1 == text.size() ||
+                text.find_first_not_of("0123456789", at + 1) != std::string::npos)
+                return "--key " + text + ": write KEY@FRAME, a key name and a frame number (for example u@1190)";
+            return "";
+        });
     std::string replayFile;
     CLI::App* replayCmd = app.add_subcommand("replay", "Replay a recorded session headless and print its digest");
     replayCmd->add_option("FILE", replayFile, "A file written by `play --record FILE`")->required();
@@ -204,7 +242,7 @@ int runCli(int argc, char** argv) {
     mapCmd->add_option("--scene", mapOptions.scene, "Build index of the scene to draw")->required();
     mapCmd->add_option("--out", mapOptions.out, "The SVG file to write")->required();
     mapCmd->add_flag("--bot", mapOptions.bot, "Also draw the trail of a run of the built-in player");
-    mapCmd->add_option("--seed", mapOptions.seed, "Seed of the bot run (default 1)");
+    mapCmd->add_option("--seed", mapOptions.seed, "Seed of the bot run (default 1)")->check(seedRange());
     mapCmd->add_option("--seconds", mapOptions.seconds, "Longest bot run in seconds (default 3600)")
         ->check(finiteIn(0.0, 86400.0));
 
@@ -253,11 +291,22 @@ int runCli(int argc, char** argv) {
         return Replay::run(replayFile, std::cout, std::cerr);
     }
     if (playCmd->parsed()) {
+        // What only the window does is refused headless, not silently dropped.
+        for (const CLI::Option* o : {framesOption, screenshotOption, fpsOption, keyOption})
+            if (playOptions.headless && o->count() > 0) {
+                std::cerr << "herocity play: " << o->get_name() << " needs the window, which --headless turns off "
+                          << "(drop one of them)\n";
+                return 2;
+            }
         playOptions.prefsPath = playPrefs;
         playOptions.secondsGiven = secondsOption->count() > 0;
         if (botAfterOption->count() > 0) playOptions.botAfter = botAfter;
         playOptions.android = platform == "android";
         playOptions.platformGiven = platformOption->count() > 0;
+        for (const std::string& k : keyPresses) {
+            const std::size_t at = k.rfind('@');
+            playOptions.keys.emplace_back(k.substr(0, at), std::stoll(k.substr(at + 1)));
+        }
         gameLog().setEcho(playLog);
         return play(playOptions, windowOnly);
     }

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/core/RegularFile.h"
+
 namespace hc {
 
 using ojson = nlohmann::ordered_json;
@@ -89,17 +91,23 @@ void write(const ojson& j, std::string& out, std::size_t indent, std::size_t col
     out += std::string(indent * 2, ' ') + (object ? "}" : "]");
 }
 
-bool readFile(const std::filesystem::path& p, std::string& text) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
+bool readFile(const std::filesystem::path& p, std::string& text, std::string& error) {
+    std::optional<std::string> read = RegularFile::read(p, "a content file", error);
+    if (read) text = std::move(*read);
+    return read.has_value();
 }
 
-// Replaces `p` by `text` through a temporary file in the same folder.
-bool replaceFile(const std::filesystem::path& p, const std::string& text, std::string& error) {
+// Replaces `file` by `text` through a temporary file in the same folder. A
+// link is written through: its target gets the text, the link stays a link.
+bool replaceFile(const std::filesystem::path& file, const std::string& text, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))
+                                        ? std::filesystem::canonical(file, ec)
+                                        : file;
+    if (ec) {
+        error = "the link's target cannot be found (" + ec.message() + "); it is unchanged";
+        return false;
+    }
     std::string tmp = (p.parent_path() / ("." + p.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
@@ -119,7 +127,6 @@ bool replaceFile(const std::filesystem::path& p, const std::string& text, std::s
     }
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    std::error_code ec;
     if (ok) {
         std::filesystem::permissions(tmp, std::filesystem::status(p, ec).permissions(), ec);
         std::filesystem::rename(tmp, p, ec);
@@ -173,7 +180,8 @@ std::optional<std::string> ContentFormat::format(std::string_view text, std::str
 std::vector<std::filesystem::path> ContentFormat::contentFiles(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> out;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(dir / "catalogue.json", ec)) out.push_back(dir / "catalogue.json");
+    for (const char* file : {"catalogue.json", "materials.json"})
+        if (std::filesystem::is_regular_file(dir / file, ec)) out.push_back(dir / file);
     for (const char* sub : {"scenes", "templates", "animators"}) {
         std::vector<std::filesystem::path> files;
         for (const auto& f : std::filesystem::directory_iterator(dir / sub, ec))
@@ -188,8 +196,8 @@ int ContentFormat::rewrite(const std::vector<std::filesystem::path>& files, std:
     int changed = 0, failed = 0;
     for (const auto& f : files) {
         std::string text, error;
-        if (!readFile(f, text)) {
-            out << f.string() << ": cannot read the file (fix: check that it exists and is readable)\n";
+        if (!readFile(f, text, error)) {
+            out << f.string() << ": cannot read the file: " << error << " (fix: name a readable content file)\n";
             ++failed;
             continue;
         }
@@ -218,7 +226,7 @@ std::vector<std::filesystem::path> ContentFormat::unformatted(const std::vector<
     std::vector<std::filesystem::path> out;
     for (const auto& f : files) {
         std::string text, error;
-        if (!readFile(f, text)) continue;
+        if (!readFile(f, text, error)) continue;
         const auto formatted = format(text, error);
         if (formatted && *formatted != text) out.push_back(f);
     }

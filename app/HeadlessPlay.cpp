@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,7 @@ namespace hc {
 
 namespace {
 
+constexpr double kStep = 1.0 / 60.0;
 constexpr const char* kPanels[] = {"success", "failed", "timesup"};
 
 // The scene's GameDialogs component, found once per scene.
@@ -67,7 +69,7 @@ std::string HeadlessPlay::outcome(const Scene& scene) {
 
 HeadlessPlay::Result HeadlessPlay::play(World& world, const PlayOptions& options, std::ostream& out,
                                         const Watcher& watch, const SessionRecord* inputs) {
-    constexpr double step = 1.0 / 60.0;
+    constexpr double step = kStep;
     const bool botPlays = options.bot || options.botAfter.has_value();
     const double seconds = botPlays && !options.secondsGiven ? kBotSeconds : options.seconds;
     out << "scene " << world.sceneIndex() << " (" << world.scene().name() << "), ";
@@ -154,7 +156,24 @@ HeadlessPlay::Result HeadlessPlay::play(World& world, const PlayOptions& options
 }
 
 int HeadlessPlay::run(World& world, const PlayOptions& options, std::ostream& out) {
-    play(world, options, out);
+    const Result r = play(world, options, out);
+    if (options.record.empty()) return 0;
+    // No inputs headless: the record is the world's making and the frames (the
+    // built-in player plays again on replay).
+    SessionRecord record;
+    record.seed = options.seed;
+    record.scene = options.scene;
+    record.android = options.android;
+    record.bot = options.bot;
+    record.window = false;
+    record.prefs = options.startPrefs;
+    record.steps.assign(static_cast<std::size_t>(r.frames), static_cast<float>(kStep));
+    record.digest = r.digest;
+    std::string error;
+    if (!record.save(options.record, error)) {
+        std::cerr << "herocity play: --record " << error << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -28,6 +28,9 @@ struct PlayOptions {
     std::filesystem::path screenshot; // window: the last frame's picture as PNG when closing
     bool fps = false;                 // window: print the frames per second when closing
     std::filesystem::path record;     // window: the session record to write (app/Record.h)
+    // window: keys pressed by the run itself, each as if the player pressed it
+    // before that frame ("u@1190": the key U before frame 1190); a counted run's scripted keys.
+    std::vector<std::pair<std::string, long long>> keys;
     std::vector<std::pair<std::string, int>> startPrefs;  // the store before the first load (for --record)
 };
 

@@ -287,6 +287,13 @@ Answer Queries::keyword(const std::string& word, std::span<const ScenarioToken> 
         throw ScenarioError("object \"" + o.path() + "\" has no Label or WorldText component");
     }
     if (word == "fill") return Answer::ofNumber(componentOf<Image>(object(rest), "Image").fillAmount, true);
+    if (word == "colour") {
+        const SceneObject& o = object(rest);
+        if (!o.visual || o.visual->shape == VisualHint::Shape::None)
+            throw ScenarioError("object \"" + o.path() + "\" draws nothing (it has no visual)");
+        const Color c = o.visual->color;
+        return Answer::ofVector(Vec3(c.r, c.g, c.b));
+    }
     if (word == "position") {
         int axis = -1;
         if (rest.size() >= 2 && !rest.back().quoted) {

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "platform/core/RegularFile.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -66,9 +68,13 @@ public:
         v = static_cast<int>(l);
         return true;
     }
+    // A float as the writer writes it: hexadecimal with its exponent, so that
+    // a value cut short ("0x1.111112p-6" to "0x1") is not read as another.
     bool real(float& v) {
         std::string w;
         if (!word(w)) return false;
+        const std::size_t digits = w.compare(0, 1, "-") == 0 ? 1 : 0;
+        if (w.compare(digits, 2, "0x") != 0 || w.find('p') == std::string::npos) return false;
         char* end = nullptr;
         v = std::strtof(w.c_str(), &end);
         return end == w.c_str() + w.size() && std::isfinite(v);
@@ -121,12 +127,50 @@ void SessionRecord::write(std::ostream& out) const {
     if (digest) out << "end " << steps.size() << " " << *digest << "\n";
 }
 
+bool SessionRecord::save(const std::filesystem::path& file, std::string& error) const {
+    if (std::string problem = destinationProblem(file); !problem.empty()) {
+        error = std::move(problem);
+        return false;
+    }
+    std::ostringstream text;
+    write(text);
+    const std::string bytes = text.str();
+    const auto said = [&](const char* what) {
+        error = "'" + file.string() + "' " + what + " (" + std::strerror(errno) +
+                "); the session is not recorded (free some space or name another file)";
+        return false;
+    };
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return said("cannot be written");
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written) errno = writeErrno;
+    if (!written || !closed) return said("could not be written in full");
+    return true;
+}
+
+std::string SessionRecord::destinationProblem(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(file, ec);
+    if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
+        return "'" + file.string() + "' is " + RegularFile::kindOf(st.type()) +
+               "; a session record is written to a regular file (name one, e.g. session.txt)";
+    const std::filesystem::path dir = file.parent_path();
+    if (!std::filesystem::exists(st) && !dir.empty() && !std::filesystem::is_directory(dir, ec))
+        return "'" + file.string() + "' cannot be written: the folder '" + dir.string() +
+               "' does not exist (create it or name a file in another folder)";
+    return {};
+}
+
 std::optional<SessionRecord> SessionRecord::read(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read (give the file `herocity play --record FILE` wrote)";
+    std::string problem;
+    const std::optional<std::string> bytes = RegularFile::read(file, "a session record", problem);
+    if (!bytes) {
+        error = file.string() + ": cannot be read: " + problem + " (give the file `herocity play --record FILE` wrote)";
         return std::nullopt;
     }
+    std::istringstream in(*bytes);
     SessionRecord r;
     std::string line;
     int number = 0;
@@ -193,7 +237,8 @@ std::optional<SessionRecord> SessionRecord::read(const std::filesystem::path& fi
             if (frame != expected) return fault("frame " + std::to_string(expected) + " was expected here, not " +
                                                 std::to_string(frame) + " (frames are recorded in order)");
             if (!w.real(dt) || !w.done() || dt < 0 || dt > 1)
-                return fault("\"frame\" takes a time step from 0 to 1 seconds");
+                return fault("\"frame\" takes a time step from 0 to 1 seconds, in hexadecimal as the record writes "
+                             "it (e.g. \"0x1.111112p-6\"): the value is malformed or cut short");
             r.steps.push_back(dt);
             continue;
         }
@@ -228,6 +273,9 @@ std::optional<SessionRecord> SessionRecord::read(const std::filesystem::path& fi
         if (!ok) return fault("malformed \"" + kind + "\" input \"" + line + "\" (see the header of app/Record.h)");
         r.events.push_back({frame, std::move(e)});
     }
+    if (!ended)
+        return fault("the record ends here without its end line (\"end FRAMES DIGEST\"): it was cut short, or the "
+                     "session never closed; record the session again");
     return r;
 }
 

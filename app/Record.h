@@ -17,7 +17,9 @@
 //   F advert-close | F exit YES | F size W H
 //   F frame DT                frame F ran with time step DT (seconds)
 //   end FRAMES DIGEST         the digest printed when the session closed
-// Floats are written in hexadecimal so they read back bit for bit.
+// Floats are written in hexadecimal ("%a", always with its "p" exponent) so
+// they read back bit for bit. A record is whole only with its end line, as
+// its last line: a file cut short is refused, never half-replayed.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -51,9 +53,15 @@ struct SessionRecord {
     };
     std::vector<Timed> events;  // in the order they were fed
     std::vector<float> steps;   // time step of each frame
-    std::optional<std::string> digest;  // from the end line, when the session closed cleanly
+    std::optional<std::string> digest;  // from the end line (written when the session closed)
 
     void write(std::ostream& out) const;
+    // Writes the record to `file` in full (written, flushed and closed); false
+    // with `error` set (the path and why) when any of it cannot be written.
+    [[nodiscard]] bool save(const std::filesystem::path& file, std::string& error) const;
+    // Why a record cannot be written to `file` at all (it is a directory or a
+    // device, its folder does not exist); empty when it may be.
+    [[nodiscard]] static std::string destinationProblem(const std::filesystem::path& file);
     // Reads a record; on a fault returns nullopt and sets `error` to a
     // message naming the file, the line and the fix.
     static std::optional<SessionRecord> read(const std::filesystem::path& file, std::string& error);

@@ -4,6 +4,12 @@ namespace hc {
 
 std::optional<std::vector<ScenarioToken>> ScenarioLexer::tokenize(std::string_view line, std::string& error) {
     std::vector<ScenarioToken> out;
+    // A message stops at a NUL byte: say so before one could reach a message.
+    if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
+        error = "column " + std::to_string(nul + 1) +
+                ": a NUL byte, which a scenario cannot hold (remove it; a scenario is a text file)";
+        return std::nullopt;
+    }
     std::size_t i = 0;
     const std::size_t n = line.size();
     while (i < n) {

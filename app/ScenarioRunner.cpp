@@ -15,6 +15,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/FlagRegistry.h"
+#include "platform/core/RegularFile.h"
 #include "platform/services/Input.h"
 #include "platform/kits/JoystickKit.h"
 #include "platform/core/Log.h"
@@ -143,18 +144,16 @@ std::uint64_t ScenarioRunner::framesFor(double seconds) const {
 ScenarioResult ScenarioRunner::runFile(const std::filesystem::path& file) {
     std::error_code ec;
     const std::filesystem::file_status st = std::filesystem::status(file, ec);
-    const char* problem = !std::filesystem::exists(st)       ? "no such scenario file (check the path)"
+    std::string problem = !std::filesystem::exists(st)       ? "no such scenario file (check the path)"
                           : std::filesystem::is_directory(st) ? "is a directory, not a scenario file (name a .hcs file)"
-                                                              : nullptr;
-    std::ifstream in(file, std::ios::binary);
-    if (!problem && !in) problem = "cannot read the scenario file (check its permissions)";
-    if (problem) {
+                                                              : "";
+    std::optional<std::string> text;
+    if (problem.empty()) text = RegularFile::read(file, "a scenario file (a .hcs file)", problem);
+    if (!text) {
         out_ << file.string() << ":1: error: " << problem << "\n";
         return {0, 1};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return runText(text.str(), file.string(), file.parent_path());
+    return runText(*text, file.string(), file.parent_path());
 }
 
 ScenarioResult ScenarioRunner::runText(const std::string& text, const std::string& label,
@@ -164,11 +163,16 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
     frames_ = 0;
     loaded_ = false;
     ranCommand_ = false;
+    spawns_ = 0;
     baseDir_ = baseDir;
     freshStart({});
     // An editor's UTF-8 byte-order mark is not part of the first command.
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    std::istringstream in(text.compare(0, kBom.size(), kBom) == 0 ? text.substr(kBom.size()) : text);
+    std::string lines = text.compare(0, kBom.size(), kBom) == 0 ? text.substr(kBom.size()) : text;
+    // Lines end with LF, CR LF or a lone CR (old editors): each is one line end.
+    for (std::size_t at = lines.find('\r'); at != std::string::npos; at = lines.find('\r', at + 1))
+        if (at + 1 == lines.size() || lines[at + 1] != '\n') lines[at] = '\n';
+    std::istringstream in(lines);
     std::string line;
     int number = 0;
     bool ended = false;
@@ -561,13 +565,19 @@ void ScenarioRunner::cmdSet(const ScenarioLine& line) {
         TargetResolver(w.scene()).component(targetOf(args.first(n - 2))).setEnabled(on);
         return;
     }
-    // [TARGET] Class.field VALUE...: the first Class.field word naming a registered field.
-    for (std::size_t i = 0; i + 1 < n && i < 3; ++i) {
+    // [TARGET] Class.field VALUE...: the field written is the last Class.field word naming a
+    // registered field with a value after it, so a target may itself be Class.field
+    // (`set CarController.destinationpoint MapMarker.isActive true`).
+    std::optional<std::size_t> at;
+    for (std::size_t i = 0; i + 1 < n && i < 4; ++i) {
         std::string error;
         const auto atom = ScenarioParser::parseAtom(args[i], error);
         if (!atom || atom->kind != TargetAtom::Kind::Class || atom->field.empty()) continue;
         const ClassInfo* info = ClassRegistry::instance().find(atom->text);
-        if (!info || !info->field(atom->field)) continue;
+        if (info && info->field(atom->field)) at = i;
+    }
+    if (at) {
+        const std::size_t i = *at;
         const TargetResolver::Field f = TargetResolver(w.scene()).field(targetOf(args.first(i + 1)));
         if (!f.info->set(*f.component, fieldValue(*f.info, args.subspan(i + 1))))
             throw ScenarioError(f.component->className() + "." + f.info->name + " does not take that value (it is a " +
@@ -621,6 +631,10 @@ void ScenarioRunner::cmdSpawn(const ScenarioLine& line) {
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' '))
             throw ScenarioError("\"" + name + "\" is not a template name (letters, digits, '_', '-' and spaces)");
     const Vec3 at = vector3(args.subspan(1, 3), "the spawn point");
+    if (++spawns_ > options_.maxSpawns)
+        throw ScenarioError("more than " + std::to_string(options_.maxSpawns) +
+                            " spawns in one scenario (a scenario checks behaviour with a few copies; spawn fewer, "
+                            "or split it into several scenarios)");
     SceneObject* o = world_->instantiate(TemplateRef{name}, at, Quat(1, 0, 0, 0));
     if (!o) {
         std::string why;

@@ -5,7 +5,7 @@
 
 #include "app/Bot.h"
 #include "app/HeadlessPlay.h"
-#include "hero/HeroController.h"
+#include "flow/SceneTraits.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -119,7 +119,7 @@ void ShowMe::judgeTime(World& world) {
         return;
     }
     double need = kLeastSeconds;
-    if (const std::optional<int> target = HeroController::killTarget(world.sceneIndex())) {
+    if (const std::optional<int> target = SceneTraits::of(world).killTarget) {
         const double kills = flagNumber("HeroController.KilledEnemyCount").value_or(0);
         need = std::max(0.0, *target - kills) * kSecondsPerKill;
     }

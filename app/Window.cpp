@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -18,16 +19,20 @@
 #include <utility>
 #include <vector>
 
+#include <signal.h>
+
 #include "app/Bot.h"
 #include "app/PlayOptions.h"
 #include "app/Record.h"
 #include "app/WindowAudio.h"
 #include "app/WindowCapture.h"
+#include "app/WindowFeedback.h"
 #include "app/WorldDigest.h"
 #include "app/WindowInput.h"
 #include "app/WindowOverlay.h"
 #include "app/WindowRenderer.h"
 #include "platform/services/AdService.h"
+#include "platform/services/Audio.h"
 #include "platform/ui/Button.h"
 #include "platform/services/Device.h"
 #include "platform/services/Input.h"
@@ -155,6 +160,36 @@ void applyCursor(SDL_Window* window, const Input& input) {
     SDL_SetWindowGrab(window, input.cursorLocked ? SDL_TRUE : SDL_FALSE);
 }
 
+// SIGTERM and SIGINT end the window's loop like closing the window for good
+// (no exit question): the session ends as usual, its --record file written
+// and the store closed. The handlers are the window's for its life; SDL's
+// own, which would turn the signals into a close the game may answer with
+// its exit question, stay out.
+class StopSignals {
+public:
+    StopSignals() {
+        stop_ = 0;
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        struct sigaction on {};
+        on.sa_handler = &StopSignals::onSignal;
+        sigemptyset(&on.sa_mask);
+        sigaction(SIGTERM, &on, &term_);
+        sigaction(SIGINT, &on, &interrupt_);
+    }
+    ~StopSignals() {
+        sigaction(SIGTERM, &term_, nullptr);
+        sigaction(SIGINT, &interrupt_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    [[nodiscard]] static bool caught() { return stop_ != 0; }
+
+private:
+    static void onSignal(int) { stop_ = 1; }
+    static inline volatile std::sig_atomic_t stop_ = 0;
+    struct sigaction term_ {}, interrupt_ {};
+};
+
 // What the player did in the interface, applied between frames.
 void apply(World& world, InputLog& log, const OverlayActions& actions) {
     if (actions.closeAdvert) log.feed(world, {InputEvent::Kind::AdvertClose, 0, 0, 0, 0, {}});
@@ -163,6 +198,7 @@ void apply(World& world, InputLog& log, const OverlayActions& actions) {
 }
 
 int run(World& world, const PlayOptions& options) {
+    const StopSignals signals;
     SdlVideo video;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -192,6 +228,7 @@ int run(World& world, const PlayOptions& options) {
 
     WindowRenderer renderer;
     const WindowOverlay overlay;
+    WindowFeedback feedback;
     WindowInput input(log);
     std::optional<WindowAudio> audio;  // a counted run (screenshots, benchmarks) is not listened to
     if (options.frames == 0) audio.emplace();
@@ -204,9 +241,28 @@ int run(World& world, const PlayOptions& options) {
     Uint64 last = started;
     int drawW = 0, drawH = 0;
     bool captured = false;
-    while (!world.quitRequested()) {
+    std::vector<std::pair<SDL_Keycode, long long>> keys;  // the run's own key presses
+    for (const auto& [name, frame] : options.keys) {
+        const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+        if (key == SDLK_UNKNOWN) {
+            std::cerr << "herocity play: --key " << name << "@" << frame << ": no key is named \"" << name
+                      << "\" (use a key's name, such as u, space or left)\n";
+            return 2;
+        }
+        keys.emplace_back(key, frame);
+    }
+    while (!world.quitRequested() && !StopSignals::caught()) {
         SDL_Event event;
         bool closed = false;
+        for (const auto& [key, frame] : keys)
+            if (frame == log.frames()) {
+                SDL_Event press{};
+                press.type = SDL_KEYDOWN;
+                press.key.state = SDL_PRESSED;
+                press.key.keysym.sym = key;
+                press.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+                SDL_PushEvent(&press);
+            }
         while (SDL_PollEvent(&event)) {
             ImGui_ImplSDL2_ProcessEvent(&event);
             if (event.type == SDL_QUIT) closed = true;
@@ -229,17 +285,21 @@ int run(World& world, const PlayOptions& options) {
         if (world.quitRequested()) break;
         if (bot) bot->step(world);
         applyCursor(window.get(), world.service<Input>());
-        if (audio) audio->update(world);
+        feedback.update(world);
+        if (audio) {
+            audio->update(world);
+            if (feedback.hurtSound()) audio->cue(WindowAudio::kHurt, 0.7f * world.service<Audio>().listenerVolume());
+        }
 
         const bool lastFrame = counted && log.frames() >= options.frames;
         // A screenshot run draws only the picture it keeps (software rendering is slow).
         const bool shown = !counted || options.fps || lastFrame;
         SDL_GL_GetDrawableSize(window.get(), &drawW, &drawH);
-        if (shown) renderer.draw(world, drawW, drawH);
+        if (shown) renderer.draw(world, drawW, drawH, &feedback);
         ImGui_ImplOpenGL2_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        OverlayActions actions = overlay.build(world);
+        OverlayActions actions = overlay.build(world, &feedback);
         ImGui::Render();
         if (shown) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
         if (lastFrame && !options.screenshot.empty()) {
@@ -274,9 +334,12 @@ int run(World& world, const PlayOptions& options) {
         WorldDigest::hex(WorldDigest::compute(world, static_cast<std::uint64_t>(log.frames())));
     if (!options.record.empty()) {
         record.digest = digest;
-        std::ofstream out(options.record);
-        record.write(out);
-        if (!out) std::cerr << "herocity play: --record " << options.record.string() << ": cannot be written\n";
+        std::string error;
+        if (!record.save(options.record, error)) {
+            std::cout << "digest: " << digest << "\n";
+            std::cerr << "herocity play: --record " << error << "\n";
+            return 1;
+        }
     }
     std::cout << "digest: " << digest << "\n";
     return 0;

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/core/World.h"
 #include "platform/services/Audio.h"
@@ -13,10 +19,49 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr std::size_t kMaxVoices = 24;  // older voices give way to new ones
 
+// Keeps the sound libraries' own complaints (a screen of them on a machine
+// with no sound card) off the terminal while it lives.
+class QuietErrors {
+public:
+    QuietErrors() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietErrors() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 WindowAudio::WindowAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    std::string why;
+    {
+        const QuietErrors quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = SDL_GetError();
+        } else {
+            open();
+            if (device_ == 0) why = SDL_GetError();
+        }
+    }
+    if (device_ == 0)
+        std::cerr << "herocity: no sound device, playing without sound" << (why.empty() ? "" : " (" + why + ")")
+                  << "\n";
+}
+
+void WindowAudio::open() {
     SDL_AudioSpec want{};
     want.freq = rate_;
     want.format = AUDIO_F32SYS;
@@ -32,6 +77,7 @@ WindowAudio::WindowAudio() {
 }
 
 WindowAudio::~WindowAudio() {
+    const QuietErrors quiet;
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -71,6 +117,14 @@ void WindowAudio::update(World& world) {
         if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
         voices_.push_back({toneFor(plays[voiced_].clip), gain, 0, 1u + static_cast<std::uint32_t>(voiced_)});
     }
+    SDL_UnlockAudioDevice(device_);
+}
+
+void WindowAudio::cue(const Tone& tone, float gain) {
+    if (device_ == 0 || gain <= 0) return;
+    SDL_LockAudioDevice(device_);
+    if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
+    voices_.push_back({tone, std::clamp(gain, 0.f, 1.f), 0, 7u});
     SDL_UnlockAudioDevice(device_);
 }
 

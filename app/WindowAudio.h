@@ -4,7 +4,8 @@
 // name, so the same clip always sounds the same), mixed on SDL's audio
 // device at the listener volume times the play's volume, pitched and sped by
 // the time scale (silent while time stands still). Without an audio device
-// the game simply stays silent.
+// the game stays silent and says so in one line (the sound libraries' own
+// messages are kept off the terminal).
 #include <SDL.h>
 
 #include <cstdint>
@@ -33,8 +34,13 @@ public:
     };
     // The tone a clip sounds as (the same name, the same tone).
     [[nodiscard]] static Tone toneFor(const std::string& clip);
+    // The window's own sound of the hero being hurt.
+    static constexpr Tone kHurt{150, 0.22f, 3};
+    // Plays `tone` at `gain` (0..1) now, beside the game's plays.
+    void cue(const Tone& tone, float gain);
 
 private:
+    void open();  // the audio device, when there is one
     struct Voice {
         Tone tone;
         float gain = 1;   // 0..1

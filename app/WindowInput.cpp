@@ -1,6 +1,7 @@
 #include "app/WindowInput.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "app/Record.h"
 #include "platform/core/Scene.h"
@@ -111,8 +112,7 @@ void WindowInput::handle(World& world, const SDL_Event& event, const PointerZone
                 break;
             }
             if (down && !event.key.repeat)
-                for (std::size_t i = 0; i < kActionKeys.size(); ++i)
-                    if (key == kActionKeys[i]) pressAction(world, ui, i);
+                if (const std::string name = keyName(key); !name.empty()) pressKey(world, ui, {name});
             bool* direction = nullptr;
             if (key == SDLK_a || key == SDLK_LEFT) direction = &left_;
             if (key == SDLK_d || key == SDLK_RIGHT) direction = &right_;
@@ -137,12 +137,14 @@ void WindowInput::handle(World& world, const SDL_Event& event, const PointerZone
             break;
         case SDL_CONTROLLERBUTTONDOWN: {
             const auto b = static_cast<SDL_GameControllerButton>(event.cbutton.button);
-            if (b == SDL_CONTROLLER_BUTTON_BACK || b == SDL_CONTROLLER_BUTTON_START) {
+            if (b == SDL_CONTROLLER_BUTTON_START) {
+                pressKey(world, ui, kPadKeys[6]);
+            } else if (b == SDL_CONTROLLER_BUTTON_BACK) {
                 log_.feed(world, {InputEvent::Kind::Back, 0, 0, 0, 0, {}});
             } else if (b <= SDL_CONTROLLER_BUTTON_Y) {
-                pressAction(world, ui, static_cast<std::size_t>(b));  // A, B, X, Y: the first four actions
+                pressKey(world, ui, kPadKeys[static_cast<std::size_t>(b)]);  // A, B, X, Y
             } else if (b == SDL_CONTROLLER_BUTTON_LEFTSHOULDER || b == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) {
-                pressAction(world, ui, b == SDL_CONTROLLER_BUTTON_LEFTSHOULDER ? 4 : 5);
+                pressKey(world, ui, kPadKeys[b == SDL_CONTROLLER_BUTTON_LEFTSHOULDER ? 4 : 5]);
             }
             break;
         }
@@ -160,8 +162,33 @@ void WindowInput::drag(World& world, const PointerZones::Stick& stick, float x, 
     log_.feed(world, {InputEvent::Kind::Hold, axes.x, axes.y, 0, 0, stick.name});
 }
 
-void WindowInput::pressAction(World& world, const PointerZones& ui, std::size_t index) {
-    if (index < ui.actions.size()) log_.feed(world, {InputEvent::Kind::Press, 0, 0, ui.actions[index], 0, {}});
+bool WindowInput::pressKey(World& world, const PointerZones& ui, const std::vector<std::string>& keys) {
+    for (const std::string& key : keys)
+        for (const PointerZones::Action& a : ui.actions)
+            if (a.key == key) {
+                log_.feed(world, {InputEvent::Kind::Press, 0, 0, a.index, 0, {}});
+                return true;
+            }
+    return false;
+}
+
+std::string WindowInput::keyName(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        const char c = static_cast<char>('A' + (key - SDLK_a));
+        // The steering keys hold sticks; no button takes them.
+        for (const char steer : std::string_view("WASDQERF"))
+            if (c == steer) return "";
+        return std::string(1, c);
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(1 + (key - SDLK_F1));
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "Enter";
+        case SDLK_BACKSPACE: return "Backspace";
+        case SDLK_SPACE: return "Space";
+        default: return "";
+    }
 }
 
 void WindowInput::feedPointer(World& world, int x, int y, bool held) {

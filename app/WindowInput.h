@@ -4,10 +4,11 @@
 // finger events are touches, Escape (and the Android back key) the back key;
 // W A S D or the arrow keys hold the stick the player steers with (the stick
 // of every enabled joystick driver in the scene, else the movement stick);
-// one key per action button (the overlay writes the key on the button); a
-// game controller's left stick and d-pad hold that stick, its right stick the
-// second stick of a two-stick driver, its face buttons press the action
-// buttons, its Back button is the back key. Resizes set the screen size.
+// each on-screen button has its own key (ButtonKeys; the overlay writes it on
+// the button); a game controller's left stick and d-pad hold that stick, its
+// right stick the second stick of a two-stick driver, its face buttons and
+// shoulders press the buttons of fixed keys (kPadKeys), Start pauses and Back
+// is the back key. Resizes set the screen size.
 #include <SDL.h>
 
 #include <array>
@@ -26,9 +27,12 @@ class World;
 class WindowInput {
 public:
     static inline const std::string kMoveStick = "MoveJoystick";
-    // The keys that press the action buttons, in the order the buttons are listed.
-    static constexpr std::array<SDL_Keycode, 9> kActionKeys = {SDLK_j, SDLK_k, SDLK_l, SDLK_u, SDLK_i,
-                                                             SDLK_o, SDLK_h, SDLK_n, SDLK_m};
+    // The name ButtonKeys gives key `key` ("J", "Enter", "F5", ...), or "" for a key no button takes.
+    [[nodiscard]] static std::string keyName(SDL_Keycode key);
+    // Controller buttons A, B, X, Y, left and right shoulder, Start: each presses
+    // the first shown button of one of its keys (A is a dialog's main choice or Punch).
+    static inline const std::array<std::vector<std::string>, 7> kPadKeys = {{
+        {"Enter", "J"}, {"Backspace", "K"}, {"F5", "L"}, {"U", "Space"}, {"G", "I"}, {"C", "O", "X"}, {"P"}}};
 
     explicit WindowInput(InputLog& log);
     ~WindowInput();
@@ -45,7 +49,8 @@ public:
 
 private:
     void feedPointer(World& world, int x, int y, bool held);
-    void pressAction(World& world, const PointerZones& ui, std::size_t index);
+    // Presses the shown button of the first of `keys` that one has; false when none has.
+    bool pressKey(World& world, const PointerZones& ui, const std::vector<std::string>& keys);
     void drag(World& world, const PointerZones::Stick& stick, float x, float y);
     bool q_ = false, e_ = false, r_ = false, f_ = false;  // the second stick's keys
     // The sticks the player steers with now: [0] moves, [1] the second stick (may be empty).

@@ -36,14 +36,14 @@ void buildBox(bool top) {
     glEnd();
 }
 
-// Bands of the unit sphere from stack `first` to `last` (0 = south pole, kStacks = north pole).
-void buildSphereBands(int first, int last) {
+// Bands of the unit sphere from stack `first` to `last` (0 = south pole, `stacks` = north pole).
+void buildSphereBands(int first, int last, int slices = kSlices, int stacks = kStacks) {
     for (int stack = first; stack < last; ++stack) {
         glBegin(GL_QUAD_STRIP);
-        for (int slice = 0; slice <= kSlices; ++slice) {
-            const float lon = 2 * kPi * static_cast<float>(slice) / kSlices;
+        for (int slice = 0; slice <= slices; ++slice) {
+            const float lon = 2 * kPi * static_cast<float>(slice) / static_cast<float>(slices);
             for (int s : {stack, stack + 1}) {
-                const float lat = kPi * (static_cast<float>(s) / kStacks - 0.5f);
+                const float lat = kPi * (static_cast<float>(s) / static_cast<float>(stacks) - 0.5f);
                 const float x = std::cos(lat) * std::cos(lon), y = std::sin(lat), z = std::cos(lat) * std::sin(lon);
                 vertex(x, y, z, x, y, z);
             }
@@ -59,6 +59,40 @@ void buildCylinder() {
         const float x = std::cos(lon), z = std::sin(lon);
         vertex(x, 0, z, x, -1, z);
         vertex(x, 0, z, x, 1, z);
+    }
+    glEnd();
+}
+
+// A closed prism of `sides` sides: a limb's segment.
+void buildLimb(int sides) {
+    glBegin(GL_QUAD_STRIP);
+    for (int i = 0; i <= sides; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
+        const float x = std::cos(a), z = std::sin(a);
+        vertex(x, 0, z, x, -1, z);
+        vertex(x, 0, z, x, 1, z);
+    }
+    glEnd();
+    for (const float y : {-1.f, 1.f}) {
+        glBegin(GL_TRIANGLE_FAN);
+        glNormal3f(0, y, 0);
+        glVertex3f(0, y, 0);
+        for (int i = 0; i <= sides; ++i) {
+            // Wound to face outwards at either end.
+            const float a = 2 * kPi * static_cast<float>(y > 0 ? sides - i : i) / static_cast<float>(sides);
+            glVertex3f(std::cos(a), y, std::sin(a));
+        }
+        glEnd();
+    }
+}
+
+void buildDisc(int sides) {
+    glBegin(GL_TRIANGLE_FAN);
+    glNormal3f(0, 1, 0);
+    glVertex3f(0, 0, 0);
+    for (int i = 0; i <= sides; ++i) {
+        const float a = 2 * kPi * static_cast<float>(sides - i) / static_cast<float>(sides);
+        glVertex3f(std::cos(a), 0, std::sin(a));
     }
     glEnd();
 }
@@ -115,6 +149,9 @@ WindowMeshes::WindowMeshes() : base_(glGenLists(kCount)) {
     compile(kLowerCap, [] { buildSphereBands(0, kStacks / 2); });
     compile(kPlane, buildPlane);
     compile(kQuad, buildQuad);
+    compile(kLimb, [] { buildLimb(8); });
+    compile(kBall, [] { buildSphereBands(0, 6, 10, 6); });
+    compile(kDisc, [] { buildDisc(16); });
 }
 
 WindowMeshes::~WindowMeshes() {

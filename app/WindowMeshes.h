@@ -23,9 +23,15 @@ public:
     void plane() const { glCallList(base_ + kPlane); }          // 1 x 1 in x/z, facing +y
     void tiledPlane() const { glCallList(base_ + kTiledPlane); }  // the same in 16 x 16 tiles (floors)
     void quad() const { glCallList(base_ + kQuad); }            // 1 x 1 in x/y, facing -z
+    // Coarse shapes for the many small parts of figures (limbs, heads, hands).
+    void limb() const { glCallList(base_ + kLimb); }            // radius 1, y from -1 to 1, closed ends, 8 sides
+    void ball() const { glCallList(base_ + kBall); }            // radius 1, 10 x 6 facets
+    void disc() const { glCallList(base_ + kDisc); }            // radius 1 in x/z, facing +y, both sides lit
 
 private:
-    enum List : GLuint { kBox, kBoxSides, kTiledPlane, kSphere, kCylinder, kUpperCap, kLowerCap, kPlane, kQuad, kCount };
+    enum List : GLuint {
+        kBox, kBoxSides, kTiledPlane, kSphere, kCylinder, kUpperCap, kLowerCap, kPlane, kQuad, kLimb, kBall, kDisc, kCount
+    };
     GLuint base_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "app/WindowOverlay.h"
+#include "app/WindowFeedback.h"
 #include "app/WindowSprites.h"
+#include "app/ButtonKeys.h"
 
 #include <imgui.h>
 
@@ -151,11 +153,6 @@ void drawWorldTexts(World& world, ImDrawList& list) {
     }
 }
 
-// The caption of action key `k` ("J", "K", ...).
-std::string keyName(std::size_t k) {
-    return k < WindowOverlay::kActionKeyNames.size() ? std::string(1, WindowOverlay::kActionKeyNames[k]) : "";
-}
-
 // Every active screen-space element, stacked as ScreenStack says; returns the
 // scene index of the button clicked, if any.
 int drawElements(World& world, ImDrawList& list, PointerZones& zones) {
@@ -178,14 +175,14 @@ int drawElements(World& world, ImDrawList& list, PointerZones& zones) {
         const bool reachable = e.button && !e.covered;
         std::string key;
         if (reachable && e.button->pressable()) {
-            key = keyName(zones.actions.size());
-            zones.actions.push_back(e.index);
+            key = ButtonKeys::keyOf(*e.button);
+            if (!key.empty()) zones.actions.push_back({key, e.index});
         }
         if (reachable && painter.button(*e.button, e.image != nullptr, zones) && pressed < 0) pressed = e.index;
         if (e.label) painter.label(*e.label, e.button && !e.button->pressable());
         if (!key.empty())
             list.AddText(ImGui::GetFont(), 14.f, ImVec2(e.min.x + 3, e.min.y + 1), IM_COL32(255, 255, 160, 230),
-                         key.c_str());
+                         ButtonKeys::caption(key).c_str());
     }
     return pressed;
 }
@@ -204,6 +201,52 @@ void drawGuiItems(World& world, ImDrawList& list) {
         }
         drawText(list, min, max, item.text, static_cast<float>(item.skin.fontSize), colour(item.skin.color), align);
     }
+}
+
+// The hero's hurt: a red glow along the screen's edges, strongest at once, fading.
+void drawHurt(ImDrawList& list, float strength) {
+    const ImVec2 d = ImGui::GetIO().DisplaySize;
+    const float band = std::min(d.x, d.y) * 0.14f;
+    const ImU32 edge = IM_COL32(210, 0, 0, static_cast<int>(160 * std::clamp(strength, 0.f, 1.f)));
+    const ImU32 clear = IM_COL32(210, 0, 0, 0);
+    list.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(d.x, band), edge, edge, clear, clear);
+    list.AddRectFilledMultiColor(ImVec2(0, d.y - band), d, clear, clear, edge, edge);
+    list.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(band, d.y), edge, clear, clear, edge);
+    list.AddRectFilledMultiColor(ImVec2(d.x - band, 0), d, clear, edge, edge, clear);
+}
+
+// Cash picked up: "+N" rising from the hero and fading, and the store's total
+// in a plate at the top right while the pick-up is fresh.
+void drawCash(World& world, ImDrawList& list, const WindowFeedback::CashPop& cash) {
+    ImFont* font = ImGui::GetFont();
+    const ImVec2 d = ImGui::GetIO().DisplaySize;
+    const ImU32 gold = IM_COL32(255, 214, 40, 255);
+    constexpr float kRise = 1.6f;  // seconds the "+N" shows
+    if (const Camera* camera = Camera::main(); camera && cash.age < kRise) {
+        if (const SceneObject* hero = world.scene().findWithTag("Player")) {
+            const glm::vec4 clip = camera->projectionMatrix() * camera->viewMatrix() *
+                                   glm::vec4(hero->position() + Vec3(0, 2.1f + cash.age * 0.8f, 0), 1);
+            if (clip.w > 0.01f) {
+                const std::string text = "+" + std::to_string(cash.amount);
+                const float size = 34;
+                const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, text.c_str());
+                const ImVec2 at((clip.x / clip.w * 0.5f + 0.5f) * d.x - extent.x * 0.5f,
+                                (0.5f - clip.y / clip.w * 0.5f) * d.y - extent.y * 0.5f);
+                const int alpha = static_cast<int>(255 * std::clamp(1.5f * (1 - cash.age / kRise), 0.f, 1.f));
+                list.AddText(font, size, ImVec2(at.x + 2, at.y + 2), IM_COL32(0, 0, 0, alpha / 2), text.c_str());
+                list.AddText(font, size, at, (gold & 0x00FFFFFF) | (static_cast<ImU32>(alpha) << 24), text.c_str());
+            }
+        }
+    }
+    const float fade = std::clamp(WindowFeedback::kCashSeconds - cash.age, 0.f, 1.f);
+    const std::string total = "$ " + std::to_string(cash.total);
+    const float size = 26;
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, total.c_str());
+    const ImVec2 max(d.x - 24, 150 + extent.y + 12), min(max.x - extent.x - 56, 150);
+    list.AddRectFilled(min, max, IM_COL32(20, 22, 30, static_cast<int>(200 * fade)), 10);
+    list.AddCircleFilled(ImVec2(min.x + 22, (min.y + max.y) * 0.5f), 11, IM_COL32(255, 214, 40, static_cast<int>(255 * fade)));
+    list.AddText(font, size, ImVec2(min.x + 42, min.y + 6), IM_COL32(255, 230, 120, static_cast<int>(255 * fade)),
+                 total.c_str());
 }
 
 constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
@@ -234,9 +277,13 @@ std::optional<bool> drawExitDialog() {
     std::optional<bool> answer;
     if (ImGui::BeginPopupModal(kExitPopup, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove)) {
         ImGui::TextUnformatted("Do you really want to quit?");
-        if (ImGui::Button("Yes", ImVec2(90, 0))) answer = true;
+        // Its keys are the dialogs' own: Enter for the main choice, Backspace for going back.
+        if (ImGui::Button("Yes (Enter)", ImVec2(130, 0)) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
+            ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter)))
+            answer = true;
         ImGui::SameLine();
-        if (ImGui::Button("No", ImVec2(90, 0))) answer = false;
+        if (ImGui::Button("No (Bksp)", ImVec2(130, 0)) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Backspace)))
+            answer = false;
         if (answer) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     }
@@ -245,7 +292,7 @@ std::optional<bool> drawExitDialog() {
 
 }  // namespace
 
-OverlayActions WindowOverlay::build(World& world) const {
+OverlayActions WindowOverlay::build(World& world, const WindowFeedback* feedback) const {
     OverlayActions actions;
     // One transparent full-window canvas behind everything; its draw list
     // keeps the elements in scene order and its items take the button clicks.
@@ -255,9 +302,12 @@ OverlayActions WindowOverlay::build(World& world) const {
                  kPanelFlags | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoBringToFrontOnFocus |
                      ImGuiWindowFlags_NoScrollWithMouse);
     ImDrawList& list = *ImGui::GetWindowDrawList();
+    if (feedback && feedback->hurt() > 0) drawHurt(list, feedback->hurt());
     drawWorldTexts(world, list);
     actions.pressed = drawElements(world, list, actions.zones);
     drawGuiItems(world, list);
+    if (feedback)
+        if (const std::optional<WindowFeedback::CashPop> cash = feedback->cash()) drawCash(world, list, *cash);
     ImGui::End();
     ImGui::PopStyleVar();
 

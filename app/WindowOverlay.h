@@ -2,7 +2,8 @@
 // The 2D layer of the window front-end, built with Dear ImGui each frame: the
 // scene's screen-space elements (images, labels, buttons) in scene order, the
 // immediate-mode GUI items of the last frame, the full-screen advert and the
-// exit-confirmation dialog. It only records what the player did; the caller
+// exit-confirmation dialog; with WindowFeedback, a red edge while the hero is
+// hurt, and the cash picked up rising over him with the cash total. It only records what the player did; the caller
 // acts on it after the frame is drawn, when no scene walk is in progress.
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 namespace hc {
 
 class Button;
+class WindowFeedback;
 class World;
 
 // Where the interface takes the mouse: window pixels, origin top-left.
@@ -19,7 +21,11 @@ struct PointerZones {
     struct Rect { float x0, y0, x1, y1; };
     bool everywhere = false;  // a panel or dialog covers the game
     std::vector<Rect> rects;  // the on-screen buttons
-    std::vector<int> actions; // scene-object indices of the uncovered buttons, in key order
+    struct Action {
+        std::string key;      // ButtonKeys::keyOf the button
+        int index;            // its scene-object index
+    };
+    std::vector<Action> actions;  // the uncovered pressable buttons that have a key
     struct Stick {
         std::string name;     // the kit's joystick of that name
         float x, y, radius;   // centre and reach, window pixels
@@ -43,10 +49,8 @@ struct OverlayActions {
 
 class WindowOverlay {
 public:
-    // Captions of the action keys (WindowInput::kActionKeys), written on the buttons they press.
-    static constexpr std::string_view kActionKeyNames = "JKLUIOHNM";
     // Builds this frame's ImGui windows for `world` (between ImGui::NewFrame and ImGui::Render).
-    [[nodiscard]] OverlayActions build(World& world) const;
+    [[nodiscard]] OverlayActions build(World& world, const WindowFeedback* feedback = nullptr) const;
 };
 
 }  // namespace hc

@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/WindowFeedback.h"
+#include "app/WindowFigures.h"
 #include "app/WindowMeshes.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Line.h"
 #include "platform/ui/Particles.h"
 #include "platform/ui/ScreenRect.h"
+#include "vehicles/tyrerotate.h"
 
 namespace hc {
 
@@ -108,9 +111,22 @@ bool car(const VisualHint& hint, const Vec3& extent) {
            extent.z <= 7 && extent.y >= 0.9f && extent.y <= 1.6f && extent.z >= 1.6f * extent.x;
 }
 
+// A wheel: a part a wheel spinner turns, as wide as it is round.
+bool wheel(const SceneObject& object, const Vec3& size) {
+    if (!object.get<tyrerotate>() && !object.get<tyrerotate4>() && !object.get<tireroatehummer>()) return false;
+    return near(size.y, size.z) && size.x < size.y;
+}
+
+// A tank: a box wider and longer than a car, of a tank's height.
+bool tank(const VisualHint& hint, const Vec3& extent) {
+    return hint.shape == VisualHint::Shape::Box && extent.x >= 2.6f && extent.x <= 4.5f && extent.z >= 4.5f &&
+           extent.z <= 9 && extent.y >= 1.4f && extent.y <= 2.6f;
+}
+
 }  // namespace
 
-WindowRenderer::WindowRenderer() : meshes_(std::make_unique<WindowMeshes>()) {}
+WindowRenderer::WindowRenderer()
+    : meshes_(std::make_unique<WindowMeshes>()), figures_(std::make_unique<WindowFigures>(*meshes_)) {}
 
 WindowRenderer::~WindowRenderer() = default;
 
@@ -136,7 +152,8 @@ void WindowRenderer::collect(const SceneObject& object) {
             const bool flat = (hint.shape == VisualHint::Shape::Plane && std::fabs(up.y) > 0.9f) ||
                               (hint.shape == VisualHint::Shape::Box && std::fabs(up.y) > 0.9f &&
                                std::min(extent.x, extent.z) >= 4 && extent.y < 0.3f * std::min(extent.x, extent.z));
-            Item item{&object, model, extent, clip.w, flat};
+            const bool person = hint.shape == VisualHint::Shape::Capsule && figure(hint, hint.size) && hint.color.a >= 0.99f;
+            Item item{&object, model, extent, clip.w, flat, person};
             farthest_ = std::max(farthest_, clip.w + radius);
             if (hint.color.a < 0.99f) {
                 seeThrough_.push_back(item);
@@ -149,9 +166,11 @@ void WindowRenderer::collect(const SceneObject& object) {
         if (const SceneObject* c = child.get()) collect(*c);
 }
 
-void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) const {
+void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) {
     const VisualHint& hint = *item.object->visual;
-    const Color c = hint.color;
+    Color c = hint.color;
+    const float flash = feedback_ ? feedback_->flash(WindowFeedback::thingOf(*item.object).serial()) : 0.f;
+    if (flash > 0) c = {c.r + (1 - c.r) * flash * 0.7f, c.g + (1 - c.g) * flash * 0.7f, c.b + (0.9f - c.b) * flash * 0.7f, c.a};
     glColor4f(c.r, c.g, c.b, c.a);
     glLoadMatrixf(glm::value_ptr(view * item.model));
     const Vec3 s = hint.size;
@@ -166,8 +185,30 @@ void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) const {
         const bool flipped = glm::determinant(glm::mat3(item.model)) < 0;
         glFrontFace(flipped != frontFaceCw_ ? GL_CW : GL_CCW);
     }
+    if (item.person) {
+        figures_->draw(*item.object, item.model, s.y, hint.color, flash, view);
+        ++stats_.figures;
+        return;
+    }
     switch (hint.shape) {
         case S::Box:
+            if (wheel(*item.object, s)) {
+                // A tyre about its own x axis, with a hub and a spoke that show it turn.
+                glPushMatrix();
+                glScalef(s.x * 0.5f, s.y * 0.5f, s.z * 0.5f);
+                glRotatef(90, 0, 0, 1);
+                meshes_->limb();
+                glPopMatrix();
+                glColor4f(0.7f, 0.7f, 0.72f, c.a);
+                glPushMatrix();
+                glScalef(s.x * 0.56f, s.y * 0.22f, s.z * 0.22f);
+                glRotatef(90, 0, 0, 1);
+                meshes_->limb();
+                glPopMatrix();
+                glScalef(s.x * 1.08f, s.y * 0.8f, s.z * 0.14f);
+                meshes_->box();
+                break;
+            }
             glScalef(s.x, s.y, s.z);
             if (item.ground) {
                 // A floor's top in tiles, so fog reads right on it from anywhere.
@@ -182,6 +223,20 @@ void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) const {
                 glTranslatef(0, 0.24f, 0);
                 glScalef(1.02f, 0.24f, 1.02f);
                 glColor4f(0.12f, 0.16f, 0.22f, c.a);
+                meshes_->box();
+            } else if (tank(hint, item.extent)) {
+                // Tracks along both sides, a turret on the hull.
+                glColor4f(0.13f, 0.13f, 0.12f, c.a);
+                for (const float side : {-0.44f, 0.44f}) {
+                    glPushMatrix();
+                    glTranslatef(side, -0.2f, 0);
+                    glScalef(0.16f, 0.62f, 1.02f);
+                    meshes_->box();
+                    glPopMatrix();
+                }
+                glColor4f(c.r * 0.85f, c.g * 0.85f, c.b * 0.85f, c.a);
+                glTranslatef(0, 0.62f, 0.05f);
+                glScalef(0.55f, 0.32f, 0.42f);
                 meshes_->box();
             }
             break;
@@ -338,41 +393,91 @@ void WindowRenderer::drawShadows(Scene& scene, const glm::mat4& view) {
     glEnable(GL_LIGHTING);
 }
 
-// Beams and bullets: lines through their world points, unlit; effects while
-// they play: a glowing ball.
-void WindowRenderer::drawEffects(Scene& scene, const glm::mat4& view) const {
+// Beams and bullets: ribbons of their width through their world points,
+// turned to face the camera, glowing, with a flare where a beam ends; effects
+// while they play: a flash that swells and fades, and a spray of drops or
+// sparks in the effect's colour thrown out and falling.
+void WindowRenderer::drawEffects(Scene& scene, const glm::mat4& view, const Vec3& eye) const {
     glDisable(GL_LIGHTING);
     glLoadMatrixf(glm::value_ptr(view));
+    glDepthMask(GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light adds up
+    auto ribbon = [&eye](const Vec3& a, const Vec3& b, float halfWidth) {
+        const Vec3 d = b - a;
+        Vec3 side = glm::cross(d, eye - (a + b) * 0.5f);
+        if (glm::dot(side, side) < 1e-10f) return;
+        side = glm::normalize(side) * halfWidth;
+        glVertex3f(a.x - side.x, a.y - side.y, a.z - side.z);
+        glVertex3f(a.x + side.x, a.y + side.y, a.z + side.z);
+        glVertex3f(b.x + side.x, b.y + side.y, b.z + side.z);
+        glVertex3f(b.x - side.x, b.y - side.y, b.z - side.z);
+    };
     for (const Line* line : scene.findAll<Line>()) {
         const SceneObject& o = line->object();
         if (!line->enabled() || !o.activeInHierarchy() || o.destroyed() || line->points.size() < 2) continue;
-        glLineWidth(std::fmax(2.f, line->width * 30));
-        glColor4f(line->color.r, line->color.g, line->color.b, line->color.a);
-        glBegin(GL_LINE_STRIP);
-        for (const Vec3& p : line->points) glVertex3f(p.x, p.y, p.z);
+        const Color c = line->color;
+        const float core = std::max(line->width, 0.03f) * 0.5f;
+        // A halo that adds light, round a core in the beam's own colour, a little towards white.
+        glBegin(GL_QUADS);
+        glColor4f(c.r, c.g, c.b, 0.35f * c.a);
+        for (std::size_t i = 1; i < line->points.size(); ++i) ribbon(line->points[i - 1], line->points[i], core * 4);
         glEnd();
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBegin(GL_QUADS);
+        glColor4f(c.r * 0.7f + 0.3f, c.g * 0.7f + 0.3f, c.b * 0.7f + 0.3f, c.a);
+        for (std::size_t i = 1; i < line->points.size(); ++i) ribbon(line->points[i - 1], line->points[i], core);
+        glEnd();
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glColor4f(c.r * 0.5f + 0.5f, c.g * 0.5f + 0.3f, c.b * 0.5f + 0.2f, 0.5f * c.a);
+        glLoadMatrixf(glm::value_ptr(glm::scale(glm::translate(view, line->points.back()), Vec3(core * 6))));
+        meshes_->ball();
+        glLoadMatrixf(glm::value_ptr(view));
     }
-    glLineWidth(1);
-    glDepthMask(GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (const Particles* fx : scene.findAll<Particles>()) {
         const SceneObject& o = fx->object();
         if (!fx->enabled() || !fx->isPlaying() || !o.activeInHierarchy() || o.destroyed()) continue;
         const Vec3 p = o.position();
-        if (!inside(frustum_, p, 0.6f)) continue;
-        glColor4f(1.f, 0.75f, 0.25f, 0.6f);
-        glLoadMatrixf(glm::value_ptr(glm::scale(glm::translate(view, p), Vec3(0.6f))));
-        meshes_->sphere();
+        if (!inside(frustum_, p, 2)) continue;
+        const Color c = fx->color;
+        const float life = fx->loop ? 1.f : std::max(0.05f, fx->duration);
+        const float age = fx->loop ? std::fmod(fx->age(), 1.f) : std::min(fx->age(), life);
+        const float t = age / life;  // 0 .. 1 through the play
+        // The flash: swells at once, then fades.
+        const float reach = std::max(0.05f, fx->size) * 0.5f;
+        const float swell = reach * (0.5f + 0.8f * std::sqrt(std::min(1.f, t * 4)));
+        glColor4f(c.r, c.g, c.b, c.a * 0.7f * (1 - t));
+        glLoadMatrixf(glm::value_ptr(glm::scale(glm::translate(view, p), Vec3(swell))));
+        meshes_->ball();
+        // The spray: the same pattern for the same object, thrown up and out, falling back.
+        std::uint32_t seed = static_cast<std::uint32_t>(o.serial()) * 2654435761u + 1;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / 16777216.f;
+        };
+        const float size = reach * 0.12f * (1 - 0.6f * t);
+        for (int i = 0; i < 12; ++i) {
+            const float a = next() * 6.2831853f, up = reach * (2.f + 3.f * next()), out = reach * (1.f + 2.5f * next());
+            const Vec3 at = p + Vec3(std::cos(a) * out * age, std::max(-1.f, up * age - 4.9f * age * age),
+                                     std::sin(a) * out * age);
+            glColor4f(c.r, c.g, c.b, c.a * (1 - 0.5f * t));
+            glLoadMatrixf(glm::value_ptr(glm::scale(glm::translate(view, at), Vec3(size))));
+            meshes_->ball();
+        }
     }
     glDepthMask(GL_TRUE);
 }
 
-void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight) {
+void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight, const WindowFeedback* feedback) {
     stats_ = {};
     farthest_ = 0;
+    feedback_ = feedback;
+    now_ = world.time().time;
+    figures_->beginFrame(now_, world.time().frameCount);
     glViewport(0, 0, viewportWidth, viewportHeight);
     glClearColor(kSky[0], kSky[1], kSky[2], kSky[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Camera* camera = Camera::main();
+    const Camera* camera = Camera::viewing();
     if (!camera) return;
 
     const glm::mat4 view = camera->viewMatrix();
@@ -433,7 +538,8 @@ void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight) {
     for (const Item& item : seeThrough_) drawItem(item, view);
     glDepthMask(GL_TRUE);
     stats_.drawn = static_cast<int>(opaque_.size() + seeThrough_.size());
-    drawEffects(scene, view);
+    drawEffects(scene, view, camera->object().position());
+    if (world.time().frameCount % 120 == 0) figures_->prune();
 
     glDisable(GL_FOG);
     glDisable(GL_DEPTH_TEST);

@@ -4,6 +4,8 @@
 // "MainCamera"), drawn with fixed-function OpenGL (GL 2.1 compatibility
 // profile): one sun, fog towards the far plane, grid lines on the ground, a soft
 // shadow under each figure, vehicle and loose thing, beams and effects.
+// People are articulated figures (WindowFigures), wheels turn as round
+// wheels, and what WindowFeedback reports struck flashes.
 //
 // Only what the view can see is drawn (objects outside it are culled); the
 // shapes are display lists made once, and the per-frame lists keep their
@@ -21,6 +23,8 @@ namespace hc {
 class Scene;
 class SceneObject;
 class World;
+class WindowFeedback;
+class WindowFigures;
 class WindowMeshes;
 struct VisualHint;
 
@@ -34,13 +38,15 @@ public:
 
     // Clears the viewport (drawable pixels) and draws the scene of `world` from
     // the main camera; only the clear happens when there is no main camera.
-    void draw(World& world, int viewportWidth, int viewportHeight);
+    // `feedback`, when given, says what was struck a moment ago.
+    void draw(World& world, int viewportWidth, int viewportHeight, const WindowFeedback* feedback = nullptr);
 
     // What the last draw did, for benchmarks and diagnostics.
     struct Stats {
         int drawn = 0;    // shapes drawn
         int culled = 0;   // shapes outside the view
         int shadows = 0;  // shadows laid on the ground
+        int figures = 0;  // people drawn as figures
     };
     [[nodiscard]] const Stats& stats() const { return stats_; }
 
@@ -51,14 +57,18 @@ private:
         Vec3 extent;       // world-space size of the shape (x, y, z along its own axes)
         float depth;       // distance along the view, for sorting see-through things
         bool ground;       // a floor or road: gets the grid
+        bool person;       // drawn as a figure
     };
     void collect(const SceneObject& object);
-    void drawItem(const Item& item, const glm::mat4& view) const;
+    void drawItem(const Item& item, const glm::mat4& view);
     void drawGrid(const glm::mat4& view, const Vec3& eye) const;
     void drawShadows(Scene& scene, const glm::mat4& view);
-    void drawEffects(Scene& scene, const glm::mat4& view) const;
+    void drawEffects(Scene& scene, const glm::mat4& view, const Vec3& eye) const;
 
     std::unique_ptr<WindowMeshes> meshes_;
+    std::unique_ptr<WindowFigures> figures_;
+    const WindowFeedback* feedback_ = nullptr;
+    double now_ = 0;  // game seconds of the scene at this draw
     std::vector<Item> opaque_, seeThrough_;
     std::vector<const Item*> casters_;
     glm::mat4 viewProjection_{1};

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/Bot.h"
+#include "app/WindowFeedback.h"
 #include "app/WindowOverlay.h"
 #include "app/WindowRenderer.h"
 #include "platform/core/FlagRegistry.h"
@@ -132,8 +133,10 @@ void BM_RenderFrame(benchmark::State& state) {
     world.service<AdService>().autoClose = true;
     // The built-in player plays 20 s into the scene, past its opening and card, as in the window.
     Bot bot(1);
+    WindowFeedback feedback;
     for (int f = 0; f < 1200 && !world.quitRequested(); ++f) {
         world.frame(1.f / 60);
+        feedback.update(world);
         bot.step(world);
     }
     const Gui gui(width, height);
@@ -141,10 +144,10 @@ void BM_RenderFrame(benchmark::State& state) {
     const WindowOverlay overlay;
     unsigned char pixel[4];
     for (auto _ : state) {
-        renderer.draw(world, width, height);
+        renderer.draw(world, width, height, &feedback);
         ImGui_ImplOpenGL2_NewFrame();
         ImGui::NewFrame();
-        benchmark::DoNotOptimize(overlay.build(world));
+        benchmark::DoNotOptimize(overlay.build(world, &feedback));
         ImGui::Render();
         ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // waits for the frame to be drawn
@@ -154,9 +157,10 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["drawn"] = renderer.stats().drawn;
     state.counters["culled"] = renderer.stats().culled;
     state.counters["shadows"] = renderer.stats().shadows;
+    state.counters["figures"] = renderer.stats().figures;
 }
-// Scene 3: the first street mission; 18: the driving district, the most shapes in view; 20: the air battle.
-BENCHMARK(BM_RenderFrame)->Arg(3)->Arg(18)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Scene 3: the first street mission; 16: the army depot, many enemies round the hero; 18: the driving district, the most shapes in view; 20: the air battle.
+BENCHMARK(BM_RenderFrame)->Arg(3)->Arg(16)->Arg(18)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace hc::bench

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "city/CharterScript.h"
-#include "city/CityChecks.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
@@ -33,19 +33,18 @@ void CitizensController::onTriggerEnter(const Contact& contact) {
 namespace {
 
 void check(const CitizensController& c, std::vector<ContentError>& out) {
-    city::requireRef(c, out, "killmessage", c.killmessage.object(), "the on-screen text shown when a citizen is shot");
     const auto* clips = c.object().get<ClipPlayer>();
     const bool hasDeath = clips && std::find(clips->clips.begin(), clips->clips.end(), "death") != clips->clips.end();
     if (!hasDeath)
-        city::problem(c, out, "", "the citizen has no clip \"death\" to fall with when shot",
+        checks::problem(c, out, "", "the citizen has no clip \"death\" to fall with when shot",
                       "give " + c.object().path() + " a ClipPlayer whose clips include \"death\"");
     if (!c.object().get<CharterScript>())
-        city::problem(c, out, "", "the citizen has no CharterScript (the walk a shot stops)",
+        checks::problem(c, out, "", "the citizen has no CharterScript (the walk a shot stops)",
                       "add a CharterScript with its route to " + c.object().path());
 }
 
 const Registration<CitizensController> registration("CitizensController", [](ClassBuilder<CitizensController>& c) {
-    c.field("killmessage", &CitizensController::killmessage);
+    c.field("killmessage", &CitizensController::killmessage, required("the on-screen text shown when a citizen is shot"));
     c.flag("citizenslife", &CitizensController::citizenslife);
     c.check(&check);
 });

@@ -1,6 +1,6 @@
 #include "city/Detection.h"
 
-#include "city/CityChecks.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -49,16 +49,14 @@ void Detection::onFrame() {
 namespace {
 
 void check(const Detection& d, std::vector<ContentError>& out) {
-    city::requireRef(d, out, "parkingRef", d.parkingRef.get(), "the parking place's reference object (where and which way a parked car stands)");
-    city::requireRef(d, out, "parking", d.parking.get(), "the object activated once the car is parked");
 }
 
 }  // namespace
 
 static const Registration<Detection> registration("Detection", [](ClassBuilder<Detection>& c) {
     c.check(&check);
-    c.field("parkingRef", &Detection::parkingRef);
-    c.field("parking", &Detection::parking);
+    c.field("parkingRef", &Detection::parkingRef, required("the parking place's reference object (where and which way a parked car stands)"));
+    c.field("parking", &Detection::parking, required("the object activated once the car is parked"));
     c.field("status", &Detection::status);
 });
 

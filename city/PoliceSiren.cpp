@@ -1,6 +1,6 @@
 #include "city/PoliceSiren.h"
 
-#include "city/CityChecks.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -34,18 +34,16 @@ void PoliceSiren::onFrame() {
 namespace {
 
 void check(const PoliceSiren& p, std::vector<ContentError>& out) {
-    city::requireRef(p, out, "player", p.player.get(), "the hero");
-    city::requireRef(p, out, "policeCar", p.policeCar.object(), "the police car with the SoundSource the siren plays on");
     if (p.siren.empty())
-        city::problem(p, out, "siren", "siren is not set (the clip played)", "set \"siren\" to the siren clip's name");
+        checks::problem(p, out, "siren", "siren is not set (the clip played)", "set \"siren\" to the siren clip's name");
 }
 
 }  // namespace
 
 static const Registration<PoliceSiren> registration("PoliceSiren", [](ClassBuilder<PoliceSiren>& c) {
     c.check(&check);
-    c.field("player", &PoliceSiren::player);
-    c.field("policeCar", &PoliceSiren::policeCar);
+    c.field("player", &PoliceSiren::player, required("the hero"));
+    c.field("policeCar", &PoliceSiren::policeCar, required("the police car with the SoundSource the siren plays on"));
     c.field("siren", &PoliceSiren::siren);
     c.field("sirenStop", &PoliceSiren::sirenStop);
     c.field("dist", &PoliceSiren::dist);

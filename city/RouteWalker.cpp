@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "city/CityChecks.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
@@ -82,12 +82,12 @@ void RouteWalker::step(Return way) {
 
 void checkRouteWalker(const RouteWalker& w, std::vector<ContentError>& out) {
     const SceneObject* route = w.pathsGiven.get();
-    city::requireRef(w, out, "pathsGiven", route, "the route object whose children are the waypoints");
+    checks::require(w, out, "pathsGiven", route, "the route object whose children are the waypoints");
     if (route && route->childCount() == 0)
-        city::problem(w, out, "pathsGiven", "the route \"" + route->path() + "\" has no waypoints",
+        checks::problem(w, out, "pathsGiven", "the route \"" + route->path() + "\" has no waypoints",
                       "give " + route->path() + " one child object per waypoint, in the order they are walked");
     if (w.speed < 0)
-        city::problem(w, out, "speed", "speed " + std::to_string(w.speed) + " is negative",
+        checks::problem(w, out, "speed", "speed " + std::to_string(w.speed) + " is negative",
                       "write a speed of 0 or more (units per second)");
 }
 

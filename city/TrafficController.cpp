@@ -1,7 +1,7 @@
 #include "city/TrafficController.h"
 
 #include "city/CharterScript.h"
-#include "city/CityChecks.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -37,10 +37,10 @@ namespace {
 
 void check(const TrafficController& t, std::vector<ContentError>& out) {
     if (t.blast.empty())
-        city::problem(t, out, "blast", "blast is not set (the explosion shown when the traffic is destroyed)",
+        checks::problem(t, out, "blast", "blast is not set (the explosion shown when the traffic is destroyed)",
                       "set \"blast\" to the name of an explosion template, such as \"TrafficBlast\"");
     if (!t.object().get<CharterScript>())
-        city::problem(t, out, "", "the traffic car has no CharterScript (its drive, stopped when it explodes)",
+        checks::problem(t, out, "", "the traffic car has no CharterScript (its drive, stopped when it explodes)",
                       "add a CharterScript with its route to " + t.object().path());
 }
 

@@ -1,6 +1,6 @@
 #include "city/pizaboywalk.h"
 
-#include "city/CityChecks.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -24,14 +24,13 @@ Sequence pizaboywalk::Leave() {
 namespace {
 
 void check(const pizaboywalk& p, std::vector<ContentError>& out) {
-    city::requireRef(p, out, "gamecontrols", p.gamecontrols.get(), "the game controls shown when the extra leaves");
 }
 
 }  // namespace
 
 static const Registration<pizaboywalk> registration("pizaboywalk", [](ClassBuilder<pizaboywalk>& c) {
     c.check(&check);
-    c.field("gamecontrols", &pizaboywalk::gamecontrols);
+    c.field("gamecontrols", &pizaboywalk::gamecontrols, required("the game controls shown when the extra leaves"));
     c.sequence("Leave", &pizaboywalk::Leave);
 });
 

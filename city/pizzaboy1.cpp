@@ -2,7 +2,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
-#include "city/CityChecks.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -28,12 +28,10 @@ Sequence pizzaboy1::SwapProps() {
 namespace {
 
 void check(const pizzaboy1& p, std::vector<ContentError>& out) {
-    city::requireRef(p, out, "pizzaboyBox", p.pizzaboyBox.get(), "the box hidden at the swap");
-    city::requireRef(p, out, "pizza", p.pizza.get(), "the pizza shown at the swap");
     const SceneObject* baba = p.animationBaba.get();
-    city::requireRef(p, out, "animationBaba", baba, "the figure that plays \"idlebaba\" at the swap");
+    checks::require(p, out, "animationBaba", baba, "the figure that plays \"idlebaba\" at the swap");
     if (baba && !baba->get<ClipPlayer>() && !baba->get<Animator>())
-        city::problem(p, out, "animationBaba", "\"" + baba->path() + "\" has no ClipPlayer or Animator to play \"idlebaba\"",
+        checks::problem(p, out, "animationBaba", "\"" + baba->path() + "\" has no ClipPlayer or Animator to play \"idlebaba\"",
                       "give " + baba->path() + " a ClipPlayer with the clip \"idlebaba\"");
 }
 
@@ -41,8 +39,8 @@ void check(const pizzaboy1& p, std::vector<ContentError>& out) {
 
 static const Registration<pizzaboy1> registration("pizzaboy1", [](ClassBuilder<pizzaboy1>& c) {
     c.check(&check);
-    c.field("pizzaboyBox", &pizzaboy1::pizzaboyBox);
-    c.field("pizza", &pizzaboy1::pizza);
+    c.field("pizzaboyBox", &pizzaboy1::pizzaboyBox, required("the box hidden at the swap"));
+    c.field("pizza", &pizzaboy1::pizza, required("the pizza shown at the swap"));
     c.field("animationBaba", &pizzaboy1::animationBaba);
     c.sequence("SwapProps", &pizzaboy1::SwapProps);
 });

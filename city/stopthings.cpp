@@ -3,7 +3,7 @@
 #include <climits>
 #include <string_view>
 
-#include "city/CityChecks.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/core/Log.h"
@@ -61,9 +61,8 @@ Sequence stopthings::RacerCar() { return hideRewardLater(); }
 namespace {
 
 void check(const stopthings& s, std::vector<ContentError>& out) {
-    city::requireRef(s, out, "cashincrement", s.cashincrement.object(), "the 3D reward text shown for a paid touch");
     if (!s.object().get<CharacterController>())
-        city::problem(s, out, "", "no CharacterController beside it (its touches are what pay)",
+        checks::problem(s, out, "", "no CharacterController beside it (its touches are what pay)",
                       "put the stopthings on the hero, the object with the character controller");
 }
 
@@ -71,7 +70,7 @@ void check(const stopthings& s, std::vector<ContentError>& out) {
 
 static const Registration<stopthings> registration("stopthings", [](ClassBuilder<stopthings>& c) {
     c.check(&check);
-    c.field("cashincrement", &stopthings::cashincrement);
+    c.field("cashincrement", &stopthings::cashincrement, required("the 3D reward text shown for a paid touch"));
     c.field("girl", &stopthings::girl);
     c.field("woman", &stopthings::woman);
     c.field("boy", &stopthings::boy);

@@ -1,7 +1,7 @@
 #include "city/trafficstop.h"
 
 #include "city/CharterScript.h"
-#include "city/CityChecks.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -23,7 +23,7 @@ namespace {
 
 void check(const trafficstop& t, std::vector<ContentError>& out) {
     if (!t.object().getInParent<CharterScript>())
-        city::problem(t, out, "", "no CharterScript on this object or above it (the drive a touch stops)",
+        checks::problem(t, out, "", "no CharterScript on this object or above it (the drive a touch stops)",
                       "put the trafficstop on a traffic car or one of its parts");
 }
 

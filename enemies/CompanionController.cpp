@@ -1,7 +1,7 @@
 #include "enemies/CompanionController.h"
 
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -36,14 +36,13 @@ void CompanionController::onFrame() {
 namespace {
 
 void checkCompanion(const CompanionController& c, std::vector<ContentError>& out) {
-    using namespace rules;
-    require(c, out, "player", c.player, "the hero");
+    using namespace checks;
     if (!c.object().getByName("Animator"))
         problem(c, out, "", "the companion has no Animator (\"isPunch\")", "add one to " + c.object().path());
 }
 
 const Registration<CompanionController> registration("CompanionController", [](ClassBuilder<CompanionController>& c) {
-    c.field("player", &CompanionController::player);
+    c.field("player", &CompanionController::player, required("the hero"));
     c.field("hitsound", &CompanionController::hitsound);
     c.field("bloodparticles", &CompanionController::bloodparticles);
     c.field("companiondistance", &CompanionController::companiondistance);

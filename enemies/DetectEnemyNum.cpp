@@ -4,10 +4,11 @@
 #include "enemies/DuelRules.h"
 #include "enemies/PlayerDetector.h"
 #include "enemies/enemyDetector.h"
-#include "hero/ContentRules.h"
-#include "hero/bar2.h"
+#include "flow/SceneTraits.h"
+#include "hero/bar2Flags.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 
@@ -34,10 +35,10 @@ void DetectEnemyNum::onFrame() {
     if (!hit) return;
     SceneObject* other = hit->object.get();
     if (!other || !other->compareTag("Enemy")) {
-        bar2::playerHealth = false;
+        bar2Flags::playerHealth = false;
         return;
     }
-    if (!duel::isDuelScene(world().sceneIndex())) return;
+    if (!SceneTraits::of(world()).duel) return;
     PlayerDetector* detector = other->get<PlayerDetector>();
     if (!detector) return;  // an ordinary street enemy is not a duel opponent
     enemyTag = detector->tag;

@@ -1,7 +1,7 @@
 #include "enemies/EnemyAttackController.h"
 
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Scene.h"
 
 namespace hc {
@@ -17,15 +17,10 @@ void EnemyAttackController::onFrame() {
 
 namespace {
 
-void checkRay(const EnemyAttackController& a, std::vector<ContentError>& out) {
-    rules::require(a, out, "raycube", a.raycube, "the origin and direction of the reach ray");
-}
-
 const Registration<EnemyAttackController> registration("EnemyAttackController",
                                                        [](ClassBuilder<EnemyAttackController>& c) {
-    c.field("raycube", &EnemyAttackController::raycube);
+    c.field("raycube", &EnemyAttackController::raycube, required("the origin and direction of the reach ray"));
     c.field("frontoffSets", &EnemyAttackController::frontoffSets);
-    c.check(&checkRay);
 });
 
 }  // namespace

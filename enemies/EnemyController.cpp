@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "hero/ContentRules.h"
-#include "hero/HeroController.h"
+#include "hero/HeroControllerFlags.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -68,7 +68,7 @@ void EnemyController::die(SceneObject& markers, int count) {
         if (Renderer* look = last->get<Renderer>()) look->material = newmaterial;
     if (!deadcharacter.empty()) world().instantiate(deadcharacter, object().position(), object().rotation());
     world().destroy(&object());
-    ++HeroController::KilledEnemyCount;
+    ++HeroControllerFlags::KilledEnemyCount;
     deathcheck = true;
 }
 
@@ -128,7 +128,7 @@ void EnemyController::fight(SceneObject& hero) {
 
     if (cpdistance > edistance) {
         // Against the hero.
-        if (edistance > kHeroRange || HeroController::isFlying) {
+        if (edistance > kHeroRange || HeroControllerFlags::isFlying) {
             agent->setDestination(self.position());
             standOrChase(true, false);
         } else if (edistance <= agent->stoppingDistance) {
@@ -166,7 +166,7 @@ void EnemyController::standOrChase(bool idle, bool running) {
 namespace {
 
 void checkEnemy(const EnemyController& e, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     const SceneObject& self = e.object();
     const int count = EnemyController::markerCount(self);
     const SceneObject* markers = self.child(0);

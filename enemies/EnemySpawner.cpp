@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -100,7 +100,7 @@ namespace {
 
 // A spawner with enemies to spawn needs templates and points; one with none is an empty slot.
 void checkSpawner(const EnemySpawnerBase& s, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     if (s.eneCount <= 0) return;
     if (s.enemies.empty())
         problem(s, out, "enemies", "no enemy templates to spawn", "list them, as in \"enemies\": [\"Enemy\"]");

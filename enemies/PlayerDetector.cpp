@@ -3,11 +3,11 @@
 #include "city/CharterScript.h"
 #include "enemies/DetectEnemyNum.h"
 #include "enemies/DuelRules.h"
-#include "enemies/LookAtTarget2.h"
-#include "hero/ContentRules.h"
-#include "hero/LookAtTarget.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
+#include "props/LookAtTarget.h"
+#include "props/LookAtTarget2.h"
 
 namespace hc {
 
@@ -39,9 +39,7 @@ void PlayerDetector::onFrame() {
 namespace {
 
 void checkDetector(const PlayerDetector& d, std::vector<ContentError>& out) {
-    using namespace rules;
-    if (const SceneObject* hero = require(d, out, "player", d.player, "the hero whose distance is measured"))
-        requireComponent(d, out, "player", *hero, "LookAtTarget2", "turns the hero toward the enemy in reach");
+    using namespace checks;
     const SceneObject& self = d.object();
     if (!self.getByName("CharterScript"))
         problem(d, out, "", "the duel enemy has no CharterScript (its route walk)", "add a CharterScript with its route");
@@ -55,7 +53,9 @@ void checkDetector(const PlayerDetector& d, std::vector<ContentError>& out) {
 }
 
 const Registration<PlayerDetector> registration("PlayerDetector", [](ClassBuilder<PlayerDetector>& c) {
-    c.field("player", &PlayerDetector::player);
+    c.field("player", &PlayerDetector::player,
+        required("the hero whose distance is measured")
+            .carrying("LookAtTarget2", "turns the hero toward the enemy in reach"));
     c.field("tag", &PlayerDetector::tag);
     c.flag("distance", &PlayerDetector::distance);
     c.check(&checkDetector);

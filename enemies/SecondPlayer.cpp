@@ -1,8 +1,8 @@
 #include "enemies/SecondPlayer.h"
 
 #include "enemies/EnemyController.h"
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -108,9 +108,7 @@ void SecondPlayer::onContactBegin(const Contact& contact) {
 namespace {
 
 void checkSecondPlayer(const SecondPlayer& s, std::vector<ContentError>& out) {
-    using namespace rules;
-    require(s, out, "player", s.player, "the hero it follows");
-    require(s, out, "hitpart", s.hitpart, "the limb whose state makes a contact a blow");
+    using namespace checks;
     const SceneObject& self = s.object();
     if (!self.getByName("NavAgent") || !self.getByName("Animator"))
         problem(s, out, "", "the second player needs a NavAgent and an Animator", "add them to " + self.path());
@@ -121,10 +119,10 @@ void checkSecondPlayer(const SecondPlayer& s, std::vector<ContentError>& out) {
 }
 
 const Registration<SecondPlayer> registration("SecondPlayer", [](ClassBuilder<SecondPlayer>& c) {
-    c.field("player", &SecondPlayer::player);
+    c.field("player", &SecondPlayer::player, required("the hero it follows"));
     c.field("newmaterial", &SecondPlayer::newmaterial);
     c.field("deadcharacter", &SecondPlayer::deadcharacter);
-    c.field("hitpart", &SecondPlayer::hitpart);
+    c.field("hitpart", &SecondPlayer::hitpart, required("the limb whose state makes a contact a blow"));
     c.field("hitsound", &SecondPlayer::hitsound);
     c.field("reactsound", &SecondPlayer::reactsound);
     c.field("bloodparticles", &SecondPlayer::bloodparticles);

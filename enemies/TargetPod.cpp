@@ -1,7 +1,7 @@
 #include "enemies/TargetPod.h"
 
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 
 namespace hc {
 
@@ -15,13 +15,8 @@ void TargetPod::onFrame() {
 
 namespace {
 
-void checkPod(const TargetPod& p, std::vector<ContentError>& out) {
-    rules::require(p, out, "arrowTarget", p.arrowTarget, "what the pointer points at");
-}
-
 const Registration<TargetPod> registration("TargetPod", [](ClassBuilder<TargetPod>& c) {
-    c.field("arrowTarget", &TargetPod::arrowTarget);
-    c.check(&checkPod);
+    c.field("arrowTarget", &TargetPod::arrowTarget, required("what the pointer points at"));
 });
 
 }  // namespace

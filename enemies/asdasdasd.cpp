@@ -1,8 +1,8 @@
 #include "enemies/asdasdasd.h"
 
 #include "flow/PointerRay.h"
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/physics/Collider.h"
 
 namespace hc {
@@ -19,8 +19,7 @@ void asdasdasd::onFrame() {
 namespace {
 
 void checkSwitch(const asdasdasd& s, std::vector<ContentError>& out) {
-    using namespace rules;
-    require(s, out, "waterfall", s.waterfall, "what a tap switches on");
+    using namespace checks;
     const SceneObject& self = s.object();
     if (!self.get<Collider>())
         problem(s, out, "", "no collider on its object: a tap can never reach it",
@@ -28,7 +27,7 @@ void checkSwitch(const asdasdasd& s, std::vector<ContentError>& out) {
 }
 
 const Registration<asdasdasd> registration("asdasdasd", [](ClassBuilder<asdasdasd>& c) {
-    c.field("waterfall", &asdasdasd::waterfall);
+    c.field("waterfall", &asdasdasd::waterfall, required("what a tap switches on"));
     c.field("water", &asdasdasd::water);
     c.check(&checkSwitch);
 });

@@ -1,7 +1,7 @@
 #include "enemies/attack.h"
 
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 
 namespace hc {
@@ -14,7 +14,7 @@ namespace {
 
 void checkAttack(const attack& a, std::vector<ContentError>& out) {
     if (!a.object().getByName("CharacterController"))
-        rules::problem(a, out, "", "no CharacterController on its object: nothing it touches is ever reported",
+        checks::problem(a, out, "", "no CharacterController on its object: nothing it touches is ever reported",
                        "add a CharacterController to " + a.object().path() + " or put attack on the object that has one");
 }
 

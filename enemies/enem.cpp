@@ -1,7 +1,7 @@
 #include "enemies/enem.h"
 
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/World.h"
 
 namespace hc {
@@ -15,13 +15,8 @@ void enem::onFrame() {
 
 namespace {
 
-void checkDrift(const enem& e, std::vector<ContentError>& out) {
-    rules::require(e, out, "Target", e.Target, "where the prop drifts to");
-}
-
 const Registration<enem> registration("enem", [](ClassBuilder<enem>& c) {
-    c.field("Target", &enem::Target);
-    c.check(&checkDrift);
+    c.field("Target", &enem::Target, required("where the prop drifts to"));
 });
 
 }  // namespace

@@ -1,28 +1,25 @@
 #include "enemies/enemyDetector.h"
 
+#include <algorithm>
 #include <string>
 
 #include "enemies/DetectEnemyNum.h"
 #include "enemies/DuelRules.h"
-#include "enemies/LookAtTarget2.h"
 #include "enemies/PlayerDetector.h"
-#include "hero/ContentRules.h"
-#include "hero/HeroController.h"
-#include "hero/bar2.h"
+#include "flow/SceneTraits.h"
+#include "hero/HeroControllerFlags.h"
+#include "hero/bar2Flags.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "props/LookAtTarget2.h"
 
 namespace hc {
 
 namespace {
-
-void crossFade(SceneObject* o, const char* clip) {
-    if (!o) return;
-    if (ClipPlayer* clips = o->get<ClipPlayer>()) clips->crossFade(clip);
-}
 
 // Hides a life marker; false when it is gone already.
 bool hideMarker(SceneObject& enemy, std::size_t k) {
@@ -63,7 +60,7 @@ void enemyDetector::onFrame() {
     // 1. Out of reach: the exchange is over and the enemy heals. A death under
     // way is not part of the exchange and always plays out.
     if (distance >= duel::kReach) {
-        bar2::playerHealth = false;
+        bar2Flags::playerHealth = false;
         enemyCanAct = false;
         if (SceneObject* hero = player.get())
             if (LookAtTarget2* turning = hero->get<LookAtTarget2>()) turning->setEnabled(false);
@@ -75,7 +72,7 @@ void enemyDetector::onFrame() {
     }
     // 2. Enemy attacks.
     if (!enemyCanAct && distance <= duel::kReach) {
-        if (duel::isDuelScene(world().sceneIndex())) startSequence("enemyAction");
+        if (SceneTraits::of(world()).duel) startSequence("enemyAction");
     } else if (enemyCanAct) {
         stopSequence("enemyAction");
     }
@@ -112,14 +109,14 @@ void enemyDetector::btn_Punch() {
 }
 
 Sequence enemyDetector::enemyAction() {
-    bar2::playerHealth = true;
+    bar2Flags::playerHealth = true;
     co_await wait(1);
     play(punchSound);
     crossFade(currentEnemy(), "attack1");
     co_await wait(0.1f);
     if (!enemyCanAct) startSequence("playerReact");
     enemyCanAct = true;
-    bar2::playerHealth = false;
+    bar2Flags::playerHealth = false;
 }
 
 Sequence enemyDetector::playerReact() {
@@ -148,22 +145,31 @@ Sequence enemyDetector::enemyDeath() {
     if (!beaten) co_return;
     const ObjectRef enemy = beaten->ref();
     ++enemyCounter;
-    ++HeroController::KilledEnemyCount;
+    ++HeroControllerFlags::KilledEnemyCount;
     beaten->setTag("Done");
     co_await wait(0);
     play(deathSound);
     crossFade(enemy.get(), "death");
     co_await wait(2);
     if (SceneObject* o = enemy.get()) world().destroy(o);
-    bar2::playerHealth = false;
+    bar2Flags::playerHealth = false;
 }
 
 namespace {
 
 void checkReferee(const enemyDetector& d, std::vector<ContentError>& out) {
-    using namespace rules;
-    if (const SceneObject* hero = require(d, out, "player", d.player, "the hero whose punch and hit clips play"))
-        requireComponent(d, out, "player", *hero, "ClipPlayer", "the hero's \"attack2\" and \"hit\" clips");
+    using namespace checks;
+    if (const SceneObject* hero = require(d, out, "player", d.player, "the hero whose punch and hit clips play")) {
+        if (const auto* clips = static_cast<const ClipPlayer*>(hero->getByName("ClipPlayer"))) {
+            for (const char* clip : {"attack2", "hit"})
+                if (std::find(clips->clips.begin(), clips->clips.end(), clip) == clips->clips.end())
+                    problem(d, out, "player", "the clip player of " + hero->path() + " has no \"" + clip +
+                                                  "\" (the duel's " + (clip[0] == 'a' ? "punch" : "hit reaction") + ")",
+                            "add \"" + std::string(clip) + "\" to the clips of the first ClipPlayer of " + hero->path());
+        } else {
+            requireComponent(d, out, "player", *hero, "ClipPlayer", "the hero's \"attack2\" and \"hit\" clips");
+        }
+    }
     if (!d.object().getByName("SoundSource"))
         problem(d, out, "", "no SoundSource for the duel sounds", "add a SoundSource to " + d.object().path());
     if (d.Enemies.empty())

@@ -1,7 +1,7 @@
 #include "enemies/s.h"
 
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/services/SoundSource.h"
 
 namespace hc {
@@ -17,10 +17,10 @@ namespace {
 void checkSpeaker(const s& c, std::vector<ContentError>& out) {
     const auto* speaker = static_cast<const SoundSource*>(c.object().getByName("SoundSource"));
     if (!speaker)
-        rules::problem(c, out, "", "no SoundSource on its object: nothing to play",
+        checks::problem(c, out, "", "no SoundSource on its object: nothing to play",
                        "add a SoundSource with a clip to " + c.object().path());
     else if (speaker->clip.empty())
-        rules::problem(c, out, "", "its SoundSource has no clip", "give the SoundSource of " + c.object().path() + " a clip");
+        checks::problem(c, out, "", "its SoundSource has no clip", "give the SoundSource of " + c.object().path() + " a clip");
 }
 
 const Registration<s> registration("s", [](ClassBuilder<s>& c) { c.check(&checkSpeaker); });

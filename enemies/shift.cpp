@@ -1,7 +1,7 @@
 #include "enemies/shift.h"
 
-#include "hero/ContentRules.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/ui/Renderer.h"
 
 namespace hc {
@@ -19,16 +19,10 @@ void shift::onStart() {
 
 namespace {
 
-void checkShift(const shift& c, std::vector<ContentError>& out) {
-    using namespace rules;
-    if (const SceneObject* source = require(c, out, "t", c.t, "the object whose materials are copied"))
-        requireComponent(c, out, "t", *source, "Renderer", "the materials to copy");
-}
-
 const Registration<shift> registration("shift", [](ClassBuilder<shift>& c) {
-    c.field("t", &shift::t);
+    c.field("t", &shift::t,
+        required("the object whose materials are copied").carrying("Renderer", "the materials to copy"));
     c.field("materials", &shift::materials);
-    c.check(&checkShift);
 });
 
 }  // namespace

@@ -3,33 +3,29 @@
 #include <string>
 
 #include "flow/AdManager.h"
-#include "flow/TimeController.h"
-#include "hero/HeroController.h"
-#include "platform/services/Audio.h"
+#include "flow/SceneTraits.h"
+#include "flow/TimeControllerFlags.h"
+#include "hero/HeroControllerFlags.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
-#include "platform/services/PrefStore.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/services/Audio.h"
+#include "platform/services/PrefStore.h"
 
 namespace hc {
 
 namespace {
 
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
-
 void setVolume(float v) { world().service<Audio>().setListenerVolume(v); }
 
-constexpr int kCarCountScene = 11;  // the scene whose car exit uses the alternative dummy-car place
 
 }  // namespace
 
 void GameDialogs::onStart() {
     world().setTimeScale(1);
     AdManager::RequestInterstitial();
-    if (world().sceneIndex() == kCarCountScene) HeroController::carcount = 4;
+    if (const std::optional<int> carcount = SceneTraits::of(world()).carcount) HeroControllerFlags::carcount = *carcount;
     btn_Paused = scene().findByPath("GUI/Heart/PauseLiL");
 }
 
@@ -41,7 +37,7 @@ void GameDialogs::ShowAdd() {
 void GameDialogs::openOutcome(const ObjectRef& panel) {
     ShowAdd();
     setVolume(0);
-    TimeController::isGamePaused = true;
+    TimeControllerFlags::isGamePaused = true;
     setShown(panel, true);
     setShown(allBG, true);
     DisableVehControls(false);
@@ -51,7 +47,7 @@ void GameDialogs::Dia_Success() {
     openOutcome(success);
     // Progress: level n sits at scene index n + 2; succeeding there opens level n + 1.
     PrefStore& prefs = world().prefs();
-    const int next = world().sceneIndex() - 1;
+    const int next = SceneTraits::of(world()).index - 1;
     if (prefs.getInt("LevelOpen", 0) < next) prefs.setInt("LevelOpen", next);
 }
 
@@ -61,7 +57,7 @@ void GameDialogs::Dia_TimesUp() { openOutcome(timesup); }
 
 void GameDialogs::Dia_Paused(bool show) {
     setVolume(0);
-    TimeController::isGamePaused = true;
+    TimeControllerFlags::isGamePaused = true;
     setShown(paused, show);
     setShown(allBG, show);
     DisableVehControls(!show);
@@ -85,14 +81,15 @@ void GameDialogs::Btn_Restart() {
     // Panels first: outside a frame the load below replaces the scene at once.
     setShown(loading, true);
     setShown(joystickcontrols, false);
-    world().loadScene(world().sceneIndex());
+    world().loadScene(SceneTraits::of(world()).index);
 }
 
 void GameDialogs::Btn_Next() {
     setVolume(1);
-    const int next = world().sceneIndex() + 1;
+    const int here = SceneTraits::of(world()).index;
+    const int next = here + 1;
     if (!world().catalogue().byIndex(next)) {
-        debugLog("GameDialogs: there is no scene after index " + std::to_string(world().sceneIndex()) +
+        debugLog("GameDialogs: there is no scene after index " + std::to_string(here) +
                  ": loading the main menu");
         world().loadScene(0);
         return;
@@ -103,7 +100,7 @@ void GameDialogs::Btn_Next() {
 void GameDialogs::Btn_Resume() {
     Dia_Paused(false);
     setVolume(1);
-    TimeController::isGamePaused = false;
+    TimeControllerFlags::isGamePaused = false;
     world().setTimeScale(1);
 }
 

@@ -5,11 +5,12 @@
 
 #include "flow/NativePlugins.h"
 #include "flow/PointerRay.h"
+#include "flow/SceneTraits.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/services/Device.h"
 #include "platform/core/Log.h"
-#include "platform/services/PrefStore.h"
 #include "platform/core/World.h"
+#include "platform/services/Device.h"
+#include "platform/services/PrefStore.h"
 
 namespace hc {
 
@@ -39,7 +40,7 @@ void LevelSelection::onStart() {
 }
 
 void LevelSelection::onFrame() {
-    if (androidBackReleased()) world().loadScene(world().sceneIndex() - 2);
+    if (androidBackReleased()) world().loadScene(SceneTraits::of(world()).index - 2);
 
     const std::size_t open = static_cast<std::size_t>(std::max(0, levelOpen));
     for (std::size_t i = 0; i < open && i < levels.size(); ++i) {

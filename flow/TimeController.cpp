@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "flow/GameDialogs.h"
+#include "flow/MissionOutcome.h"
+#include "flow/SceneTraits.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -27,17 +28,8 @@ std::string wholeSeconds(float t) {
 
 }  // namespace
 
-int TimeController::limitFor(int index) {
-    if (index < 0 || index >= static_cast<int>(timeToCompleteLevels.size())) {
-        debugLog("TimeController: scene index " + std::to_string(index) + " has no time limit (table covers 0.." +
-                 std::to_string(timeToCompleteLevels.size() - 1) + "): using 0");
-        return 0;
-    }
-    return timeToCompleteLevels[static_cast<std::size_t>(index)];
-}
-
 void TimeController::onStart() {
-    limit_ = limitFor(world().sceneIndex());
+    limit_ = SceneTraits::of(world()).timeLimit();
     timeToCompleteLevel = static_cast<float>(limit_);
     isTimeOver = false;
     isGamePaused = false;
@@ -45,12 +37,8 @@ void TimeController::onStart() {
 
 void TimeController::onFrame() {
     if (timeToCompleteLevel < 0 && !isTimeOver) {
-        SceneObject* camera = scene().findWithTag("MainCamera");
-        GameDialogs* dialogs = camera ? camera->get<GameDialogs>() : nullptr;
-        if (dialogs) dialogs->Dia_TimesUp();
-        else debugLog("TimeController: no GameDialogs on the object tagged \"MainCamera\"; time is up");
+        MissionOutcome::timeUp().open(*this);
         isTimeOver = true;
-        world().setTimeScale(0);
     }
     if (Label* label = timeTM.get()) {
         label->text = wholeSeconds(timeToCompleteLevel) + ":" + std::to_string(limit_);

@@ -3,17 +3,15 @@
 #include <string>
 
 #include "flow/PointerRay.h"
+#include "flow/SceneTraits.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
-#include "platform/services/PrefStore.h"
 #include "platform/core/World.h"
+#include "platform/services/PrefStore.h"
 
 namespace hc {
 
 namespace {
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
 void setText(const Ref<WorldText>& ref, const std::string& text) {
     if (WorldText* t = ref.get()) t->text = text;
 }
@@ -27,7 +25,7 @@ void excavatorselectionscript::onStart() {
 }
 
 void excavatorselectionscript::onFrame() {
-    if (androidBackReleased()) world().loadScene(world().sceneIndex() - 1);
+    if (androidBackReleased()) world().loadScene(SceneTraits::of(world()).index - 1);
 
     PrefStore& prefs = world().prefs();
     const int cash = prefs.getInt("myCash", 0);
@@ -74,7 +72,7 @@ void excavatorselectionscript::onFrame() {
         --exnumber;
         debugLog("right arrow");
     } else if (o->name() == "select" && sel) {
-        world().loadScene(world().sceneIndex() + 1);
+        world().loadScene(SceneTraits::of(world()).index + 1);
     }
 }
 

@@ -13,9 +13,6 @@
 namespace hc {
 
 namespace {
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
 }  // namespace
 
 void mainmenu::onStart() {

@@ -1,6 +1,7 @@
 #include "hero/CameraSwitchScript.h"
 
 #include "flow/PointerRay.h"
+#include "flow/SceneTraits.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -13,10 +14,6 @@
 
 namespace hc {
 
-namespace {
-constexpr int kLastSceneWithUpperCamera = 20;
-}  // namespace
-
 void CameraSwitchScript::onCreate() {
     // The inside camera is usually off when the scene loads, so inactive objects count too.
     if (const std::vector<SceneObject*> tagged = scene().taggedObjects("innerCamera"); !tagged.empty()) {
@@ -27,7 +24,7 @@ void CameraSwitchScript::onCreate() {
 }
 
 void CameraSwitchScript::onStart() {
-    if (world().sceneIndex() <= kLastSceneWithUpperCamera) {
+    if (!SceneTraits::of(world()).noUpperCamera) {
         SceneObject* main = scene().findWithTag("MainCamera");
         UpperCamera = main ? main->get<Camera>() : nullptr;
     }

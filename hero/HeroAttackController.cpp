@@ -1,8 +1,8 @@
 #include "hero/HeroAttackController.h"
 
-#include "hero/ContentRules.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/physics/CharacterController.h"
@@ -11,11 +11,6 @@
 namespace hc {
 
 namespace {
-
-void crossFade(SceneObject* o, const char* clip) {
-    if (!o) return;
-    if (ClipPlayer* clips = o->get<ClipPlayer>()) clips->crossFade(clip);
-}
 
 void recolour(SceneObject& enemy, std::size_t part, const MaterialName& material) {
     if (SceneObject* p = enemy.child(part))
@@ -107,10 +102,7 @@ void HeroAttackController::onFrame() {
 namespace {
 
 void checkAttack(const HeroAttackController& a, std::vector<ContentError>& out) {
-    using namespace rules;
-    require(a, out, "raycube", a.raycube, "the origin of the reach rays");
-    require(a, out, "PunchBtn", a.PunchBtn, "the punch button");
-    require(a, out, "KickBtn", a.KickBtn, "the kick button");
+    using namespace checks;
     if (!a.object().getByName("ClipPlayer"))
         problem(a, out, "", "the hero has no ClipPlayer (\"punch\", \"kick\")", "add a ClipPlayer to " + a.object().path());
     // The practice enemy is optional; one that is there must be one the reach rays find and the hits show on.
@@ -137,9 +129,9 @@ const Registration<HeroAttackController> registration("HeroAttackController", []
     c.field("frontoffSets", &HeroAttackController::frontoffSets);
     c.field("leftoffSets", &HeroAttackController::leftoffSets);
     c.field("riteoffSets", &HeroAttackController::riteoffSets);
-    c.field("raycube", &HeroAttackController::raycube);
-    c.field("PunchBtn", &HeroAttackController::PunchBtn);
-    c.field("KickBtn", &HeroAttackController::KickBtn);
+    c.field("raycube", &HeroAttackController::raycube, required("the origin of the reach rays"));
+    c.field("PunchBtn", &HeroAttackController::PunchBtn, required("the punch button"));
+    c.field("KickBtn", &HeroAttackController::KickBtn, required("the kick button"));
     c.field("Enemy1", &HeroAttackController::Enemy1);
     c.field("hitsound", &HeroAttackController::hitsound);
     c.field("hitsound3", &HeroAttackController::hitsound3);

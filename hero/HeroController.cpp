@@ -3,11 +3,13 @@
 #include <string>
 
 #include "enemies/EnemyController.h"
-#include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
+#include "flow/MissionOutcome.h"
+#include "flow/SceneTraits.h"
+#include "hero/JoystickEvent.h"
 #include "hero/TargetDefiner.h"
 #include "hero/herohealth.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -22,10 +24,6 @@
 namespace hc {
 
 namespace {
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
 
 bool isEnemy(const SceneObject& o) { return o.compareTag("Enemy") || o.compareTag("BEnemy"); }
 
@@ -56,21 +54,6 @@ struct HeroController::StrikeMove {
     bool flyingExtras;    // the flying strike's camera cues in the even scenes
 };
 
-std::optional<int> HeroController::killTarget(int sceneIndex) {
-    switch (sceneIndex) {
-    case 3: return 10;
-    case 4: return 12;
-    case 5: case 6: return 14;
-    case 7: case 8: return 16;
-    case 9: return 18;
-    case 10: return 20;
-    case 11: return 22;
-    case 12: case 13: case 14: return 25;
-    case 15: case 16: case 17: return 30;
-    default: return std::nullopt;
-    }
-}
-
 void HeroController::onStart() {
     aniControl = false;
     isFlying = false;
@@ -92,7 +75,7 @@ void HeroController::cue(std::string_view message) const {
 void HeroController::onFrame() {
     Animator* anim = heroAnimator();
     // 1. The mission's kill target.
-    if (const std::optional<int> target = killTarget(world().sceneIndex());
+    if (const std::optional<int> target = SceneTraits::of(world()).killTarget;
         target && KilledEnemyCount >= *target) {
         if (anim) {
             anim->setBool("isReact", false);
@@ -221,8 +204,7 @@ void HeroController::strike(const StrikeMove& move) {
     Animator* anim = heroAnimator();
     if (anim) anim->play(move.state);
     if (anim && move.clearsReact) anim->setBool("isReact", false);
-    const int index = world().sceneIndex();
-    const bool extras = move.flyingExtras && index >= 4 && index <= 18 && index % 2 == 0;
+    const bool extras = move.flyingExtras && SceneTraits::of(world()).flyingStrikeCues;
     if (extras) cue("SetTar3");
     // Face the enemies in reach; with several, the last one in list order.
     for (const std::vector<ObjectRef>* list : {&enemies, &benemies})
@@ -314,15 +296,13 @@ Sequence HeroController::LevelComplete() {
     setShown(joysticks, false);
     setShown(pasuebtn, false);
     co_await wait(2);
-    if (SceneObject* camera = scene().findWithTag("MainCamera"))
-        if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Success();
-    world().setTimeScale(0);
+    MissionOutcome::success().open(*this);
 }
 
 namespace {
 
 void checkHero(const HeroController& h, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     if (!h.object().getByName("Animator"))
         problem(h, out, "animator", "the hero has no Animator (his states and flags)",
                 "add an Animator with the hero's controller to " + h.object().path());
@@ -330,11 +310,6 @@ void checkHero(const HeroController& h, std::vector<ContentError>& out) {
         b && b->childCount() < 8)
         problem(h, out, "btns", b->path() + " has " + std::to_string(b->childCount()) + " children, not 8",
                 "give it the eight action buttons; child 6 is the one shown in flight");
-    require(h, out, "pasuebtn", h.pasuebtn, "the pause button hidden at the end");
-    require(h, out, "joysticks", h.joysticks, "the joysticks hidden at the end");
-    require(h, out, "cashbar", h.cashbar, "shown while flying");
-    if (const SceneObject* k = require(h, out, "KilledEnemies", h.KilledEnemies.objectRef(), "the kill counter"))
-        requireComponent(h, out, "KilledEnemies", *k, "Label", "the kill counter's text");
     const std::pair<const char*, const ObjectRef*> limbs[] = {
         {"rightpunch", &h.rightpunch}, {"leftpunch", &h.leftpunch}, {"rightkick", &h.rightkick}, {"leftkick", &h.leftkick}};
     for (const auto& [field, ref] : limbs)
@@ -351,6 +326,21 @@ void checkHero(const HeroController& h, std::vector<ContentError>& out) {
                         "add the beam objects with Line components");
         }
     }
+    // An animator-driven hero walks, runs, flies and dies on screen only through a
+    // JoystickEvent looking at him (the stick's states and the end of the action lock).
+    if (const Component* anim = h.object().getByName("Animator"); anim && anim->enabled()) {
+        bool watched = false;
+        if (const Scene* scene = h.object().scene())
+            for (const Component* c : scene->componentsOfClass("JoystickEvent")) {
+                // One without a person is reported by its own check, whose fix is to point it here.
+                const SceneObject* person = static_cast<const JoystickEvent*>(c)->person.get();
+                watched = watched || !person || person == &h.object();
+            }
+        if (!watched)
+            problem(h, out, "", "no JoystickEvent looks at this hero (the stick never walks, runs or flies him, the "
+                                "action lock never ends, his death is never shown)",
+                    "add a JoystickEvent with \"person\": \"" + h.object().path() + "\" to the main camera object");
+    }
     const SceneObject* camera = findTagged(h, "MainCamera");
     if (!camera || !camera->getByName("herohealth"))
         problem(h, out, "", "no herohealth on an object tagged \"MainCamera\" (the health close-range attacks drain)",
@@ -365,14 +355,15 @@ const Registration<HeroController> registration("HeroController", [](ClassBuilde
     c.field("leftpunch", &HeroController::leftpunch);
     c.field("rightkick", &HeroController::rightkick);
     c.field("leftkick", &HeroController::leftkick);
-    c.field("KilledEnemies", &HeroController::KilledEnemies);
+    c.field("KilledEnemies", &HeroController::KilledEnemies,
+        required("the kill counter").carrying("Label", "the kill counter's text"));
     c.field("punchsound", &HeroController::punchsound);
     c.field("hitsound", &HeroController::hitsound);
     c.field("cashcollection", &HeroController::cashcollection);
     c.field("btns", &HeroController::btns);
-    c.field("pasuebtn", &HeroController::pasuebtn);
-    c.field("joysticks", &HeroController::joysticks);
-    c.field("cashbar", &HeroController::cashbar);
+    c.field("pasuebtn", &HeroController::pasuebtn, required("the pause button hidden at the end"));
+    c.field("joysticks", &HeroController::joysticks, required("the joysticks hidden at the end"));
+    c.field("cashbar", &HeroController::cashbar, required("shown while flying"));
     c.field("EyeLasers", &HeroController::EyeLasers);
     c.field("cashvalue", &HeroController::cashvalue);
     c.field("glidegravity", &HeroController::glidegravity);

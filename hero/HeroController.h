@@ -7,30 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "hero/HeroControllerFlags.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Label.h"
 
 namespace hc {
 
-class HeroController : public Component {
+class HeroController : public Component, public HeroControllerFlags {
 public:
-    // --- shared game-state flags: one value for the whole program, kept across scene loads
-    // An action animation (punch, kick, eye laser, flight) was just started from a button; the joystick picks no walk/idle animation until it is cleared 1 s later.
-    static inline bool aniControl = false;
-    // The hero is in free flight; cleared when he touches an object tagged "ground" while flying.
-    static inline bool isFlying = false;
-    // Enemies killed in the current scene (count), shown in the killed-enemies text.
-    static inline int KilledEnemyCount = 0;
-    // Where the dummy car is placed when the hero leaves a car; only 4 has an effect, otherwise 0.
-    static inline int carcount = 0;
-    // Vehicle the hero is in; 0 = on foot (the minimap then centres on the hero).
-    static inline int vehicletaken = 0;
-    // The mission's destination marker may be shown on the minimap; set true when the hero starts.
-    static inline bool ispointing = false;
-    // Step of the camera-change button cycle: 0, 1, 2, then back to 0.
-    static inline int camchangecount = 0;
-
     // --- set in content
     Ref<Animator> animator;                // the hero's animator, taken from the hero object at start
     std::vector<ObjectRef> enemies;        // every active object tagged "Enemy", refreshed each frame
@@ -45,9 +30,6 @@ public:
     ObjectRef EyeLasers;                   // the laser emitter: a TargetDefiner and two beams (children 0 and 1) with lines
     int cashvalue = 10;                    // paid into the saved "myCash" for each cash pick-up collected
     float glidegravity = 1.5f;             // m/s² the joystick driver pulls the hero down with while he flies
-
-    // The mission's kill target for a scene index, or none when the scene has no target.
-    [[nodiscard]] static std::optional<int> killTarget(int sceneIndex);
 
     void onStart() override;
     void onFrame() override;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "hero/ContentRules.h"
 #include "hero/HeroController.h"
 #include "hero/herohealth.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/World.h"
 
 namespace hc {
@@ -79,14 +79,9 @@ Sequence JoystickEvent::againtrue() {
 
 namespace {
 
-void checkJoystickEvent(const JoystickEvent& j, std::vector<ContentError>& out) {
-    if (const SceneObject* hero = rules::require(j, out, "person", j.person, "the hero whose states the stick picks"))
-        rules::requireComponent(j, out, "person", *hero, "Animator", "the hero's locomotion states");
-}
-
 const Registration<JoystickEvent> registration("JoystickEvent", [](ClassBuilder<JoystickEvent>& c) {
-    c.field("person", &JoystickEvent::person);
-    c.check(&checkJoystickEvent);
+    c.field("person", &JoystickEvent::person,
+        required("the hero whose states the stick picks").carrying("Animator", "the hero's locomotion states"));
     c.sequence("againtrue", &JoystickEvent::againtrue);
 });
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "enemies/HealthController.h"
-#include "hero/ContentRules.h"
+#include "hero/HealthController.h"
 #include "hero/herohealth.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 
 namespace hc {
 
@@ -32,7 +32,7 @@ void LifeMarkersFeed::onFrame() {
 namespace {
 
 void checkFeed(const LifeMarkersFeed& f, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     if (!f.object().getByName("herohealth"))
         problem(f, out, "", "no herohealth beside the feed (the health it shows)", "add herohealth to " + f.object().path());
     if (!f.object().getByName("HealthController"))

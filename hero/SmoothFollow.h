@@ -4,25 +4,14 @@
 // damping, after every other per-frame step. The changecam flags are requests:
 // clearing one switches the camera, on its next after-frame step, to the
 // target, distance and height of that view.
+#include "hero/SmoothFollowFlags.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
 
 namespace hc {
 
-class SmoothFollow : public Component {
+class SmoothFollow : public Component, public SmoothFollowFlags {
 public:
-    // --- shared game-state flags: one value for the whole program, kept across scene loads
-    // Request: cleared to switch to camera view 1; set true again once switched.
-    static inline bool changecam1 = true;
-    // Request: cleared to switch to camera view 2; set true again once switched.
-    static inline bool changecam2 = true;
-    // Request: cleared to switch to camera view 3; stays cleared, holding the camera on that view.
-    static inline bool changecam3 = true;
-    // Request: cleared to switch to camera view 4; set true again once switched.
-    static inline bool changecam4 = true;
-    // Request: cleared to switch to camera view 5; set true again once switched.
-    static inline bool changecam5 = true;
-
     ObjectRef target;                      // what the camera follows now
     ObjectRef target2, target3, target4;   // alternative targets (views 1 to 3)
     ObjectRef tankview1, tankview2;        // tank viewpoints (views 4 and 5)

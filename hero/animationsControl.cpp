@@ -1,27 +1,20 @@
 #include "hero/animationsControl.h"
 
-#include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
+#include "flow/MissionOutcome.h"
+#include "flow/SceneTraits.h"
 #include "hero/HeroController.h"
 #include "hero/JoystickEvent.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/kits/JoystickFlightDriver.h"
 
 namespace hc {
 
-namespace {
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
-
-}  // namespace
-
 void animationsControl::onStart() {
-    roof = world().sceneIndex() == kRoofStartScene;
+    roof = SceneTraits::of(world()).roofStart;
     B_death = false;
 }
 
@@ -67,7 +60,7 @@ void animationsControl::onTriggerEnter(const Contact& contact) {
             object().setRotation(pose->rotation());
         }
         stopClips();
-        if (world().sceneIndex() == kRoofStartScene) {
+        if (SceneTraits::of(world()).roofStart) {
             crossFade("climbstop");
             roof = false;
         } else {
@@ -86,21 +79,14 @@ void animationsControl::wakeEnemies() {
         setShown(Enemy2fake, false);
         setShown(Enemy3fake, false);
     };
-    const auto wake = [](std::initializer_list<const ObjectRef*> enemies) {
-        for (const ObjectRef* e : enemies) setShown(*e, true);
-    };
-    switch (world().sceneIndex()) {
-    case 4: wake({&Enemy2, &Enemy3, &Enemy4}); removeDecoys(); break;
-    case 5: wake({&Enemy2, &Enemy3, &Enemy4, &Enemy5}); removeDecoys(); break;
-    case 9:
-    case 10: wake({&Enemy5, &Enemy6, &Enemy7, &Enemy2, &Enemy3, &Enemy4}); removeDecoys(); break;
-    case 15:
-        wake({&Enemy1, &Enemy4, &Enemy5, &Enemy8});
-        setShown(alarm, false);
-        removeDecoys();
-        break;
-    default: break;  // elsewhere only the alarm itself goes off
-    }
+    // Where the scene names nobody to wake, only the alarm itself goes off.
+    const SceneTraits& traits = SceneTraits::of(world());
+    if (traits.alarmWakes.empty()) return;
+    const ObjectRef* const numbered[] = {&Enemy1, &Enemy2, &Enemy3, &Enemy4, &Enemy5, &Enemy6, &Enemy7, &Enemy8};
+    for (int k : traits.alarmWakes)
+        if (k >= 1 && k <= static_cast<int>(std::size(numbered))) setShown(*numbered[k - 1], true);
+    if (traits.alarmBoxRemoved) setShown(alarm, false);
+    removeDecoys();
 }
 
 void animationsControl::onControllerHit(const ControllerHit& hit) {
@@ -169,8 +155,7 @@ Sequence animationsControl::death() {
     co_await wait(0.2f);
     playSound(deathsound);
     co_await wait(5);
-    if (SceneObject* camera = MainCamera.get())
-        if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Failed();
+    MissionOutcome::failure().on(MainCamera.get()).keepingTime().open(*this);
 }
 
 Sequence animationsControl::alaramOn() {
@@ -185,16 +170,7 @@ Sequence animationsControl::alaramOn() {
 namespace {
 
 void checkSurroundings(const animationsControl& a, std::vector<ContentError>& out) {
-    using namespace rules;
-    require(a, out, "joystickup", a.joystickup, "the climbing joystick");
-    require(a, out, "joystickfake", a.joystickfake, "the joystick shown during a climb");
-    require(a, out, "joystickorg", a.joystickorg, "the movement joystick");
-    require(a, out, "climb1Position", a.climb1Position, "the pose at the foot of the wall");
-    if (const SceneObject* cam = require(a, out, "MainCamera", a.MainCamera, "the failure dialog of a roof fall"))
-        requireComponent(a, out, "MainCamera", *cam, "GameDialogs", "the failure dialog of a roof fall");
-    require(a, out, "buttons", a.buttons, "the action buttons hidden in water");
-    require(a, out, "warning", a.warning, "the blinking alarm sign");
-    require(a, out, "warningsound", a.warningsound, "the alarm sound");
+    using namespace checks;
     const SceneObject& self = a.object();
     if (!self.getByName("ClipPlayer"))
         problem(a, out, "", "the hero has no ClipPlayer (\"jumpStand\", \"climbstop\", \"dieforward\", \"idle\")",
@@ -204,14 +180,15 @@ void checkSurroundings(const animationsControl& a, std::vector<ContentError>& ou
 }
 
 const Registration<animationsControl> registration("animationsControl", [](ClassBuilder<animationsControl>& c) {
-    c.field("joystickup", &animationsControl::joystickup);
-    c.field("joystickfake", &animationsControl::joystickfake);
-    c.field("joystickorg", &animationsControl::joystickorg);
-    c.field("climb1Position", &animationsControl::climb1Position);
+    c.field("joystickup", &animationsControl::joystickup, required("the climbing joystick"));
+    c.field("joystickfake", &animationsControl::joystickfake, required("the joystick shown during a climb"));
+    c.field("joystickorg", &animationsControl::joystickorg, required("the movement joystick"));
+    c.field("climb1Position", &animationsControl::climb1Position, required("the pose at the foot of the wall"));
     c.field("fall", &animationsControl::fall);
     c.field("deathsound", &animationsControl::deathsound);
-    c.field("MainCamera", &animationsControl::MainCamera);
-    c.field("buttons", &animationsControl::buttons);
+    c.field("MainCamera", &animationsControl::MainCamera,
+        required("the failure dialog of a roof fall").carrying("GameDialogs", "the failure dialog of a roof fall"));
+    c.field("buttons", &animationsControl::buttons, required("the action buttons hidden in water"));
     c.field("alarm", &animationsControl::alarm);
     c.field("Enemy1", &animationsControl::Enemy1);
     c.field("Enemy2", &animationsControl::Enemy2);
@@ -224,8 +201,8 @@ const Registration<animationsControl> registration("animationsControl", [](Class
     c.field("Enemy1fake", &animationsControl::Enemy1fake);
     c.field("Enemy2fake", &animationsControl::Enemy2fake);
     c.field("Enemy3fake", &animationsControl::Enemy3fake);
-    c.field("warning", &animationsControl::warning);
-    c.field("warningsound", &animationsControl::warningsound);
+    c.field("warning", &animationsControl::warning, required("the blinking alarm sign"));
+    c.field("warningsound", &animationsControl::warningsound, required("the alarm sound"));
     c.sequence("co_Climb", &animationsControl::co_Climb);
     c.sequence("co_Climb2", &animationsControl::co_Climb2);
     c.sequence("death", &animationsControl::death);

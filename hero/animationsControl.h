@@ -19,7 +19,6 @@ public:
     // One-shot latch: the roof-fall death has been played.
     static inline bool B_death = false;
 
-    static constexpr int kRoofStartScene = 15;  // the mission that starts up on a roof
     static constexpr int kAlarmBlinks = 100001;
 
     // --- set in content

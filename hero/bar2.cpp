@@ -1,8 +1,8 @@
 #include "hero/bar2.h"
 
-#include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
+#include "flow/MissionOutcome.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 
@@ -27,17 +27,15 @@ void bar2::onFrame() {
 
 Sequence bar2::lvlfailed() {
     co_await wait(0.1f);
-    if (SceneObject* camera = scene().findWithTag("MainCamera"))
-        if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Failed();
-    world().setTimeScale(0);
+    MissionOutcome::failure().open(*this);
 }
 
 namespace {
 
 void checkBar(const bar2& b, std::vector<ContentError>& out) {
-    const SceneObject* camera = rules::findTagged(b, "MainCamera");
+    const SceneObject* camera = checks::findTagged(b, "MainCamera");
     if (!camera || !camera->getByName("GameDialogs"))
-        rules::problem(b, out, "", "no GameDialogs on an object tagged \"MainCamera\" (the failure dialog of an empty bar)",
+        checks::problem(b, out, "", "no GameDialogs on an object tagged \"MainCamera\" (the failure dialog of an empty bar)",
                        "add the outcome dialogs to the main camera object");
 }
 

@@ -2,16 +2,13 @@
 // The health bar of the melee duel: its own horizontal scale is the health left.
 // It shrinks by a fixed step every frame while an enemy is hitting the hero, and
 // fails the mission when it is used up.
+#include "hero/bar2Flags.h"
 #include "platform/core/Component.h"
 
 namespace hc {
 
-class bar2 : public Component {
+class bar2 : public Component, public bar2Flags {
 public:
-    // --- shared game-state flags: one value for the whole program, kept across scene loads
-    // An enemy is hitting the hero in the duel; the bar shrinks every frame while set, and clears it when empty.
-    static inline bool playerHealth = false;
-
     static constexpr float kFullWidth = 0.73191f;  // horizontal scale of a full bar
     static constexpr float kDrainPerFrame = 0.0003f;  // scale lost per frame of drain, whatever the time scale
 

@@ -2,21 +2,13 @@
 
 #include "city/CitizensController.h"
 #include "city/TrafficController.h"
-#include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
+#include "flow/MissionOutcome.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 
 namespace hc {
-
-namespace {
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
-
-}  // namespace
 
 template <class Owner>
 void herohealth::gather(Counted& counted, const Scene& scene) {
@@ -71,8 +63,7 @@ Sequence herohealth::fail(const char* message) {
             text->text = message;
         }
     }
-    if (GameDialogs* dialogs = get<GameDialogs>()) dialogs->Dia_Failed();
-    world().setTimeScale(0);
+    MissionOutcome::failure().on(&object()).open(*this);
 }
 
 Sequence herohealth::lvlfailed() { return fail(nullptr); }
@@ -82,12 +73,7 @@ Sequence herohealth::lvlfailed2() { return fail("You Shot on Traffic !"); }
 namespace {
 
 void checkHealth(const herohealth& h, std::vector<ContentError>& out) {
-    using namespace rules;
-    require(h, out, "buttons", h.buttons, "hidden on failure");
-    require(h, out, "joystick", h.joystick, "hidden on failure");
-    require(h, out, "pausebtn", h.pausebtn, "hidden on failure");
-    if (const SceneObject* bar = require(h, out, "healthbar", h.healthbar.objectRef(), "shows the health"))
-        requireComponent(h, out, "healthbar", *bar, "Image", "its fill amount is the health");
+    using namespace checks;
     if ((sceneHas(h, "CitizensController") || sceneHas(h, "TrafficController")))
         if (const SceneObject* m = require(h, out, "killmessage", h.killmessage.objectRef(),
                                            "says why shooting a citizen or the traffic failed the mission"))
@@ -101,11 +87,12 @@ void checkHealth(const herohealth& h, std::vector<ContentError>& out) {
 
 const Registration<herohealth> registration("herohealth", [](ClassBuilder<herohealth>& c) {
     c.field("lifecount", &herohealth::lifecount);
-    c.field("buttons", &herohealth::buttons);
-    c.field("pausebtn", &herohealth::pausebtn);
+    c.field("buttons", &herohealth::buttons, required("hidden on failure"));
+    c.field("pausebtn", &herohealth::pausebtn, required("hidden on failure"));
     c.field("carcontrols", &herohealth::carcontrols);
-    c.field("joystick", &herohealth::joystick);
-    c.field("healthbar", &herohealth::healthbar);
+    c.field("joystick", &herohealth::joystick, required("hidden on failure"));
+    c.field("healthbar", &herohealth::healthbar,
+        required("shows the health").carrying("Image", "its fill amount is the health"));
     c.field("killmessage", &herohealth::killmessage);
     c.sequence("lvlfailed", &herohealth::lvlfailed);
     c.sequence("lvlfailed1", &herohealth::lvlfailed1);

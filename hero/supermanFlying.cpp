@@ -1,22 +1,14 @@
 #include "hero/supermanFlying.h"
 
-#include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
+#include "flow/MissionOutcome.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
 namespace hc {
-
-namespace {
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
-
-}  // namespace
 
 void supermanFlying::onStart() { herofly = false; }
 
@@ -69,20 +61,13 @@ void supermanFlying::onTriggerEnter(const Contact& contact) {
 
 Sequence supermanFlying::lvlComlete() {
     co_await wait(1);
-    if (SceneObject* camera = mainCamera1.get())
-        if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Success();
-    world().setTimeScale(0);
+    MissionOutcome::success().on(mainCamera1.get()).open(*this);
 }
 
 namespace {
 
 void checkFlight(const supermanFlying& f, std::vector<ContentError>& out) {
-    using namespace rules;
-    require(f, out, "joystick2", f.joystick2, "the flight joystick");
-    require(f, out, "flybtn", f.flybtn, "the fly button");
-    if (const SceneObject* cam = require(f, out, "mainCamera1", f.mainCamera1, "opens the success dialog"))
-        requireComponent(f, out, "mainCamera1", *cam, "GameDialogs", "the success dialog");
-    require(f, out, "mainCamera2", f.mainCamera2, "the follow camera that hears the flight cues");
+    using namespace checks;
     // The hero meets the two by name: a person or a drop-off named otherwise is never reached.
     if (const SceneObject* p = require(f, out, "person1", f.person1, "the person to rescue")) {
         if (p->name() != "person1")
@@ -93,7 +78,6 @@ void checkFlight(const supermanFlying& f, std::vector<ContentError>& out) {
             problem(f, out, "person1", p->path() + " has no solid collider for the hero to touch",
                     "give " + p->path() + " a BoxCollider that is not a trigger");
     }
-    require(f, out, "person2", f.person2, "the rescued person");
     if (const SceneObject* d = require(f, out, "destination", f.destination, "the drop-off point")) {
         if (d->name() != "destination")
             problem(f, out, "destination", d->path() + " is not named \"destination\", so entering it completes nothing",
@@ -109,12 +93,13 @@ void checkFlight(const supermanFlying& f, std::vector<ContentError>& out) {
 }
 
 const Registration<supermanFlying> registration("supermanFlying", [](ClassBuilder<supermanFlying>& c) {
-    c.field("joystick2", &supermanFlying::joystick2);
-    c.field("flybtn", &supermanFlying::flybtn);
-    c.field("mainCamera1", &supermanFlying::mainCamera1);
-    c.field("mainCamera2", &supermanFlying::mainCamera2);
+    c.field("joystick2", &supermanFlying::joystick2, required("the flight joystick"));
+    c.field("flybtn", &supermanFlying::flybtn, required("the fly button"));
+    c.field("mainCamera1", &supermanFlying::mainCamera1,
+        required("opens the success dialog").carrying("GameDialogs", "the success dialog"));
+    c.field("mainCamera2", &supermanFlying::mainCamera2, required("the follow camera that hears the flight cues"));
     c.field("person1", &supermanFlying::person1);
-    c.field("person2", &supermanFlying::person2);
+    c.field("person2", &supermanFlying::person2, required("the rescued person"));
     c.field("destination", &supermanFlying::destination);
     c.op("flybtnFun", &supermanFlying::flybtnFun);
     c.sequence("lvlComlete", &supermanFlying::lvlComlete);

@@ -4,12 +4,13 @@
 #include <limits>
 #include <vector>
 
-#include "hero/HeroController.h"
+#include "hero/HeroControllerFlags.h"
 #include "minimap/InnerMap.h"
 #include "minimap/MapArrow.h"
 #include "minimap/MapMarker.h"
 #include "minimap/MarkerGroup.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -49,7 +50,7 @@ void MapCanvasController::onCreate() {
 void MapCanvasController::chooseCentre() {
     const ObjectRef* byVehicle[] = {&player,    &redcar,      &greencar,   &hummercar, &yellowcar,
                                     &whitecar,  &redracercar, &policecar1, &ambulance};
-    const int v = HeroController::vehicletaken;
+    const int v = HeroControllerFlags::vehicletaken;
     if (v >= 0 && v < static_cast<int>(std::size(byVehicle))) playerTransform = *byVehicle[v];
 }
 
@@ -81,7 +82,8 @@ float MapCanvasController::distanceToPlayer(const Vec3& position) const {
 void MapCanvasController::checkIn(MapMarker& marker) {
     const SceneObject* centre = playerTransform.get();
     if (!centre) return;
-    if (!marker.isActive) {
+    // A map switched off (before play, after the end) shows no icons either.
+    if (!marker.isActive || !enabled() || !object().activeInHierarchy()) {
         if (marker.isVisible()) marker.hide();
         return;
     }
@@ -118,10 +120,7 @@ void MapCanvasController::checkIn(MapMarker& marker) {
 
 namespace {
 
-void problem(const Component& c, std::vector<ContentError>& out, const std::string& field, const std::string& message,
-             const std::string& fix) {
-    out.push_back(ContentError::about(c, field, message, fix));
-}
+using checks::problem;
 
 void checkMap(const MapCanvasController& map, std::vector<ContentError>& out) {
     const SceneObject& root = map.object();

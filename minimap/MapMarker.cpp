@@ -51,6 +51,11 @@ void MapMarker::onFrame() {
     keepUpright();
 }
 
+void MapMarker::onDisable() {
+    // An object out of play (a parked car taken away, a hidden figure) leaves no icon behind.
+    hide();
+}
+
 void MapMarker::onDestroy() {
     if (SceneObject* icon = iconOf(*this)) world().destroy(icon);
 }
@@ -100,8 +105,11 @@ void checkMarker(const MapMarker& m, std::vector<ContentError>& out) {
         out.push_back(ContentError::about(m, field, message, fix));
     };
     if (m.markerSprite.empty()) problem("markerSprite", "no markerSprite (the icon's picture)", "set \"markerSprite\"");
+    // Without a map the marker's object goes when it starts: harmless for an
+    // object that holds nothing else (a dot under a figure), a loss otherwise.
     const Scene* scene = m.object().scene();
-    if (scene && scene->findAll<MapCanvasController>().empty())
+    const bool holdsMore = m.object().components().size() > 1 || m.object().childCount() > 0;
+    if (scene && holdsMore && scene->findAll<MapCanvasController>().empty())
         problem("", "the scene has no MapCanvasController: the marker removes its object when it starts",
                 "include the Minimap template (or remove the marker)");
 }

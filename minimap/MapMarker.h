@@ -31,6 +31,7 @@ public:
 
     void onStart() override;
     void onFrame() override;
+    void onDisable() override;
     void onDestroy() override;
 
 private:

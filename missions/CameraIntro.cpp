@@ -8,9 +8,6 @@
 namespace hc {
 
 namespace {
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
 }  // namespace
 
 void CameraIntro::setSpin(bool on) const {

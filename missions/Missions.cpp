@@ -1,8 +1,8 @@
 #include "missions/Missions.h"
 
 #include <algorithm>
-#include <array>
 
+#include "flow/SceneTraits.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/World.h"
 #include "platform/services/SoundSource.h"
@@ -16,37 +16,11 @@ constexpr float kStep = 0.1f;          // seconds per character
 constexpr float kAfterTyping = 2;      // seconds from the end of typing to DeActiveUIlable
 constexpr const char* kRoutine = "typing";
 
-// Briefs by scene index, from 2 (the level selection shares level 1's) to 17.
-const std::array<const char*, 16> kBriefs = {
-    "Gangsters are causing trouble in the city. Take care of it.",
-    "Gangsters are causing trouble in the city. Take care of it.",
-    "Aliens ships have landed in the city. Two police officers are dead. Stop the Aliens.",
-    "Zombies have killed two innocent people near Digital Beach. Kill them.",
-    "Gangsters have attacked again. Two police officers are down. Knock out the Gangsters.",
-    "Another case of Mafia Shooting. Two dead at Empire Park. Kill the Mafia Thugs.",
-    "A women was kidnapped and her friend is dead. Tackle the Mafia Thugs responsible for kidnappings.",
-    "Aliens activity in north region of city. Kill all aliens.",
-    "Alien activity has been reported at Santa Bus Stand. Multiple casualties, kill all aliens.",
-    "Zombies were seen killing people around the city. Protect the civilians and kill zombies.",
-    "Zombies have killed multiple people. Eliminate all Zombies from city.",
-    "Gangster have attacked the city with full force. Eliminate all targets ASAP.",
-    "Monster class Aliens have attacked the city. Kill all monsters.",
-    "Zombies spotted at multiple places in the city. Take out all the targets.",
-    "Aliens have come to invade the city. Save the city and kill all aliens for once and all.",
-    "Kill all the remaining zombies and restore the Peace to Big City.",
-};
-constexpr int kFirstBriefScene = 2;
 
 }  // namespace
 
-std::string Missions::briefFor(int index) {
-    const int k = index - kFirstBriefScene;
-    if (k < 0 || k >= static_cast<int>(kBriefs.size())) return {};
-    return kBriefs[static_cast<std::size_t>(k)];
-}
-
 void Missions::onStart() {
-    const std::string brief = briefFor(world().sceneIndex());
+    const std::string& brief = SceneTraits::of(world()).brief;
     if (brief.empty()) return;
     mission1 = brief;
     stopAllSequences();

@@ -22,9 +22,6 @@ public:
     Ref<SoundSource> audioSource;   // plays clip
     bool isMissionTyping = false;   // the typing has reached the end of its text
 
-    // The brief typed in scene `index` ("" outside 2..17).
-    [[nodiscard]] static std::string briefFor(int index);
-
     void onStart() override;
     // Types mission2 at 0.1 s per character, continuing from the count typed so far.
     void StartMissionMessage();

@@ -239,13 +239,6 @@ const Script* scriptNamed(std::string_view name) {
     return nullptr;
 }
 
-const Script* scriptForScene(int sceneIndex) {
-    if (sceneIndex < 3 || sceneIndex > 17) return nullptr;
-    // Scenes 3 to 14 each have their own opening; 15, 16 and 17 share the last.
-    const std::size_t k = static_cast<std::size_t>(sceneIndex <= 14 ? sceneIndex - 3 : 12);
-    return &scripts()[k];
-}
-
 const char* fieldName(Actor a) {
     switch (a) {
         case Actor::enemy1: return "enemy1";

@@ -57,8 +57,6 @@ struct Script {
 [[nodiscard]] const std::vector<Script>& scripts();
 // The opening named `name`, or null.
 [[nodiscard]] const Script* scriptNamed(std::string_view name);
-// The opening a mission scene plays, by scene index (null: none).
-[[nodiscard]] const Script* scriptForScene(int sceneIndex);
 
 // The field name of an actor or sound on the director ("enemy1", "hitsound").
 [[nodiscard]] const char* fieldName(Actor a);

@@ -5,20 +5,22 @@
 
 #include "city/CharterScript.h"
 #include "city/charterscript2.h"
-#include "flow/GameDialogs.h"
+#include "flow/MissionOutcome.h"
+#include "flow/SceneTraits.h"
 #include "flow/TimeController.h"
-#include "hero/HeroController.h"
-#include "hero/SmoothFollow.h"
+#include "hero/HeroControllerFlags.h"
+#include "hero/SmoothFollowFlags.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/services/SoundSource.h"
 #include "platform/ui/Image.h"
-#include "vehicles/CarController.h"
+#include "vehicles/CarControllerFlags.h"
 
 namespace hc {
 
@@ -29,11 +31,6 @@ using opening::Op;
 
 constexpr const char* kSpawner = "EnemySpawner";
 
-bool isMissionScene(int index) { return index >= 3 && index <= 17; }
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
 
 void enableImage(SceneObject* o, bool on) {
     if (!o) return;
@@ -124,17 +121,17 @@ const SoundClip& lvlStart::sound(opening::Sound s) const {
 }
 
 void lvlStart::onStart() {
-    HeroController::carcount = 0;
-    CarController::destinationcount = 0;
+    HeroControllerFlags::carcount = 0;
+    CarControllerFlags::destinationcount = 0;
     setShown(timebg, false);
     setShown(target, false);
     setShown(lifebg, false);
     setShown(pause, false);
-    if (const opening::Script* s = opening::scriptForScene(world().sceneIndex())) startSequence(play(*s), s->name);
+    if (const opening::Script* s = opening::scriptNamed(SceneTraits::of(world()).opening)) startSequence(play(*s), s->name);
 }
 
 void lvlStart::Btn_Play() {
-    if (isMissionScene(world().sceneIndex())) {
+    if (SceneTraits::of(world()).mission) {
         if (Component* spawner = object().getByName(kSpawner)) spawner->setEnabled(true);
         else debugLog("lvlStart: no EnemySpawner on " + object().path() + " to start the enemy waves");
     }
@@ -159,10 +156,7 @@ void lvlStart::hideControls() {
 }
 
 void lvlStart::failed() {
-    SceneObject* camera = scene().findWithTag("MainCamera");
-    if (GameDialogs* dialogs = camera ? camera->get<GameDialogs>() : nullptr) dialogs->Dia_Failed();
-    else debugLog("lvlStart: no GameDialogs on the object tagged \"MainCamera\" to show the failure dialog");
-    world().setTimeScale(0);
+    MissionOutcome::failure().open(*this);
 }
 
 Sequence lvlStart::LevelFailed() {
@@ -181,14 +175,14 @@ Sequence lvlStart::LevelFailed() {
     }
     hideControls();
     setMinimap(false);
-    SmoothFollow::changecam1 = false;
+    SmoothFollowFlags::changecam1 = false;
     co_await wait(3);
     failed();
 }
 
 Sequence lvlStart::LevelFailed2() {
     co_await wait(0.01f);
-    SmoothFollow::changecam3 = false;
+    SmoothFollowFlags::changecam3 = false;
     hideControls();
     setMinimap(false);
     if (SceneObject* falling = newposition.get()) {
@@ -219,7 +213,7 @@ Sequence lvlStart::play(const opening::Script& script) {
 
 void lvlStart::perform(const opening::Script& script, const opening::Action& action) {
     if (action.op == Op::ClearCam1) {
-        SmoothFollow::changecam1 = false;
+        SmoothFollowFlags::changecam1 = false;
         return;
     }
     SceneObject* o = actor(action.actor).get();
@@ -260,7 +254,7 @@ void lvlStart::handOver(const opening::Script& script) {
         for (Actor a : script.handOverHides) setShown(actor(a), false);
     };
     if (script.hidesFirst) hideActors();
-    SmoothFollow::changecam2 = false;
+    SmoothFollowFlags::changecam2 = false;
     if (!script.hidesFirst) hideActors();
     setShown(MD, true);
 }
@@ -283,17 +277,7 @@ namespace {
 
 // --- content check --------------------------------------------------------
 
-void problem(const lvlStart& d, std::vector<ContentError>& out, const std::string& field, const std::string& message,
-             const std::string& fix) {
-    out.push_back(ContentError::about(d, field, message, fix));
-}
-
-void requireRef(const lvlStart& d, std::vector<ContentError>& out, const char* field, const ObjectRef& ref,
-                const std::string& why) {
-    if (!ref.get())
-        problem(d, out, field, "no " + std::string(field) + " (" + why + ")",
-                "set \"" + std::string(field) + "\" to the path of that object");
-}
+using checks::problem;
 
 void requireOwn(const lvlStart& d, std::vector<ContentError>& out, const char* cls, const std::string& why) {
     if (!d.object().getByName(cls))
@@ -327,23 +311,15 @@ void checkMinimap(const lvlStart& d, std::vector<ContentError>& out) {
 }
 
 void checkDirector(const lvlStart& d, std::vector<ContentError>& out) {
-    const int index = d.object().scene() ? d.object().scene()->buildIndex() : -1;
-    requireRef(d, out, "MD", d.MD, "the mission card the opening shows and the play button hides");
-    requireRef(d, out, "timebg", d.timebg, "hidden when the scene starts");
-    requireRef(d, out, "target", d.target, "hidden at start, shown when play starts");
-    requireRef(d, out, "lifebg", d.lifebg, "hidden at start, shown when play starts");
-    requireRef(d, out, "pause", d.pause, "hidden at start, shown when play starts");
-    requireRef(d, out, "hero", d.hero, "shown when play starts");
-    requireRef(d, out, "buttons", d.buttons, "the action buttons shown when play starts");
-    requireRef(d, out, "joyssticks", d.joyssticks, "the joysticks shown when play starts");
-    requireRef(d, out, "map", d.map, "the minimap switched on when play starts");
+    const Scene* scene = d.object().scene();
+    const SceneTraits* traits = scene ? &SceneTraits::of(*scene) : nullptr;
     checkMinimap(d, out);
     requireOwn(d, out, "TimeController", "the level timer the play button starts");
-    if (isMissionScene(index)) requireOwn(d, out, kSpawner, "the enemy waves the play button starts");
+    if (traits && traits->mission) requireOwn(d, out, kSpawner, "the enemy waves the play button starts");
     if (d.object().tag() != "MainCamera")
         problem(d, out, "", "the director's object is tagged \"" + d.object().tag() + "\"",
                 "tag " + d.object().path() + " \"MainCamera\" (the director sits on the main camera)");
-    const opening::Script* script = opening::scriptForScene(index);
+    const opening::Script* script = traits ? opening::scriptNamed(traits->opening) : nullptr;
     if (!script) return;
     std::vector<std::string> reported;
     auto once = [&](const std::string& key) {
@@ -379,15 +355,15 @@ void checkDirector(const lvlStart& d, std::vector<ContentError>& out) {
 }
 
 const Registration<lvlStart> registration("lvlStart", [](ClassBuilder<lvlStart>& c) {
-    c.field("hero", &lvlStart::hero);
-    c.field("buttons", &lvlStart::buttons);
-    c.field("joyssticks", &lvlStart::joyssticks);
-    c.field("MD", &lvlStart::MD);
-    c.field("timebg", &lvlStart::timebg);
-    c.field("target", &lvlStart::target);
-    c.field("lifebg", &lvlStart::lifebg);
-    c.field("pause", &lvlStart::pause);
-    c.field("map", &lvlStart::map);
+    c.field("hero", &lvlStart::hero, required("shown when play starts"));
+    c.field("buttons", &lvlStart::buttons, required("the action buttons shown when play starts"));
+    c.field("joyssticks", &lvlStart::joyssticks, required("the joysticks shown when play starts"));
+    c.field("MD", &lvlStart::MD, required("the mission card the opening shows and the play button hides"));
+    c.field("timebg", &lvlStart::timebg, required("hidden when the scene starts"));
+    c.field("target", &lvlStart::target, required("hidden at start, shown when play starts"));
+    c.field("lifebg", &lvlStart::lifebg, required("hidden at start, shown when play starts"));
+    c.field("pause", &lvlStart::pause, required("hidden at start, shown when play starts"));
+    c.field("map", &lvlStart::map, required("the minimap switched on when play starts"));
     c.field("enemyFake", &lvlStart::enemyFake);
     c.field("blastparticles", &lvlStart::blastparticles);
     c.field("newposition", &lvlStart::newposition);

@@ -1,5 +1,6 @@
 #include "missions/lvlStartlvl2.h"
 
+#include "flow/SceneTraits.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -8,7 +9,6 @@ namespace hc {
 
 namespace {
 // Scenes whose first enemy stays hidden at the hand-over.
-bool keepsEnemyHidden(int index) { return index == 7 || index == 12 || index == 17; }
 }  // namespace
 
 void lvlStartlvl2::onStart() {
@@ -33,7 +33,7 @@ Sequence lvlStartlvl2::Intro() {
     co_await wait(0);
     debugLog("camON");
     co_await wait(time);
-    handOver(!keepsEnemyHidden(world().sceneIndex()));
+    handOver(!SceneTraits::of(world()).enemyKeptHidden);
 }
 
 namespace {

@@ -27,7 +27,8 @@ json square() {
                                        {"class": "asdasdasd", "waterfall": "Fountain/Water"}]}]},
       {"name": "Speaker", "components": [{"class": "SoundSource", "clip": "hum", "loop": true}, {"class": "s"}]},
       {"name": "Sign", "components": [{"class": "shift", "t": "Sign/Panel"}],
-       "children": [{"name": "Panel", "components": [{"class": "Renderer", "material": "sign"}]}]},
+       "children": [{"name": "Panel", "visual": {"shape": "box"},
+                     "components": [{"class": "Renderer", "material": "depotSign"}]}]},
       {"name": "Walker", "components": [{"class": "CharacterController"}, {"class": "attack"}]},
       {"name": "Eye", "components": [{"class": "test"}, {"class": "VehiclesAttack"}, {"class": "checkmovefunction"}]}
     ]})");

@@ -2,6 +2,7 @@
 // play, when it holds its fire, and that it never taps what it cannot reach.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,97 @@ TEST(BotBrain, StandsStillAndStrikesNothingWhileItsBeamIsOn) {
         }
     }
     EXPECT_GE(firedAt, 0) << "the laser was fired";
+}
+
+// The radar as drawn: the inner map round (200, 600) with a dot `offset` pixels from its centre.
+void radar(BotView& v, const std::string& sprite, Vec2 offset) {
+    SeenElement map;
+    map.name = "InnerMap";
+    map.path = "Minimap/MapCanvas/InnerMap";
+    map.box = {Vec2(120, 520), Vec2(280, 680)};
+    map.hasImage = true;
+    map.sprite = "mapcircle";
+    v.elements.push_back(map);
+    SeenElement dot;
+    dot.name = "Marker";
+    dot.path = "Minimap/MapCanvas/InnerMap/MarkerGroup/Marker";
+    dot.box = {Vec2(200, 600) + offset - Vec2(3.5f), Vec2(200, 600) + offset + Vec2(3.5f)};
+    dot.hasImage = true;
+    dot.sprite = sprite;
+    dot.color = Color{1, 1, 1, 1};
+    v.elements.push_back(dot);
+}
+
+TEST(BotBrain, WithNoEnemyInTheStreetItGoesTheWayTheRadarsRedDotPoints) {
+    struct Case {
+        const char* what;
+        const char* sprite;
+        Vec2 offset;       // of the dot on the map, pixels (up is north)
+        bool follows;
+        Vec2 way;          // the ground way it should walk (x, z)
+    };
+    const Case cases[] = {
+        {"an enemy east, near", "enemydot", {30, 0}, true, {1, 0}},
+        {"an enemy south-west, on the rim", "enemydot", {-54, -54}, true, {-0.7071f, -0.7071f}},
+        {"a duel fighter north", "fighterdot", {0, 40}, false, {}},
+        {"nothing on the map", "", {0, 0}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BotBrain brain(1);
+        Views views;
+        startPlaying(brain, views);
+        BotIntent intent;
+        for (int i = 0; i < 30; ++i) {
+            BotView v = views.next();
+            v.figures.push_back(figure(1, FigureKind::Hero, {0, 0.9f, 0}));
+            if (*c.sprite) radar(v, c.sprite, c.offset);
+            intent = brain.think(v);
+        }
+        EXPECT_EQ(intent.doing == "follow the radar", c.follows) << intent.doing;
+        if (c.follows) {
+            ASSERT_TRUE(intent.move);
+            // The view looks north, so the stick's up is north and its right east.
+            EXPECT_GT(glm::dot(glm::normalize(*intent.move), c.way), 0.95f);
+        }
+    }
+}
+
+TEST(BotBrain, GoesRoundACarStandingBetweenItAndAnEnemyRatherThanStrikeAtIt) {
+    struct Case {
+        const char* what;
+        Vec3 car;
+        bool rounds;
+    };
+    const Case cases[] = {
+        {"a car across the way", {0.5f, 0.7f, 1.6f}, true},
+        {"a car well to the side", {6, 0.7f, 1.6f}, false},
+        {"a car behind the enemy", {0, 0.7f, 7}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BotBrain brain(1);
+        Views views;
+        startPlaying(brain, views);
+        BotIntent intent;
+        for (int i = 0; i < 20; ++i) {
+            BotView v = views.next();
+            v.elements.push_back(button("PunchBtn", "Punch", Vec2(900, 200), "GUI/Controls/PunchBtn"));
+            v.figures.push_back(figure(1, FigureKind::Hero, {0, 0.9f, 0}));
+            v.figures.push_back(figure(2, FigureKind::Enemy, {0, 0.9f, 3.2f}));
+            SeenFigure car = figure(3, FigureKind::Traffic, c.car);
+            car.extent = {4.4f, 1.4f, 2.0f};
+            car.shape = VisualHint::Shape::Box;
+            v.figures.push_back(car);
+            intent = brain.think(v);
+        }
+        EXPECT_EQ(intent.doing == "round the car", c.rounds) << intent.doing;
+        if (c.rounds) {
+            ASSERT_TRUE(intent.move);
+            EXPECT_GT(std::fabs(intent.move->x), 0.5f) << "it steps aside";
+            EXPECT_TRUE(intent.taps.empty());
+        }
+    }
 }
 
 TEST(BotBrain, NeverTapsAButtonDrawnUnderAPanel) {

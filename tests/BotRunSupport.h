@@ -15,6 +15,7 @@
 #include "app/HeadlessPlay.h"
 #include "app/PlayOptions.h"
 #include "app/Record.h"
+#include "app/WorldDigest.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/World.h"
 
@@ -77,6 +78,8 @@ inline std::optional<FirstPart> recordFirstPart(int scene, std::uint32_t seed, c
         if (HeadlessPlay::outcome(world.scene()) != "none") return std::nullopt;
         if (until && f >= *until) {
             bot.letGo(world);  // recorded too: the person's thumbs leave the screen
+            part.record.digest =
+                WorldDigest::hex(WorldDigest::compute(world, static_cast<std::uint64_t>(part.record.steps.size())));
             return part;
         }
         bot.step(world);

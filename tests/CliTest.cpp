@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -167,6 +170,16 @@ TEST_F(CliTest, ErrorEndsTheFileAndCountsAsFailed) {
     }
 }
 
+// Copies spawned at one point touch one another: a scenario may spawn a hundred, not thousands.
+TEST_F(CliTest, SpawnsAreCappedWithAClearError) {
+    std::string body = "load 0\n";
+    for (int i = 0; i < 101; ++i) body += "spawn ScenarioCrate 0 0 0\n";
+    const std::string f = script("spawns.hcs", body + "expect scene == 0\n");
+    const ProgramRun r = herocity({"script", f});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(r.has(f + ":103: error: more than 100 spawns in one scenario")) << r.output;
+}
+
 TEST_F(CliTest, EachFileStartsFresh) {
     const std::string a = script("a.hcs", "prefs set Cash 5\nset flag TimeController.isGamePaused true\n"
                                           "load 0\nset timescale 0\nexpect prefs Cash == 5\n");
@@ -240,6 +253,14 @@ TEST_F(CliTest, BadArgumentsExitTwoNamingTheArgument) {
         {{"play", "--platform", "ios"}, "--platform"},
         {{"check", "--content", (dir / "nowhere").string()}, "--content"},
         {{"scenes", "--bogus"}, "--bogus"},
+        {{"play", "--seed", "-5"}, "--seed: must be a whole number from 0 to 4294967295, got \"-5\""},
+        {{"script", f, "--seed", "4294967296"}, "--seed: must be a whole number from 0 to 4294967295"},
+        // What only the window does, and records that cannot be written, are refused before playing.
+        {{"play", "--headless", "--screenshot", (dir / "s.png").string()}, "--screenshot needs the window"},
+        {{"play", "--headless", "--fps"}, "--fps needs the window"},
+        {{"play", "--headless", "--record", "/dev/full"}, "'/dev/full' is a character device"},
+        {{"play", "--headless", "--record", (dir / "nowhere" / "r.txt").string()}, "does not exist"},
+        {{"replay", dir.string()}, "'" + dir.string() + "' is a directory"},
     };
     for (const Case& c : cases) {
         const ProgramRun r = herocity(c.args);
@@ -256,8 +277,11 @@ TEST_F(CliTest, ScenesListsTheCatalogue) {
     int lines = 0;
     for (char c : r.output) lines += c == '\n';
     EXPECT_EQ(lines, 22);
-    EXPECT_TRUE(r.has("\n3 level1 scenes/level1.json\n")) << r.output;
-    EXPECT_TRUE(r.has("0 mainmenu scenes/mainmenu.json\n")) << r.output;
+    // Each line: index, name, file, then the traits the scene's rules differ by.
+    EXPECT_TRUE(r.has("\n3 level1 scenes/level1.json  timeLimit=200 killTarget=10 brief=\"Gangsters are causing "
+                      "trouble in the city. Take care of it.\" opening=\"lvlstart001\" mission=yes duel=yes ")) << r.output;
+    EXPECT_TRUE(r.has("\n1 selection scenes/selection.json\n")) << r.output;
+    EXPECT_TRUE(r.has("0 mainmenu scenes/mainmenu.json  timeLimit=180\n")) << r.output;
 }
 
 TEST_F(CliTest, CheckReportsMissingSceneFiles) {
@@ -304,6 +328,90 @@ TEST_F(CliTest, DisplayThatDoesNotAnswerFallsBackToHeadless) {
     EXPECT_EQ(strict.status, 3) << strict.output;
     EXPECT_TRUE(strict.has("herocity play: no window (")) << strict.output;
     EXPECT_FALSE(strict.has("outcome:")) << strict.output;
+}
+
+
+// Headless, --record writes the session (the seed, the scene, the frames) and
+// `replay` plays it to the same digest; a record cut short is refused.
+TEST_F(CliTest, HeadlessRecordReplaysToTheSameDigest) {
+    const std::string record = (dir / "session.txt").string();
+    const ProgramRun played = herocity({"play", "--headless", "--scene", "2", "--seconds", "0.3", "--prefs",
+                                        (dir / "p.sqlite").string(), "--record", record});
+    ASSERT_EQ(played.status, 0) << played.output;
+    const auto digestOf = [](const ProgramRun& r) {
+        const auto at = r.output.find("digest: ");
+        return at == std::string::npos ? std::string() : r.output.substr(at, 24);
+    };
+    ASSERT_NE(digestOf(played), "") << played.output;
+    const ProgramRun replayed = herocity({"replay", record});
+    EXPECT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_EQ(digestOf(replayed), digestOf(played)) << replayed.output;
+
+    std::ifstream in(record);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(text.size(), 2u);
+    text.pop_back();
+    text.erase(text.rfind('\n') + 1);  // the end line gone
+    std::ofstream(dir / "cut.txt") << text;
+    const ProgramRun cut = herocity({"replay", (dir / "cut.txt").string()});
+    EXPECT_EQ(cut.status, 2) << cut.output;
+    EXPECT_TRUE(cut.has("without its end line")) << cut.output;
+}
+
+// Scenarios, scenes and records are regular files: a pipe or a device is
+// refused at once with its path and what it is, never waited on or read without end.
+TEST_F(CliTest, FilesThatAreNotRegularAreRefusedAtOnce) {
+    const fs::path fifo = dir / "pipe.hcs";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& [file, kind] : {std::pair<std::string, std::string>{"/dev/zero", "is a character device"},
+                                     {fifo.string(), "is a named pipe"}}) {
+        const ProgramRun r = herocity({"script", file}, {}, 60);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_TRUE(r.has(file + ":1: error: '" + file + "' " + kind + "; a scenario file")) << r.output;
+    }
+    // A content folder whose first scene is a pipe, and one whose scene links to a device.
+    for (const auto& [make, kind] :
+         {std::pair<int, std::string>{0, "is a named pipe"}, {1, "is a character device"}}) {
+        const fs::path content = dir / ("content" + std::to_string(make));
+        fs::create_directories(content / "scenes");
+        const fs::path scene = content / "scenes" / "mainmenu.json";
+        if (make == 0) ASSERT_EQ(::mkfifo(scene.c_str(), 0600), 0);
+        else fs::create_symlink("/dev/zero", scene);
+        const ProgramRun check = herocity({"check", "--content", content.string()}, {}, 60);
+        EXPECT_TRUE(check.has("scene 0 (mainmenu): '" + scene.string() + "' " + kind)) << check.output;
+        EXPECT_FALSE(check.has("no content file for scene 0")) << check.output;
+        std::ofstream(dir / "play.hcs") << "content " << content.string() << "\nload 0\nexpect scene == 0\n";
+        const ProgramRun play = herocity({"script", (dir / "play.hcs").string()}, {}, 60);
+        EXPECT_EQ(play.status, 1) << play.output;
+        EXPECT_TRUE(play.has(kind)) << play.output;
+    }
+}
+
+// A lone carriage return ends a line; a NUL byte is named, not cut off in the message.
+TEST_F(CliTest, ScenarioLineEndsAndNulBytes) {
+    const ProgramRun cr = herocity({"script", script("cr.hcs", "load 0\rframes 1\rexpect scene == 0\r")});
+    EXPECT_EQ(cr.status, 0) << cr.output;
+    EXPECT_EQ(cr.lastLine(), "1 passed, 0 failed") << cr.output;
+    const ProgramRun nul = herocity({"script", script("nul.hcs", std::string("load 0\nexpect scene\0 == 0\n", 26))});
+    EXPECT_EQ(nul.status, 1) << nul.output;
+    EXPECT_TRUE(nul.has(":3: error: column 13: a NUL byte, which a scenario cannot hold")) << nul.output;
+}
+
+// `check --format` on a link rewrites the file it points to; the link stays a link.
+TEST_F(CliTest, FormatWritesThroughALink) {
+    fs::create_directories(dir / "real");
+    const fs::path real = dir / "real" / "t.json";
+    const std::string messy = "{\"objects\":[{\"name\":\"A\"}]}";
+    std::ofstream(real) << messy;
+    const fs::path link = dir / "t.json";
+    fs::create_symlink(real, link);
+    const ProgramRun r = herocity({"check", "--format", link.string()});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::is_symlink(link));
+    std::ifstream in(real);
+    const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(now, messy);
+    EXPECT_NE(now.find("\"name\": \"A\""), std::string::npos) << now;
 }
 
 }  // namespace

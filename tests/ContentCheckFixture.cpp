@@ -5,6 +5,7 @@
 
 #include "app/ContentCheck.h"
 #include "platform/core/SceneCatalogue.h"
+#include "platform/ui/MaterialLibrary.h"
 
 namespace hc::test {
 
@@ -22,6 +23,7 @@ void ContentCheckScene::SetUp() {
     fs::copy(content / "templates", dir / "templates");
     fs::copy(content / "animators", dir / "animators");
     fs::copy_file(content / SceneCatalogue::kFile, dir / SceneCatalogue::kFile);
+    fs::copy_file(content / MaterialLibrary::kFile, dir / MaterialLibrary::kFile);
     std::vector<ContentError> errors;
     const SceneCatalogue catalogue = SceneCatalogue::load(HEROCITY_CONTENT_DIR, errors);
     for (const SceneEntry& e : catalogue.entries()) write(e.file, json::parse(R"({"objects": []})"));

@@ -1,6 +1,6 @@
 #pragma once
 // A content directory of its own for `herocity check` tests: the game's
-// templates, animators and catalogue, every catalogued scene empty, and one
+// templates, animators, catalogue and materials, every catalogued scene empty, and one
 // scene (scenes/level2.json unless said otherwise) written by the test;
 // `problems` checks it and returns the problem lines about that scene.
 #include <gtest/gtest.h>

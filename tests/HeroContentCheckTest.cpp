@@ -75,6 +75,11 @@ TEST_F(HeroContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
          [](json& s) { componentOf(object(s, "MainCamera"), "JoystickEvent").erase("person"); },
          scene + "\"MainCamera\", JoystickEvent.person: no person (the hero whose states the stick picks) (fix: set "
                  "\"person\" to the path of that object)"},
+        {"the joystick handler",
+         [](json& s) { object(s, "MainCamera")["components"].erase(2); },
+         scene + "\"Hero Player\", HeroController: no JoystickEvent looks at this hero (the stick never walks, runs "
+                 "or flies him, the action lock never ends, his death is never shown) (fix: add a JoystickEvent with "
+                 "\"person\": \"Hero Player\" to the main camera object)"},
         {"the spawn points", [](json& s) { s["objects"].erase(3); },
          scene + "\"MainCamera\", EnemySpawner: no spawn points tagged \"Enemy spawn position\" in the scene (fix: "
                  "place objects tagged \"Enemy spawn position\" where enemies may appear)"},

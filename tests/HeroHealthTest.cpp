@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "enemies/HealthController.h"
 #include "flow/GameDialogs.h"
+#include "hero/HealthController.h"
 #include "hero/bar2.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"

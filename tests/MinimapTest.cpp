@@ -11,6 +11,7 @@
 #include "minimap/MapMarker.h"
 #include "minimap/MarkerGroup.h"
 #include "platform/core/Log.h"
+#include "platform/services/SoundSource.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScreenRect.h"
 #include "tests/EngineTestSupport.h"
@@ -99,6 +100,44 @@ TEST_F(Minimap, AMarkerWithoutAMapRemovesItsObjectAndItsIconIsNeverShown) {
     EXPECT_FALSE(icon->activeInHierarchy());
 }
 
+TEST_F(Minimap, ADotUnderAFigureGoesAloneWithoutAMapAndItsIconHidesWhileTheFigureIsAwayOrTheMapOff) {
+    SceneObject& figure = scene().createObject("Figure");
+    SceneObject& dot = scene().createObject("MapDot", &figure);
+    auto& m = dot.add<MapMarker>();
+    m.markerSprite = "enemydot";
+    m.isActive = true;
+    scene().enter(figure);
+    const ObjectRef dotRef = dot.ref();
+    frames(2);
+    EXPECT_FALSE(dotRef.get());
+    EXPECT_TRUE(figure.activeInHierarchy());
+
+    // With a map: shown while the figure is about, hidden while it is taken out of play.
+    SceneObject& hero = scene().createObject("Hero");
+    scene().enter(hero);
+    SceneObject& root = map(true, true, false, &hero);
+    SceneObject& tracked = marker("enemydot");
+    tracked.setPosition(Vec3(3, 0, 0));
+    frames(2);
+    SceneObject* icon = nullptr;
+    for (SceneObject* o : scene().allObjects())
+        if (o->name() == "Marker" && o->get<Image>() && o->get<Image>()->sprite == "enemydot" && o->parent()) icon = o;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->activeSelf());
+    tracked.setActive(false);
+    frames(1);
+    EXPECT_FALSE(icon->activeSelf());
+    tracked.setActive(true);
+    frames(1);
+    EXPECT_TRUE(icon->activeSelf());
+    root.get<MapCanvasController>()->setEnabled(false);
+    frames(1);
+    EXPECT_FALSE(icon->activeSelf()) << "the map is off";
+    root.get<MapCanvasController>()->setEnabled(true);
+    frames(1);
+    EXPECT_TRUE(icon->activeSelf());
+}
+
 TEST_F(Minimap, TwoMapsAreNoMap) {
     SceneObject& hero = scene().createObject("Hero");
     scene().enter(hero);
@@ -141,9 +180,14 @@ TEST_F(Minimap, TheContentCheckNamesEachMissingPiece) {
     };
     SceneObject& lone = scene().createObject("Tracked");
     lone.add<MapMarker>();
+    lone.add<SoundSource>();  // something of its own, lost with it
     EXPECT_EQ(messages(*lone.get<MapMarker>()),
               (std::vector<std::string>{"markerSprite: no markerSprite (the icon's picture)",
                                         ": the scene has no MapCanvasController: the marker removes its object when it starts"}));
+    // A dot of its own under a figure goes alone: nothing is lost.
+    SceneObject& dot = scene().createObject("MapDot", &lone);
+    dot.add<MapMarker>().markerSprite = "enemydot";
+    EXPECT_TRUE(messages(*dot.get<MapMarker>()).empty());
 
     SceneObject& bare = scene().createObject("Bare");
     bare.add<MapCanvasController>();

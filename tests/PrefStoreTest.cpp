@@ -4,6 +4,7 @@
 // damaged / foreign databases and to run an independent integrity check.)
 #include "platform/services/PrefStore.h"
 #include "platform/core/World.h"
+#include "tests/PrefStoreSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -32,44 +33,9 @@
 
 namespace fs = std::filesystem;
 using hc::PrefStore;
+using namespace hc::test;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "herocity-prefs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string garbage(std::size_t n, std::uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (char& c : s) c = static_cast<char>(rng() & 0xff);
-    return s;
-}
 
 // Runs SQL on a file with SQLite directly (to build foreign databases).
 void execSql(const fs::path& file, const char* sql) {
@@ -106,20 +72,6 @@ std::string independentIntegrityCheck(const fs::path& file) {
     return result;
 }
 
-// Files and folders named `<name>.corrupt-*` beside `file` (without -wal / -journal).
-std::set<fs::path> asideFiles(const fs::path& file) {
-    std::set<fs::path> out;
-    const std::string prefix = file.filename().string() + ".corrupt-";
-    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
-        std::string name = entry.path().filename().string();
-        auto endsWith = [&](const std::string& s) {
-            return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
-        };
-        if (name.rfind(prefix, 0) == 0 && !endsWith("-wal") && !endsWith("-journal") && !endsWith("-shm"))
-            out.insert(entry.path());
-    }
-    return out;
-}
 
 std::string localStamp(std::time_t t) {
     std::tm tm{};
@@ -129,55 +81,8 @@ std::string localStamp(std::time_t t) {
     return buf;
 }
 
-std::string quotedPath(const fs::path& p) { return "'" + p.string() + "'"; }
 
-// Everything written to stderr (fd 2) while it exists.
-class StderrCapture {
-public:
-    StderrCapture() : file_(std::tmpfile()) {
-        std::fflush(stderr);
-        saved_ = ::dup(2);
-        ::dup2(::fileno(file_), 2);
-    }
-    ~StderrCapture() {
-        restore();
-        std::fclose(file_);
-    }
-    StderrCapture(const StderrCapture&) = delete;
-    StderrCapture& operator=(const StderrCapture&) = delete;
-    // What was written so far.
-    std::string text() {
-        std::fflush(stderr);
-        std::string out;
-        std::rewind(file_);
-        for (int c; (c = std::fgetc(file_)) != EOF;) out += static_cast<char>(c);
-        return out;
-    }
-    // Occurrences of `needle` in what was written.
-    int count(const std::string& needle) {
-        const std::string t = text();
-        int n = 0;
-        for (auto at = t.find(needle); at != std::string::npos; at = t.find(needle, at + 1)) ++n;
-        return n;
-    }
 
-private:
-    void restore() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        ::dup2(saved_, 2);
-        ::close(saved_);
-        saved_ = -1;
-    }
-    std::FILE* file_;
-    int saved_ = -1;
-};
-
-fs::path suffixed(const fs::path& p, const std::string& suffix) {
-    fs::path out = p;
-    out += suffix;
-    return out;
-}
 
 class PrefStoreTest : public ::testing::Test {
 protected:
@@ -763,8 +668,16 @@ void applyOp(std::map<std::string, int>& model, const Op& op) {
     else model.erase(op.key);
 }
 
+// 40 rounds in the suite; bench/kill_trials.sh runs as many as it is asked
+// for (HEROCITY_KILL_TRIALS) and reports the figures recorded below.
+int killRounds() {
+    const char* asked = std::getenv("HEROCITY_KILL_TRIALS");
+    const int n = asked ? std::atoi(asked) : 0;
+    return n > 0 ? n : 40;
+}
+
 TEST_F(PrefStoreTest, SigkillAtRandomMomentsLosesNoAcknowledgedWrite) {
-    constexpr int kRounds = 40;
+    const int kRounds = killRounds();
     constexpr std::uint32_t kMaxDelayUs = 120000;
     std::mt19937 rng(20261222);  // fixed: a failure reproduces
     std::map<std::string, int> expected;  // confirmed state after the rounds so far
@@ -836,6 +749,8 @@ TEST_F(PrefStoreTest, SigkillAtRandomMomentsLosesNoAcknowledgedWrite) {
     EXPECT_GE(roundsWithAcks, kRounds / 4);
     EXPECT_GE(totalAcks, 100u);
     const auto took = std::chrono::steady_clock::now() - started;
+    RecordProperty("trials", kRounds);
+    RecordProperty("trials_with_writes", roundsWithAcks);
     RecordProperty("acknowledged_writes", static_cast<int>(totalAcks));
     RecordProperty("milliseconds",
                    static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));

@@ -153,7 +153,7 @@ TEST(ShowMeProgram, BotAfterHandsOverAfterTheGivenSecondsOfNoneOrOfTheRecordsInp
     EXPECT_NE(replayed.find("outcome: success"), std::string::npos) << replayed;
 
     // A record the built-in player made has no person's inputs to take over from.
-    std::ofstream(file) << "herocity-record 1\nseed 1\nscene 3\nandroid 0\nbot 1\nwindow 0\n";
+    std::ofstream(file) << "herocity-record 1\nseed 1\nscene 3\nandroid 0\nbot 1\nwindow 0\nend 0 0000000000000000\n";
     const std::string refused = program("replay " + file.string() + " --bot-after 5", status);
     EXPECT_EQ(status, 2);
     EXPECT_NE(refused.find("--bot-after takes over from a person's inputs"), std::string::npos) << refused;

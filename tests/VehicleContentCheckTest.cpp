@@ -54,15 +54,14 @@ TEST_F(VehicleContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
     const std::string scene = "scenes/level2.json: object ";
     const std::vector<Fault> faults = {
         {"the tank's hero", [](json& s) { component(s, "Tank").erase("player"); },
-         scene + "\"Tank\", TankController.player: player is not set (the hero) (fix: set \"player\" to the path of "
-                 "the hero)"},
+         scene + "\"Tank\", TankController.player: no player (the hero) (fix: set \"player\" to the path of that "
+                 "object)"},
         {"the tank's exit point", [](json& s) { s["objects"][1].erase("children"); },
          scene + "\"Tank\", TankController: the tank has no first child (its exit point) (fix: give the tank a first "
                  "child where the hero stands when he gets out)"},
         {"the helicopter's leave button", [](json& s) { component(s, "Helicopter").erase("helicoptertopersonbtn"); },
-         scene + "\"Helicopter\", HelicopterController.helicoptertopersonbtn: helicoptertopersonbtn is not set (the "
-                 "leave-helicopter button) (fix: set \"helicoptertopersonbtn\" to the path of the leave-helicopter "
-                 "button)"},
+         scene + "\"Helicopter\", HelicopterController.helicoptertopersonbtn: no helicoptertopersonbtn (the "
+                 "leave-helicopter button) (fix: set \"helicoptertopersonbtn\" to the path of that object)"},
         {"the helicopter's exit point",
          [](json& s) {
              s["objects"][3]["children"] = json::array();

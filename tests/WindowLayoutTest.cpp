@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/excavatorselectionscript.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -123,6 +124,101 @@ TEST(WindowLayout, StoryBoardsLieClearOfThePanels) {
                 if (e.image && e.image->color.a > 0.05f && coversBelow(e.image->sprite))
                     EXPECT_FALSE(at.x >= e.min.x && at.x <= e.max.x && at.y >= e.min.y && at.y <= e.max.y)
                         << "(" << at.x << ", " << at.y << ") lies under " << e.object->path();
+        }
+    }
+}
+
+// The screen a visible shape covers, in window pixels (origin top-left): the
+// bounds of its box's corners as the main camera sees them.
+struct ShapeOnScreen {
+    Vec2 min{1e9f}, max{-1e9f};
+    bool inFront = true;
+};
+ShapeOnScreen shapeOnScreen(const Camera& camera, const SceneObject& o, float height) {
+    ShapeOnScreen r;
+    const Vec3 half = o.visual->size * 0.5f;
+    for (int c = 0; c < 8; ++c) {
+        const Vec3 corner((c & 1 ? 1 : -1) * half.x, (c & 2 ? 1 : -1) * half.y, (c & 4 ? 1 : -1) * half.z);
+        const Vec3 s = camera.worldToScreenPoint(o.position() + corner);
+        r.inFront = r.inFront && s.z > 0;
+        r.min = glm::min(r.min, Vec2(s.x, height - s.y));
+        r.max = glm::max(r.max, Vec2(s.x, height - s.y));
+    }
+    return r;
+}
+
+// The menus' 3D scenery stays behind them: the main menu's backdrop fills the
+// whole view (no strip of sky above it), and no shape of the main menu or the
+// level selection pokes out from under a button or a panel.
+TEST(WindowLayout, MenuSceneryStaysBehindTheMenus) {
+    for (const int scene : {0, 2}) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        FlagRegistry::instance().restoreAll();
+        World world(WorldOptions{});
+        ASSERT_TRUE(world.loadScene(scene));
+        world.frame();
+        const Camera* camera = Camera::main();
+        ASSERT_TRUE(camera);
+        const float width = static_cast<float>(world.service<Screen>().width());
+        const float height = static_cast<float>(world.service<Screen>().height());
+        const std::vector<ScreenElement> elements = stackScreenElements(world);
+        for (const SceneObject* o : world.scene().allObjects()) {
+            if (!o->activeInHierarchy() || !o->visual || o->visual->shape != VisualHint::Shape::Box) continue;
+            const ShapeOnScreen s = shapeOnScreen(*camera, *o, height);
+            if (!s.inFront) continue;
+            if (o->name() == "Backdrop") {
+                EXPECT_TRUE(s.min.x <= 0 && s.min.y <= 0 && s.max.x >= width && s.max.y >= height)
+                    << "the backdrop covers only (" << s.min.x << ", " << s.min.y << ")-(" << s.max.x << ", "
+                    << s.max.y << ")";
+                continue;
+            }
+            for (const ScreenElement& e : elements) {
+                if (!e.button && !(e.image && coversBelow(e.image->sprite))) continue;
+                const bool apart = s.max.x <= e.min.x || s.min.x >= e.max.x || s.max.y <= e.min.y || s.min.y >= e.max.y;
+                const bool under = s.min.x >= e.min.x && s.max.x <= e.max.x && s.min.y >= e.min.y && s.max.y <= e.max.y;
+                EXPECT_TRUE(apart || under) << o->path() << " pokes out from under " << e.object->path();
+            }
+        }
+    }
+}
+
+// The showroom keeps each model in view: the arrows and Select lie beside
+// it, not over it; with the second model locked its lock, its price and
+// the price tag are on the screen too.
+TEST(WindowLayout, TheShowroomModelIsInView) {
+    FlagRegistry::instance().restoreAll();
+    World world(WorldOptions{});
+    ASSERT_TRUE(world.loadScene(1));
+    world.frame();
+    const Camera* camera = Camera::main();
+    ASSERT_TRUE(camera);
+    const float width = static_cast<float>(world.service<Screen>().width());
+    const float height = static_cast<float>(world.service<Screen>().height());
+    auto* screen = world.scene().findFirst<excavatorselectionscript>();
+    ASSERT_TRUE(screen);
+    for (const int shown : {1, 2}) {
+        SCOPED_TRACE("model " + std::to_string(shown));
+        screen->exnumber = shown;
+        world.frame();
+        const SceneObject* model = world.scene().findActive(shown == 1 ? "yellow" : "red");
+        ASSERT_TRUE(model);
+        const ShapeOnScreen m = shapeOnScreen(*camera, *model, height);
+        EXPECT_TRUE(m.inFront && m.min.x >= 0 && m.min.y >= 0 && m.max.x <= width && m.max.y <= height);
+        for (const char* other : {"select", "left", "right"}) {
+            const SceneObject* o = world.scene().findActive(other);
+            ASSERT_TRUE(o) << other;
+            const ShapeOnScreen r = shapeOnScreen(*camera, *o, height);
+            EXPECT_TRUE(r.max.x <= m.min.x || r.min.x >= m.max.x || r.max.y <= m.min.y || r.min.y >= m.max.y)
+                << other << " lies over the model";
+            EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= width && r.max.y <= height)
+                << other << " lies partly off the screen";
+        }
+        if (shown != 2) continue;
+        for (const char* sign : {"textLocked", "prices", "prizeObj"}) {
+            const SceneObject* o = world.scene().findActive(sign);
+            ASSERT_TRUE(o) << sign << " is not shown with the locked model";
+            const Vec3 at = camera->worldToScreenPoint(o->position());
+            EXPECT_TRUE(at.z > 0 && at.x > 0 && at.x < width && at.y > 0 && at.y < height) << sign << " is off the screen";
         }
     }
 }

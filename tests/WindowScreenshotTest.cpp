@@ -3,7 +3,11 @@
 // same session (its record replayed in-process): the picture is not blank,
 // every button the player can reach shows the button colour inside its
 // rectangle, the mission card's panel is drawn where it lies, and during play
-// the hero's colour is near the centre of the screen, his shadow at his feet.
+// the hero's colour is where he stands, near the middle of the screen, his
+// shadow at his feet.
+// In the fight the enemies show in their colour where they stand, the hero
+// covers only a small part of the picture, and with the Laser key pressed the
+// beams show in their colour along the lines the rules give them.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -11,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +26,7 @@
 #include <vector>
 
 #include "app/Record.h"
+#include "app/ButtonKeys.h"
 #include "app/Replay.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -28,8 +34,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Line.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRect.h"
+#include "platform/ui/ScreenStack.h"
 
 namespace hc {
 namespace {
@@ -84,6 +92,27 @@ constexpr Shot kShots[] = {
 
 class WindowScreenshotTest : public ::testing::Test {
 protected:
+    // The command that plays `shot` in the window and keeps its picture and record under dir_.
+    static std::string playCommand(const Shot& s, const std::string& extra = "") {
+        const fs::path base = dir_ / s.name;
+        return std::string(HEROCITY_BINARY) + " play --window --scene " + std::to_string(s.scene) +
+               (s.bot ? " --bot" : "") + " --frames " + std::to_string(s.frames) + extra + " --screenshot " +
+               (base.string() + ".png") + " --record " + (base.string() + ".rec") + " --prefs " +
+               (base.string() + ".sqlite") + " >/dev/null 2>>" + (dir_ / "err.txt").string() + " || exit $?; ";
+    }
+    // Runs `script` under a virtual X server; its exit status.
+    static int underXvfb(const std::string& script) {
+        return std::system(("xvfb-run -a -s '-screen 0 1280x800x24' sh -c '" + script + "'").c_str());
+    }
+    static std::string errors() {
+        std::FILE* f = std::fopen((dir_ / "err.txt").c_str(), "r");
+        std::string why;
+        char line[256];
+        while (f && std::fgets(line, sizeof line, f)) why += line;
+        if (f) std::fclose(f);
+        return why;
+    }
+
     static void SetUpTestSuite() {
         dir_ = fs::temp_directory_path() / ("herocity-window-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -92,22 +121,11 @@ protected:
             return;
         }
         std::string script;
-        for (const Shot& s : kShots) {
-            const fs::path base = dir_ / s.name;
-            script += std::string(HEROCITY_BINARY) + " play --window --scene " + std::to_string(s.scene) +
-                      (s.bot ? " --bot" : "") + " --frames " + std::to_string(s.frames) + " --screenshot " +
-                      (base.string() + ".png") + " --record " + (base.string() + ".rec") + " --prefs " +
-                      (base.string() + ".sqlite") + " >/dev/null 2>>" + (dir_ / "err.txt").string() + " || exit $?; ";
-        }
-        const std::string command = "xvfb-run -a -s '-screen 0 1280x800x24' sh -c '" + script + "'";
-        const int status = std::system(command.c_str());
+        for (const Shot& s : kShots) script += playCommand(s);
+        const int status = underXvfb(script);
         if (status != 0) {
             // Status 3: the program could not open its window, the X server did not start.
-            std::FILE* f = std::fopen((dir_ / "err.txt").c_str(), "r");
-            std::string why;
-            char line[256];
-            while (f && std::fgets(line, sizeof line, f)) why += line;
-            if (f) std::fclose(f);
+            const std::string why = errors();
             if (WEXITSTATUS(status) == 3 || why.find("no window") != std::string::npos)
                 skip_ = "no X server could be started: " + why;
             else
@@ -175,19 +193,31 @@ TEST_F(WindowScreenshotTest, PicturesShowWhatTheSceneHolds) {
         EXPECT_EQ(cardSeen, shot.card);
 
         if (shot.play) {
+            const SceneObject* player = world->scene().findWithTag("Player");
+            const Camera* camera = Camera::main();
+            ASSERT_TRUE(player && camera);
+            // Where the follow camera shows the hero: his body's box through the main camera.
+            Vec2 lo(1e9f), hi(-1e9f);
+            for (const float x : {-0.4f, 0.4f})
+                for (const float y : {0.0f, 1.8f})
+                    for (const float z : {-0.4f, 0.4f}) {
+                        const Vec3 at = camera->worldToScreenPoint(player->transformPoint(Vec3(x, y, z)));
+                        lo = glm::min(lo, Vec2(at.x, at.y));
+                        hi = glm::max(hi, Vec2(at.x, at.y));
+                    }
+            EXPECT_GT(lo.x, pic->width * 0.35f) << "the hero is not in the middle";
+            EXPECT_LT(hi.x, pic->width * 0.65f) << "the hero is not in the middle";
+            EXPECT_LT(hi.y, pic->height * 0.55f) << "the hero is not low on the screen";
             int hero = 0, all = 0;
-            for (float y = pic->height * 0.35f; y < pic->height * 0.65f; y += 4)
-                for (float x = pic->width * 0.4f; x < pic->width * 0.6f; x += 4, ++all)
-                    // The follow camera looks at the hero's back, in his own shade: blue, if darker than a button.
+            for (float y = lo.y; y < hi.y; y += 3)
+                for (float x = lo.x; x < hi.x; x += 3, ++all)
+                    // His back, in his own shade: blue, if darker than a button.
                     if (const Picture::Px p = pic->at(x, y); p.b > 80 && p.b > p.r + 50 && p.b > p.g + 40) ++hero;
-            EXPECT_GT(hero, all / 20) << "the hero's blue is not near the centre";
+            EXPECT_GT(hero, all / 20) << "the hero's blue is not where the camera shows him";
 
             // Standing on the street, he casts a shadow: somewhere on the
             // ground just in front of his feet (towards the camera, where his
             // body does not hide it) it is darker than a few steps further on.
-            const SceneObject* player = world->scene().findWithTag("Player");
-            const Camera* camera = Camera::main();
-            ASSERT_TRUE(player && camera);
             Vec3 towards = camera->object().position() - player->position();
             towards.y = 0;
             ASSERT_GT(glm::length(towards), 0.1f);
@@ -213,6 +243,142 @@ TEST_F(WindowScreenshotTest, PicturesShowWhatTheSceneHolds) {
             EXPECT_LT(darkest, *open * 0.8f) << "no shadow under the hero";
         }
     }
+}
+
+// The session a shot's record replays to.
+std::unique_ptr<World> replayed(const fs::path& rec, long long& frames, std::string& error) {
+    const std::optional<SessionRecord> record = SessionRecord::read(rec, error);
+    return record ? Replay::replay(*record, frames, error) : nullptr;
+}
+
+// Whether the window pixel (x, y), origin bottom-left, lies on a screen element.
+bool onInterface(World& world, float x, float y) {
+    const float top = static_cast<float>(world.service<Screen>().height()) - y;
+    for (const ScreenElement& e : stackScreenElements(world))
+        if ((e.image || e.button || e.label) && x >= e.min.x && x <= e.max.x && top >= e.min.y && top <= e.max.y)
+            return true;
+    return false;
+}
+
+// The key of the reachable button bound to `operation`, as the window captions it.
+std::optional<std::string> keyOf(World& world, std::string_view operation) {
+    for (const ScreenElement& e : stackScreenElements(world))
+        if (e.button && !e.covered && e.button->pressable() && e.button->operationName() == operation)
+            if (std::string key = ButtonKeys::keyOf(*e.button); !key.empty()) return key;
+    return std::nullopt;
+}
+
+// Whether a pixel shows colour `c` in the sun or a little shaded (not in the dark:
+// a grey wall is not a white suit).
+bool lit(Picture::Px p, const Color& c) {
+    const float r = c.r * 255, g = c.g * 255, b = c.b * 255;
+    const float k = (static_cast<float>(p.r) * r + static_cast<float>(p.g) * g + static_cast<float>(p.b) * b) /
+                    std::max(1.f, r * r + g * g + b * b);
+    if (k < 0.8f || k > 1.25f) return false;
+    return std::max({std::fabs(static_cast<float>(p.r) - k * r), std::fabs(static_cast<float>(p.g) - k * g),
+                     std::fabs(static_cast<float>(p.b) - k * b)}) <= 30;
+}
+
+// Whether a pixel glows in the hue of colour `c`: bright in c's strongest channel, well above the others.
+bool ofHue(Picture::Px p, const Color& c) {
+    const int v[] = {p.r, p.g, p.b};
+    const float k[] = {c.r, c.g, c.b};
+    const std::size_t top = static_cast<std::size_t>(std::max_element(k, k + 3) - k);
+    for (std::size_t i = 0; i < 3; ++i)
+        if (i != top && v[top] < v[i] + 40) return false;
+    return v[top] > 180;
+}
+
+bool heroBlue(Picture::Px p) { return p.b > 90 && p.b > p.r + 60 && p.g * 100 < p.b * 62; }
+bool heroRed(Picture::Px p) { return p.r > 100 && p.r > 2 * p.g && p.r > 2 * p.b; }
+
+TEST_F(WindowScreenshotTest, TheFightShowsEnemiesAndASmallHero) {
+    // The fight after 20 s of the built-in player in scene 3 ("play").
+    long long frames = 0;
+    std::string error;
+    std::unique_ptr<World> world = replayed(dir_ / "play.rec", frames, error);
+    ASSERT_TRUE(world) << error;
+    const std::optional<Picture> pic = readPng(dir_ / "play.png");
+    ASSERT_TRUE(pic);
+    const Camera* camera = Camera::main();
+    const SceneObject* hero = world->scene().findWithTag("Player");
+    ASSERT_TRUE(camera && hero);
+    const float w = static_cast<float>(pic->width), h = static_cast<float>(pic->height);
+    auto onScreen = [&](const Vec3& s) { return s.z > 0.3f && s.x >= 0 && s.x < w && s.y >= 0 && s.y < h; };
+    const float focal = h * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);  // pixels per metre at 1 m
+
+    // Some enemy figure is seen, in its colour, where it stands (behind a wall one is not).
+    int enemiesInView = 0, enemiesSeen = 0;
+    for (const char* tag : {"Enemy", "BEnemy"})
+        for (const SceneObject* o : world->scene().findAllWithTag(tag)) {
+            if (!o->visual || o->visual->shape != VisualHint::Shape::Capsule) continue;
+            const Vec3 chest = camera->worldToScreenPoint(o->position() + Vec3(0, 1.2f, 0));
+            if (!onScreen(chest) || onInterface(*world, chest.x, chest.y)) continue;
+            ++enemiesInView;
+            const float reach = std::max(2.f, 0.2f * focal / chest.z);  // a fifth of a metre, in pixels
+            int matching = 0;
+            for (float dy = -reach; dy <= reach; dy += 1)
+                for (float dx = -reach; dx <= reach; dx += 1)
+                    if (lit(pic->at(chest.x + dx, chest.y + dy), o->visual->color)) ++matching;
+            if (matching >= 3) ++enemiesSeen;
+        }
+    EXPECT_GT(enemiesSeen, 0) << enemiesInView << " enemies in the view, none seen in its colour";
+
+    // The hero: his suit's blue and his red, inside the box he stands in on screen.
+    Vec2 lo(w, h), hi(0, 0);
+    for (float x : {-0.8f, 0.8f})
+        for (float y : {-0.1f, 2.1f})
+            for (float z : {-0.8f, 0.8f}) {
+                const Vec3 s = camera->worldToScreenPoint(hero->transformPoint(Vec3(x, y, z)));
+                if (s.z <= 0) continue;
+                lo = glm::min(lo, Vec2(s)), hi = glm::max(hi, Vec2(s));
+            }
+    int heroPixels = 0;
+    for (int y = std::max(0, static_cast<int>(lo.y)); y < std::min(pic->height, static_cast<int>(hi.y) + 1); ++y)
+        for (int x = std::max(0, static_cast<int>(lo.x)); x < std::min(pic->width, static_cast<int>(hi.x) + 1); ++x) {
+            const Picture::Px p = pic->at(static_cast<float>(x), static_cast<float>(y));
+            if ((heroBlue(p) || heroRed(p)) && !onInterface(*world, static_cast<float>(x), static_cast<float>(y)))
+                ++heroPixels;
+        }
+    EXPECT_GT(heroPixels, 0) << "the hero is not in the picture";
+    EXPECT_LE(heroPixels, 0.06f * w * h) << "the hero covers " << 100.f * static_cast<float>(heroPixels) / (w * h)
+                                         << "% of the picture";
+
+}
+
+TEST_F(WindowScreenshotTest, TheLaserKeyLightsTheBeamsWhereTheyRun) {
+    // The fight of "play" again, with the Laser key pressed 15 frames before the
+    // last: the hero's beams show in their colour along their lines.
+    long long frames = 0;
+    std::string error;
+    std::unique_ptr<World> world = replayed(dir_ / "play.rec", frames, error);
+    ASSERT_TRUE(world) << error;
+    const std::optional<std::string> laser = keyOf(*world, "B_Fire");
+    ASSERT_TRUE(laser) << "no Laser button to press";
+    world.reset();  // one world at a time
+    const Shot shot{"laser", 3, true, 1200, false, true};
+    ASSERT_EQ(underXvfb(playCommand(shot, " --key " + *laser + "@1185")), 0) << errors();
+    const std::unique_ptr<World> lit = replayed(dir_ / "laser.rec", frames, error);
+    ASSERT_TRUE(lit) << error;
+    const std::optional<Picture> beamPic = readPng(dir_ / "laser.png");
+    ASSERT_TRUE(beamPic);
+    const Camera* litCamera = Camera::main();
+    ASSERT_TRUE(litCamera);
+    const float w = static_cast<float>(beamPic->width), h = static_cast<float>(beamPic->height);
+    auto onScreen = [&](const Vec3& s) { return s.z > 0.3f && s.x >= 0 && s.x < w && s.y >= 0 && s.y < h; };
+    int samples = 0, glowing = 0;
+    for (const Line* line : lit->scene().findAll<Line>()) {
+        if (!line->enabled() || line->points.size() < 2 || line->object().root()->tag() != "Player") continue;
+        const Color c = line->color;
+        for (float t = 0.02f; t < 1; t += 0.02f) {
+            const Vec3 s = litCamera->worldToScreenPoint(line->points[0] + (line->points[1] - line->points[0]) * t);
+            if (!onScreen(s) || onInterface(*lit, s.x, s.y)) continue;
+            ++samples;
+            if (ofHue(beamPic->at(s.x, s.y), c)) ++glowing;
+        }
+    }
+    ASSERT_GT(samples, 0) << "no beam of the hero lies in the view while the Laser key is held";
+    EXPECT_GE(glowing, samples / 2) << glowing << " of " << samples << " points along the beams show its colour";
 }
 
 TEST_F(WindowScreenshotTest, RecordedSessionReplaysToTheDigestItClosedWith) {

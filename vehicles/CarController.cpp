@@ -5,11 +5,14 @@
 
 #include "city/CharterScript.h"
 #include "city/charterscript2.h"
-#include "hero/HeroController.h"
+#include "flow/MissionOutcome.h"
+#include "flow/SceneTraits.h"
+#include "hero/HeroControllerFlags.h"
 #include "minimap/MapMarker.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -21,16 +24,9 @@
 
 namespace hc {
 
-using vehicles::setShown;
-
 namespace {
 
 // Scene indices with rules of their own.
-constexpr int kTaxiScene = 4;        // "destination" lets the passenger walk off
-constexpr int kMarkerScene = 5;      // the dummy's marker follows the mission progress
-constexpr int kChaseScene = 6;       // the enemy-car chase
-constexpr int kStory2Scene = 18;
-constexpr int kStory3Scene = 19;
 constexpr int kLowDummyCount = 4;    // HeroController.carcount that parks the dummy low
 constexpr float kLowDummyDrop = 0.7f;
 
@@ -50,10 +46,6 @@ void playState(SceneObject* o, const char* state) {
     if (Animator* animator = o ? o->get<Animator>() : nullptr) animator->play(state);
 }
 
-void crossFade(SceneObject* o, const char* clip) {
-    if (ClipPlayer* clips = o ? o->get<ClipPlayer>() : nullptr) clips->crossFade(clip);
-}
-
 void setWalker(SceneObject* o, bool on) {
     if (CharterScript* walker = o ? o->get<CharterScript>() : nullptr) walker->setEnabled(on);
 }
@@ -68,8 +60,8 @@ void CarController::onStart() {
 }
 
 void CarController::onFrame() {
-    const int index = world().sceneIndex();
-    if (index == kChaseScene && enemycarlife <= 4) chaseEnemyCar();
+    const SceneTraits& traits = SceneTraits::of(world());
+    if (traits.enemyCarChase && enemycarlife <= 4) chaseEnemyCar();
 
     if (lifecar >= 0) {
         if (Image* bar = healthbar.get()) bar->setFill(lifecar);
@@ -87,7 +79,7 @@ void CarController::onFrame() {
         startOnce("levelfailed");
     }
 
-    if ((index == kMarkerScene || index == kStory2Scene || index == kStory3Scene) && HeroController::ispointing)
+    if (traits.markersForced && HeroControllerFlags::ispointing)
         for (const ObjectRef* point : {&destinationpoint, &destinationpoint2, &destinationpoint3})
             if (SceneObject* o = point->get())
                 if (MapMarker* marker = o->get<MapMarker>()) marker->isActive = true;
@@ -140,15 +132,15 @@ void CarController::touched(const SceneObject& other) {
 }
 
 void CarController::PersonBtn() {
-    HeroController::ispointing = false;
-    HeroController::vehicletaken = 0;
+    HeroControllerFlags::ispointing = false;
+    HeroControllerFlags::vehicletaken = 0;
     SceneObject& self = object();
     if (SceneObject* dummy = redcardummy.get()) {
         dummy->setActive(true);
         setWalker(dummy, false);
-        if (HeroController::carcount == kLowDummyCount) dummy->setPosition(self.position() - Vec3(0, kLowDummyDrop, 0));
+        if (HeroControllerFlags::carcount == kLowDummyCount) dummy->setPosition(self.position() - Vec3(0, kLowDummyDrop, 0));
         dummy->setRotation(self.rotation());
-        if (world().sceneIndex() == kMarkerScene)
+        if (SceneTraits::of(world()).dummyMarkerFollowsProgress)
             if (MapMarker* marker = dummy->get<MapMarker>()) marker->isActive = destinationcount == 0;
     }
     setShown(lifeperson, true);
@@ -229,7 +221,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         setShown(peronbtn, false);
         vehicles::hideTagged(*this, "carcamera");
         vehicles::cameraCue(*this, "Destiantion1Cam");
-        startSequence(world().sceneIndex() == kTaxiScene ? "DriveCar" : "DriveCar001");
+        startSequence(SceneTraits::of(world()).taxiChain ? "DriveCar" : "DriveCar001");
     }
     if (name == "destination 001" || name == "destination levl7") {
         destinationcount = 1;
@@ -265,7 +257,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         startOnce("LevelComplete");
     }
     if (name == "destination 22") {
-        HeroController::vehicletaken = 0;
+        HeroControllerFlags::vehicletaken = 0;
         destinationcount = 2;
         markerOff(destinationpoint2);
         if (SceneObject* dummy = newdummycar.get()) {
@@ -287,7 +279,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         return;
     }
     if (name == "destination lvl9") {
-        HeroController::vehicletaken = 0;
+        HeroControllerFlags::vehicletaken = 0;
         destinationcount = 1;
         setShown(newdummycar, true);
         removeDestination(destinationpoint, false);
@@ -303,7 +295,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         return;
     }
     if (name == "destination Club") {
-        HeroController::vehicletaken = 0;
+        HeroControllerFlags::vehicletaken = 0;
         destinationcount = 2;
         markerOff(destinationpoint2);
         vehicles::placeAt(self, parkpos2.get());
@@ -323,7 +315,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         startOnce("LevelComplete1");
     }
     if (name == "destination levl8") {
-        HeroController::vehicletaken = 0;
+        HeroControllerFlags::vehicletaken = 0;
         destinationcount = 1;
         if (SceneObject* dummy = dummygreencar.get()) {
             dummy->setActive(true);
@@ -350,7 +342,7 @@ void CarController::reachDestination(const SceneObject& trigger) {
         startOnce("LevelComplete");
     }
     if (name == "destination lvl12") {
-        HeroController::vehicletaken = 0;
+        HeroControllerFlags::vehicletaken = 0;
         destinationcount = 1;
         vehicles::placeAt(self, parkpos.get());
         vehicles::setKinematic(self, true);
@@ -388,7 +380,7 @@ Sequence CarController::levelfailed() {
     vehicles::hideMapImages(map);
     setShown(allbuttons, false);
     co_await wait(1);
-    vehicles::openFailure(*this);
+    MissionOutcome::failure().open(*this);
 }
 
 Sequence CarController::LevelComplete() {
@@ -397,12 +389,12 @@ Sequence CarController::LevelComplete() {
     setShown(alljoysticks, false);
     setShown(pbtn, false);
     co_await wait(2);
-    vehicles::openSuccess(*this);
+    MissionOutcome::success().open(*this);
 }
 
 Sequence CarController::LevelComplete1() {
     co_await wait(5);
-    vehicles::openSuccess(*this);
+    MissionOutcome::success().open(*this);
 }
 
 Sequence CarController::DriveCar() {
@@ -457,20 +449,12 @@ Sequence CarController::DriveCarLevel7() {
     setShown(destinationpoint2, true);
 }
 
-
 // --- content check and registration -----------------------------------------
 
 namespace {
 
-void problem(const CarController& c, std::vector<ContentError>& out, const std::string& field, const std::string& message,
-             const std::string& fix) {
-    out.push_back(ContentError::about(c, field, message, fix));
-}
-
-void require(const CarController& c, std::vector<ContentError>& out, const char* field, const SceneObject* target,
-             const std::string& what) {
-    vehicles::requireSet(c, out, field, target, what.c_str());
-}
+using checks::problem;
+using checks::require;
 
 struct Need {
     const char* field;
@@ -532,23 +516,6 @@ const std::vector<DestinationNeeds>& destinationNeeds() {
 }
 
 void check(const CarController& c, std::vector<ContentError>& out) {
-    require(c, out, "player", c.player.get(), "the hero");
-    require(c, out, "carcontrols", c.carcontrols.get(), "the car's driving controls");
-    require(c, out, "joysticks", c.joysticks.get(), "the hero's on-foot joystick");
-    require(c, out, "carcamera", c.carcamera.get(), "the camera following the car");
-    require(c, out, "car", c.car.get(), "the drivable car");
-    require(c, out, "peronbtn", c.peronbtn.get(), "the leave-car button");
-    require(c, out, "redcardummy", c.redcardummy.get(), "the parked dummy of this car");
-    require(c, out, "pbtn", c.pbtn.get(), "the pause button");
-    require(c, out, "racecontrols", c.racecontrols.get(), "the race-control panel hidden on failure");
-    require(c, out, "alljoysticks", c.alljoysticks.get(), "the panel of every joystick");
-    require(c, out, "allbuttons", c.allbuttons.get(), "the panel of every action button");
-    require(c, out, "map", c.map.get(), "the minimap panel");
-    require(c, out, "message", c.message.object(), "a text showing the citizen failure");
-    require(c, out, "message2", c.message2.object(), "a text showing the wreck failure");
-    require(c, out, "lifescar", c.lifescar.get(), "the car's health display");
-    require(c, out, "lifeperson", c.lifeperson.get(), "the hero's health display");
-    require(c, out, "healthbar", c.healthbar.object(), "an Image showing the car's life");
     if (c.message.object() && !c.message.get())
         problem(c, out, "message", "message points at an object without a Label", "give that object a Label");
     if (c.message2.object() && !c.message2.get())
@@ -570,26 +537,53 @@ void check(const CarController& c, std::vector<ContentError>& out) {
             require(c, out, n.field, (c.*n.ref).get(),
                     std::string(n.what) + ", which the \"" + d.name + "\" trigger of this scene uses");
     }
-    if (c.scene().buildIndex() == 6 && c.person1.get() && !c.person1.get()->child(0))
-        problem(c, out, "person1", "the enemy car has no body child holding its five parts",
-                "give " + c.person1.get()->path() + " a first child with five part children");
+    if (SceneTraits::of(c.scene()).enemyCarChase && c.person1.get()) {
+        const SceneObject* body = c.person1.get()->child(0);
+        if (!body)
+            problem(c, out, "person1", "the enemy car has no body child holding its five parts",
+                    "give " + c.person1.get()->path() + " a first child with five part children");
+        // Each hit writes theNewMaterial on the next part's Renderer: a part without one, or
+        // one that draws nothing, never shows the damage.
+        for (std::size_t part = 0; body && part < 5; ++part) {
+            const SceneObject* piece = body->child(part);
+            if (!piece) {
+                problem(c, out, "person1", body->path() + " has no part " + std::to_string(part) +
+                                               " (the enemy car's parts take theNewMaterial hit by hit)",
+                        "give " + body->path() + " five part children");
+                continue;
+            }
+            if (!piece->get<Renderer>())
+                problem(c, out, "theNewMaterial",
+                        "the enemy car's part " + piece->path() + " has no Renderer, so theNewMaterial written on "
+                        "it shows nowhere",
+                        "add a Renderer (with the part's own material) to " + piece->path());
+            else if (!piece->visual || piece->visual->shape == VisualHint::Shape::None)
+                problem(c, out, "theNewMaterial",
+                        "the enemy car's part " + piece->path() + " draws nothing (no visual), so theNewMaterial "
+                        "written on it shows nowhere",
+                        "give " + piece->path() + " a \"visual\"");
+        }
+        if (c.theNewMaterial.name.empty())
+            problem(c, out, "theNewMaterial", "theNewMaterial is not set (the enemy car's damaged look)",
+                    "set \"theNewMaterial\" to a material name");
+    }
 }
 
 const Registration<CarController> registration("CarController", [](ClassBuilder<CarController>& c) {
-    c.field("player", &CarController::player);
-    c.field("carcontrols", &CarController::carcontrols);
-    c.field("joysticks", &CarController::joysticks);
-    c.field("carcamera", &CarController::carcamera);
-    c.field("car", &CarController::car);
-    c.field("peronbtn", &CarController::peronbtn);
-    c.field("redcardummy", &CarController::redcardummy);
-    c.field("pbtn", &CarController::pbtn);
-    c.field("racecontrols", &CarController::racecontrols);
-    c.field("alljoysticks", &CarController::alljoysticks);
-    c.field("allbuttons", &CarController::allbuttons);
-    c.field("map", &CarController::map);
-    c.field("message", &CarController::message);
-    c.field("message2", &CarController::message2);
+    c.field("player", &CarController::player, required("the hero"));
+    c.field("carcontrols", &CarController::carcontrols, required("the car's driving controls"));
+    c.field("joysticks", &CarController::joysticks, required("the hero's on-foot joystick"));
+    c.field("carcamera", &CarController::carcamera, required("the camera following the car"));
+    c.field("car", &CarController::car, required("the drivable car"));
+    c.field("peronbtn", &CarController::peronbtn, required("the leave-car button"));
+    c.field("redcardummy", &CarController::redcardummy, required("the parked dummy of this car"));
+    c.field("pbtn", &CarController::pbtn, required("the pause button"));
+    c.field("racecontrols", &CarController::racecontrols, required("the race-control panel hidden on failure"));
+    c.field("alljoysticks", &CarController::alljoysticks, required("the panel of every joystick"));
+    c.field("allbuttons", &CarController::allbuttons, required("the panel of every action button"));
+    c.field("map", &CarController::map, required("the minimap panel"));
+    c.field("message", &CarController::message, required("a text showing the citizen failure"));
+    c.field("message2", &CarController::message2, required("a text showing the wreck failure"));
     c.field("person1", &CarController::person1);
     c.field("person2", &CarController::person2);
     c.field("person3", &CarController::person3);
@@ -601,13 +595,13 @@ const Registration<CarController> registration("CarController", [](ClassBuilder<
     c.field("oldmannewpos", &CarController::oldmannewpos);
     c.field("blastparticles", &CarController::blastparticles);
     c.field("theNewMaterial", &CarController::theNewMaterial);
-    c.field("lifescar", &CarController::lifescar);
-    c.field("lifeperson", &CarController::lifeperson);
+    c.field("lifescar", &CarController::lifescar, required("the car's health display"));
+    c.field("lifeperson", &CarController::lifeperson, required("the hero's health display"));
     c.field("newdummycar", &CarController::newdummycar);
     c.field("newdummycar2", &CarController::newdummycar2);
     c.field("dummygreencar", &CarController::dummygreencar);
     c.field("gunuse", &CarController::gunuse);
-    c.field("healthbar", &CarController::healthbar);
+    c.field("healthbar", &CarController::healthbar, required("an Image showing the car's life"));
     c.field("lifecar", &CarController::lifecar);
     c.field("enemycarlife", &CarController::enemycarlife);
     c.field("ourlifeend", &CarController::ourlifeend);

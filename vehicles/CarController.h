@@ -7,15 +7,12 @@
 #include "platform/core/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "vehicles/CarControllerFlags.h"
 
 namespace hc {
 
-class CarController : public Component {
+class CarController : public Component, public CarControllerFlags {
 public:
-    // --- shared game-state flags: one value for the whole program, kept across scene loads
-    // Stage reached in a car mission: 0 none, then 1, 2 or 3 as destinations are reached.
-    static inline int destinationcount = 0;
-
     // Life lost per bump against anything that is not ground, a destination, a person or the enemy car.
     static constexpr float kBumpDamage = 0.15f;
 

@@ -2,7 +2,9 @@
 
 #include <array>
 
-#include "hero/HeroController.h"
+#include "flow/MissionOutcome.h"
+#include "flow/SceneTraits.h"
+#include "hero/HeroControllerFlags.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
@@ -11,11 +13,8 @@
 
 namespace hc {
 
-using vehicles::setShown;
-
 namespace {
 
-constexpr int kPadScene = 3;        // the only scene whose landing pad completes the level
 constexpr float kHeroPull = 2;      // units the hero is drawn towards the helicopter per frame
 constexpr float kApproachShort = 7; // the final approach stops this far short of the destination on x
 
@@ -44,7 +43,7 @@ void HelicopterController::onFrame() {
     if (!cube) return;
     const PhysicsScene& physics = scene().physics();
     const Vec3 origin = cube->position();
-    const bool padScene = world().sceneIndex() == kPadScene;
+    const bool padScene = SceneTraits::of(world()).helicopterPad;
 
     hit = physics.raycast(origin + frontoffSets, cube->forward(), kSideReach);
     if (sideObstacle(hit)) crash();
@@ -100,7 +99,7 @@ Sequence HelicopterController::levelfailed() {
     vehicles::hideMapImages(map);
     setShown(allbuttons, false);
     co_await wait(2.5f);
-    vehicles::openFailure(*this);
+    MissionOutcome::failure().open(*this);
 }
 
 Sequence HelicopterController::LevelComplete() {
@@ -125,12 +124,12 @@ Sequence HelicopterController::LevelComplete() {
         playState(hero, "Fly");
         hero->setPosition(moveTowards(hero->position(), heli->position(), 0.5f * world().time().deltaTime));
     }
-    vehicles::openSuccess(*this);
+    MissionOutcome::success().open(*this);
 }
 
 Sequence HelicopterController::offdest() {
     co_await wait(0.1f);
-    HeroController::vehicletaken = 0;
+    HeroControllerFlags::vehicletaken = 0;
     vehicles::leaveVehicle(*this, helicopter.get(),
                            {.dummy = helicopterdummy.get(),
                             .dummyTakesRotation = true,
@@ -149,22 +148,6 @@ Sequence HelicopterController::offdest() {
 namespace {
 
 void check(const HelicopterController& c, std::vector<ContentError>& out) {
-    const auto require = [&](const char* field, const SceneObject* target, const char* what) {
-        vehicles::requireSet(c, out, field, target, what);
-    };
-    require("player", c.player.get(), "the hero");
-    require("raycube", c.raycube.get(), "the marker object the four rays start from");
-    require("helicopter", c.helicopter.get(), "the helicopter body");
-    require("helicopterdummy", c.helicopterdummy.get(), "the parked helicopter shown after the hero gets out");
-    require("helicoptertopersonbtn", c.helicoptertopersonbtn.get(), "the leave-helicopter button");
-    require("helijoy1", c.helijoy1.get(), "the first helicopter joystick");
-    require("helijoy2", c.helijoy2.get(), "the second helicopter joystick");
-    require("personjoy", c.personjoy.get(), "the hero's on-foot joystick");
-    require("destination", c.destination.get(), "the helicopter's destination marker");
-    require("pbtn", c.pbtn.get(), "the pause button");
-    require("alljoysticks", c.alljoysticks.get(), "the panel of every joystick");
-    require("allbuttons", c.allbuttons.get(), "the panel of every button");
-    require("map", c.map.get(), "the minimap panel");
     vehicles::requireExitPoint(c, out, "helicopter");
     if (c.blast.empty()) {
         out.push_back(ContentError::about(c, "blast", "blast is not set (the explosion of a crash)", "set \"blast\" to the name of an explosion template"));
@@ -173,24 +156,26 @@ void check(const HelicopterController& c, std::vector<ContentError>& out) {
 
 const Registration<HelicopterController> registration("HelicopterController",
                                                       [](ClassBuilder<HelicopterController>& c) {
-    c.field("player", &HelicopterController::player);
-    c.field("raycube", &HelicopterController::raycube);
+    c.field("player", &HelicopterController::player, required("the hero"));
+    c.field("raycube", &HelicopterController::raycube, required("the marker object the four rays start from"));
     c.field("frontoffSets", &HelicopterController::frontoffSets);
     c.field("leftoffSets", &HelicopterController::leftoffSets);
     c.field("rightoffSets", &HelicopterController::rightoffSets);
     c.field("backoffSets", &HelicopterController::backoffSets);
     c.field("blast", &HelicopterController::blast);
-    c.field("helicopter", &HelicopterController::helicopter);
-    c.field("helicopterdummy", &HelicopterController::helicopterdummy);
-    c.field("helicoptertopersonbtn", &HelicopterController::helicoptertopersonbtn);
-    c.field("helijoy1", &HelicopterController::helijoy1);
-    c.field("helijoy2", &HelicopterController::helijoy2);
-    c.field("personjoy", &HelicopterController::personjoy);
-    c.field("destination", &HelicopterController::destination);
-    c.field("pbtn", &HelicopterController::pbtn);
-    c.field("alljoysticks", &HelicopterController::alljoysticks);
-    c.field("allbuttons", &HelicopterController::allbuttons);
-    c.field("map", &HelicopterController::map);
+    c.field("helicopter", &HelicopterController::helicopter, required("the helicopter body"));
+    c.field("helicopterdummy", &HelicopterController::helicopterdummy,
+        required("the parked helicopter shown after the hero gets out"));
+    c.field("helicoptertopersonbtn", &HelicopterController::helicoptertopersonbtn,
+        required("the leave-helicopter button"));
+    c.field("helijoy1", &HelicopterController::helijoy1, required("the first helicopter joystick"));
+    c.field("helijoy2", &HelicopterController::helijoy2, required("the second helicopter joystick"));
+    c.field("personjoy", &HelicopterController::personjoy, required("the hero's on-foot joystick"));
+    c.field("destination", &HelicopterController::destination, required("the helicopter's destination marker"));
+    c.field("pbtn", &HelicopterController::pbtn, required("the pause button"));
+    c.field("alljoysticks", &HelicopterController::alljoysticks, required("the panel of every joystick"));
+    c.field("allbuttons", &HelicopterController::allbuttons, required("the panel of every button"));
+    c.field("map", &HelicopterController::map, required("the minimap panel"));
     c.op("HeliPerson", &HelicopterController::HeliPerson);
     c.sequence("levelfailed", &HelicopterController::levelfailed);
     c.sequence("LevelComplete", &HelicopterController::LevelComplete);

@@ -22,25 +22,16 @@ void TankController::PersonBtnTank() {
 namespace {
 
 void check(const TankController& c, std::vector<ContentError>& out) {
-    const auto require = [&](const char* field, const SceneObject* target, const char* what) {
-        vehicles::requireSet(c, out, field, target, what);
-    };
-    require("player", c.player.get(), "the hero");
-    require("tankdummy", c.tankdummy.get(), "the parked tank");
-    require("tank", c.tank.get(), "the drivable tank");
-    require("peronbtn", c.peronbtn.get(), "the leave-tank button");
-    require("tankjoysticks", c.tankjoysticks.get(), "the tank's joysticks");
-    require("personjoysticks", c.personjoysticks.get(), "the hero's on-foot joysticks");
     vehicles::requireExitPoint(c, out, "tank");
 }
 
 const Registration<TankController> registration("TankController", [](ClassBuilder<TankController>& c) {
-    c.field("player", &TankController::player);
-    c.field("tankdummy", &TankController::tankdummy);
-    c.field("tank", &TankController::tank);
-    c.field("peronbtn", &TankController::peronbtn);
-    c.field("tankjoysticks", &TankController::tankjoysticks);
-    c.field("personjoysticks", &TankController::personjoysticks);
+    c.field("player", &TankController::player, required("the hero"));
+    c.field("tankdummy", &TankController::tankdummy, required("the parked tank"));
+    c.field("tank", &TankController::tank, required("the drivable tank"));
+    c.field("peronbtn", &TankController::peronbtn, required("the leave-tank button"));
+    c.field("tankjoysticks", &TankController::tankjoysticks, required("the tank's joysticks"));
+    c.field("personjoysticks", &TankController::personjoysticks, required("the hero's on-foot joysticks"));
     c.op("PersonBtnTank", &TankController::PersonBtnTank);
     c.check(&check);
 });

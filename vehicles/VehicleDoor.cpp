@@ -2,6 +2,7 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
+#include "vehicles/OnFootButtons.h"
 #include "vehicles/VehicleScene.h"
 
 namespace hc {
@@ -12,7 +13,16 @@ void VehicleDoor::onFrame() {
     if (SceneObject* b = button.get(); b && b->activeSelf() != near) b->setActive(near);
 }
 
-void VehicleDoor::onDisable() { vehicles::setShown(button, false); }
+void VehicleDoor::onEnable() {
+    // Shown again by the vehicle's way out: the parked vehicle stands where
+    // the drivable one was left, not back where the hero first got in.
+    if (!inside_) return;
+    inside_ = false;
+    if (const SceneObject* drive = vehicle.get(); drive && drive->activeInHierarchy())
+        object().setPosition(drive->position());
+}
+
+void VehicleDoor::onDisable() { setShown(button, false); }
 
 void VehicleDoor::GetIn() {
     SceneObject& dummy = object();
@@ -21,9 +31,19 @@ void VehicleDoor::GetIn() {
         drive->setRotation(dummy.rotation());
         drive->setActive(true);
     }
-    for (const ObjectRef& o : show) vehicles::setShown(o, true);
-    for (const ObjectRef& o : hide) vehicles::setShown(o, false);
-    vehicles::setShown(button, false);
+    for (const ObjectRef& o : show) setShown(o, true);
+    // The on-foot buttons that were showing come back when the hero is on foot again.
+    std::vector<ObjectRef> buttons;
+    SceneObject* panel = scene().findWithTag("mybtns");
+    for (const ObjectRef& o : hide) {
+        const SceneObject* h = o.get();
+        if (h && h->activeSelf() && panel && h->parent() == panel) buttons.push_back(o);
+        setShown(o, false);
+    }
+    if (panel && !buttons.empty())
+        if (auto* back = panel->get<OnFootButtons>()) back->holdBack(buttons);
+    setShown(button, false);
+    inside_ = true;
     dummy.setActive(false);
 }
 

@@ -1,6 +1,5 @@
 #include "vehicles/VehicleScene.h"
 
-#include "flow/GameDialogs.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -8,12 +7,6 @@
 #include "platform/ui/Image.h"
 
 namespace hc::vehicles {
-
-void setShown(const ObjectRef& ref, bool shown) { setShown(ref.get(), shown); }
-
-void setShown(SceneObject* object, bool shown) {
-    if (object) object->setActive(shown);
-}
 
 namespace {
 
@@ -43,29 +36,6 @@ void cameraCue(const Component& by, std::string_view message) {
 
 void hideTagged(const Component& by, std::string_view tag) {
     if (SceneObject* o = by.scene().findWithTag(tag)) o->setActive(false);
-}
-
-namespace {
-
-GameDialogs* dialogsOf(const Component& by) {
-    SceneObject* main = by.scene().findWithTag("MainCamera");
-    GameDialogs* dialogs = main ? main->get<GameDialogs>() : nullptr;
-    if (!dialogs)
-        debugLog(by.className() + " on \"" + by.object().path() +
-                 "\": no GameDialogs on the object tagged \"MainCamera\" to open the outcome dialog");
-    return dialogs;
-}
-
-}  // namespace
-
-void openSuccess(const Component& by) {
-    if (GameDialogs* dialogs = dialogsOf(by)) dialogs->Dia_Success();
-    by.world().setTimeScale(0);
-}
-
-void openFailure(const Component& by) {
-    if (GameDialogs* dialogs = dialogsOf(by)) dialogs->Dia_Failed();
-    by.world().setTimeScale(0);
 }
 
 void hideMapImages(const ObjectRef& map) {
@@ -123,13 +93,6 @@ void leaveVehicle(const Component& by, const SceneObject* vehicle, const Vehicle
     for (const ObjectRef* o : exit.controls) setShown(*o, false);
     if (exit.onFoot) setShown(*exit.onFoot, true);
     for (const ObjectRef* o : exit.after) setShown(*o, false);
-}
-
-void requireSet(const Component& c, std::vector<ContentError>& out, const char* field, const SceneObject* target,
-                const char* what) {
-    if (target) return;
-    out.push_back(ContentError::about(c, field, std::string(field) + " is not set (" + what + ")",
-                                      std::string("set \"") + field + "\" to the path of " + what));
 }
 
 void requireExitPoint(const Component& c, std::vector<ContentError>& out, const char* vehicle) {

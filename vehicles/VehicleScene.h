@@ -1,7 +1,6 @@
 #pragma once
-// Small scene chores shared by the vehicle components: showing and hiding
-// objects, the control panels by child number, camera cues, the outcome
-// dialogs on the main camera, and switching a body between kinematic and
+// Small scene chores shared by the vehicle components: the control panels by
+// child number, camera cues, and switching a body between kinematic and
 // dynamic.
 #include <functional>
 #include <initializer_list>
@@ -15,10 +14,6 @@
 
 namespace hc::vehicles {
 
-// Activates or deactivates the object behind `ref` (nothing when it is gone).
-void setShown(const ObjectRef& ref, bool shown);
-void setShown(SceneObject* object, bool shown);
-
 // Activates or deactivates children `indices` of the first active object tagged `tag`.
 void setPanelChildren(const Component& by, std::string_view tag, std::initializer_list<int> indices, bool shown);
 
@@ -27,11 +22,6 @@ void cameraCue(const Component& by, std::string_view message);
 
 // Deactivates the first active object tagged `tag`.
 void hideTagged(const Component& by, std::string_view tag);
-
-// Opens the success or the failure dialog of the GameDialogs on the object
-// tagged "MainCamera" and stops game time.
-void openSuccess(const Component& by);
-void openFailure(const Component& by);
 
 // Disables the four images of a minimap panel: on its child 0 (A), on A's
 // child 0 (B), on B's child 1 and on A's child 1.
@@ -67,11 +57,8 @@ struct VehicleExit {
 // may run after this returns.
 void leaveVehicle(const Component& by, const SceneObject* vehicle, const VehicleExit& exit);
 
-// Content checks of a vehicle component: a problem for the reference `field`
-// when `target` is unset, saying it should name `what`; and one when the
-// vehicle has no first child, its exit point.
-void requireSet(const Component& c, std::vector<ContentError>& out, const char* field, const SceneObject* target,
-                const char* what);
+// The content check of a vehicle component: a problem when the vehicle has no
+// first child, its exit point.
 void requireExitPoint(const Component& c, std::vector<ContentError>& out, const char* vehicle);
 
 // Enables or disables the component of class `className` on `object`.

@@ -7,9 +7,11 @@ namespace hc {
 
 void VehicleView::onStart() {
     steered_ = hero;
+    heroTarget_ = hero;
     if (const SmoothFollow* follow = object().get<SmoothFollow>()) {
         heroDistance_ = follow->distance;
         heroHeight_ = follow->height;
+        if (follow->target.get()) heroTarget_ = follow->target;
     }
 }
 
@@ -27,9 +29,15 @@ void VehicleView::onFrame() {
             }
     }
     if (!now.get() || now == steered_) return;
-    steered_ = now;
-    follow->target = now;
     const bool onFoot = now == hero;
+    if (steered_ == hero && follow->target.get()) {
+        // Leaving his feet: the on-foot view as the mission last set it.
+        heroTarget_ = follow->target;
+        heroDistance_ = follow->distance;
+        heroHeight_ = follow->height;
+    }
+    steered_ = now;
+    follow->target = onFoot ? heroTarget_ : now;
     follow->distance = onFoot ? heroDistance_ : distance;
     follow->height = onFoot ? heroHeight_ : height;
 }

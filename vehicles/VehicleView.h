@@ -2,8 +2,10 @@
 // Keeps the follow camera on whoever the player steers: when the hero gets
 // into one of the vehicles (he goes inactive, the vehicle active) the follow
 // camera's target becomes that vehicle, at the vehicle view's distance and
-// height; when he is back on foot it returns to him. It acts only on those
-// changes, so the views the mission requests in between are left alone.
+// height; when he is back on foot it returns to what it followed on foot (the
+// hero or the pivot on him), at the distance and height it had then. It acts
+// only on those changes, so the views the mission requests in between are
+// left alone.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -22,6 +24,7 @@ public:
 
 private:
     ObjectRef steered_;   // who was steered last frame (the hero or a vehicle)
+    ObjectRef heroTarget_;  // what the follow camera followed while he was on foot
     float heroDistance_ = 0, heroHeight_ = 0;
 };
 

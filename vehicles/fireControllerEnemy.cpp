@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "flow/TimeController.h"
+#include "flow/TimeControllerFlags.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/World.h"
@@ -15,7 +15,7 @@ void fireControllerEnemy::onFrame() {
     const Animator* animator = object().get<Animator>();
     if (!animator || !animator->getBool("isAttack1")) return;
     const float loop = animator->normalizedTime() - std::floor(animator->normalizedTime());
-    if (loop >= kFireAt && !isBulletFired && !TimeController::isGamePaused) startSequence(Shoot(), "Shoot");
+    if (loop >= kFireAt && !isBulletFired && !TimeControllerFlags::isGamePaused) startSequence(Shoot(), "Shoot");
 }
 
 Sequence fireControllerEnemy::Shoot() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flow/SceneTraits.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/World.h"
 
@@ -9,15 +10,13 @@ namespace hc {
 
 namespace {
 
-// Scene indices with a fire area.
-bool fireAreaScene(int index) { return index == 3 || index == 7 || index == 10 || index == 11 || index == 15; }
 
 }  // namespace
 
 void firearea::onStart() { counter = 0; }
 
 void firearea::onFrame() {
-    if (!fireAreaScene(world().sceneIndex())) return;
+    if (!SceneTraits::of(world()).fireArea) return;
     if (WorldText* text = count.get()) text->text = std::to_string(counter);
 }
 

@@ -1,6 +1,6 @@
 #include "vehicles/woodcol.h"
 
-#include "flow/GameDialogs.h"
+#include "flow/MissionOutcome.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -22,9 +22,7 @@ void woodcol::onTriggerEnter(const Contact& contact) {
 
 Sequence woodcol::anim() {
     co_await wait(kDelay);
-    world().setTimeScale(0);
-    if (SceneObject* main = cam.object())
-        if (GameDialogs* dialogs = main->get<GameDialogs>()) dialogs->Dia_Failed();
+    MissionOutcome::failure().on(cam.object()).open(*this);
     b = true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/World.h"
 
 namespace hc {
@@ -233,17 +234,22 @@ struct Loaded {
 Loaded readController(const std::filesystem::path& path) {
     Loaded out;
     ControllerReader reader(path.string());
-    std::ifstream in(path);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         reader.error("", "controller file not found",
                      "create " + path.filename().string() + " under content/animators or correct the Animator's "
                      "\"controller\" name");
         out.errors = std::move(reader.errors());
         return out;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
+    std::string problem;
+    const std::optional<std::string> read = RegularFile::read(path, "an animator controller", problem);
+    if (!read) {
+        reader.error("", "cannot read the controller: " + problem, "put a readable .json file there");
+        out.errors = std::move(reader.errors());
+        return out;
+    }
+    const std::string& s = *read;
     json root;
     try {
         root = json::parse(s);

@@ -61,7 +61,26 @@ void ClipPlayer::onFrame() {
     if (remaining_ <= 0) stop();
 }
 
+bool crossFade(SceneObject* o, const std::string& clip) {
+    ClipPlayer* clips = o ? o->get<ClipPlayer>() : nullptr;
+    return clips && clips->crossFade(clip);
+}
+
+namespace {
+
+// A figure has one clip player: every clip its scene plays is listed there, since
+// the game looks up the first one and a second one would never be played.
+void checkOnePerObject(const ClipPlayer& player, std::vector<ContentError>& out) {
+    const SceneObject& o = player.object();
+    if (o.getByName("ClipPlayer") == &player) return;
+    out.push_back(ContentError::about(player, "", "a second ClipPlayer on this object (only the first one is played)",
+                                      "list its clips in the first ClipPlayer of " + o.path() + " and remove this one"));
+}
+
+}  // namespace
+
 static const Registration<ClipPlayer> registration("ClipPlayer", [](ClassBuilder<ClipPlayer>& c) {
+    c.check(&checkOnePerObject);
     c.field("clips", &ClipPlayer::clips);
     c.field("lengths", &ClipPlayer::lengths);
     c.field("playOnStart", &ClipPlayer::playOnStart);

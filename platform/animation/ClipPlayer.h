@@ -34,4 +34,8 @@ private:
     bool playing_ = false;
 };
 
+// Cross-fades to `clip` on the ClipPlayer of `o`; nothing (false) when there is
+// no object or it has no ClipPlayer.
+bool crossFade(SceneObject* o, const std::string& clip);
+
 }  // namespace hc

@@ -1,5 +1,6 @@
 #include "platform/core/ClassRegistry.h"
 
+#include "platform/core/ContentChecks.h"
 #include "platform/core/ContentError.h"
 
 #include <algorithm>
@@ -29,10 +30,34 @@ ClassRegistry& ClassRegistry::instance() {
     return registry;
 }
 
+namespace {
+
+// The needs of `fields` on one component, as problems.
+void checkNeeds(const std::vector<FieldInfo>& fields, const Component& c, std::vector<ContentError>& out) {
+    for (const FieldInfo& f : fields) {
+        if (f.need.what.empty()) continue;
+        const Value v = f.get(c);
+        const SceneObject* target = v.is<ObjectRef>() ? v.as<ObjectRef>().get() : nullptr;
+        if (const SceneObject* o = checks::require(c, out, f.name, target, f.need.what); o && !f.need.carries.empty())
+            checks::requireComponent(c, out, f.name, *o, f.need.carries, f.need.carriesWhy);
+    }
+}
+
+}  // namespace
+
 void ClassRegistry::add(std::unique_ptr<ClassInfo> info) {
     if (byName_.count(info->name)) {
         std::fprintf(stderr, "component class %s registered twice: keep one registration\n", info->name.c_str());
         std::abort();
+    }
+    const bool needs = std::any_of(info->fields.begin(), info->fields.end(),
+                                   [](const FieldInfo& f) { return !f.need.what.empty(); });
+    if (needs) {
+        auto own = std::move(info->check);
+        info->check = [fields = info->fields, own](const Component& c, std::vector<ContentError>& out) {
+            checkNeeds(fields, c, out);
+            if (own) own(c, out);
+        };
     }
     byType_[info->typeKey] = info.get();
     std::string key = info->name;

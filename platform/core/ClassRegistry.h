@@ -7,6 +7,7 @@
 //   // in GameDialogs.cpp
 //   static const hc::Registration<GameDialogs> registration("GameDialogs", [](auto& c) {
 //       c.field("success", &GameDialogs::success);
+//       c.field("hero", &GameDialogs::hero, required("the hero it watches").carrying("Animator", "his states"));
 //       c.op("Dia_Paused", &GameDialogs::Dia_Paused);
 //       c.sequence("ShowLater", &GameDialogs::ShowLater);
 //       c.flag("isGamePaused", &TimeController::isGamePaused);   // "GameDialogs.isGamePaused"
@@ -16,6 +17,7 @@
 #include <typeinfo>
 #include <map>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -30,6 +32,27 @@
 
 namespace hc {
 
+// What `herocity check` asks of a reference field beyond its kind, said where
+// the field is registered: that content sets it (`required`, with what the
+// object is for), and that the object it names carries a component of a class
+// (`carrying`, with why). A class's check reports these first, then runs the
+// class's own check function.
+struct FieldNeed {
+    std::string what;        // what the object is for; "" when the field may stay unset
+    std::string carries;     // the class the object must carry ("" none)
+    std::string carriesWhy;  // what that component does for this one
+
+    [[nodiscard]] FieldNeed carrying(std::string cls, std::string why) const {
+        FieldNeed n = *this;
+        n.carries = std::move(cls);
+        n.carriesWhy = std::move(why);
+        return n;
+    }
+};
+
+// A reference content must set: `what` says what the object is for.
+[[nodiscard]] inline FieldNeed required(std::string what) { return FieldNeed{std::move(what), {}, {}}; }
+
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
@@ -38,6 +61,7 @@ struct FieldInfo {
     std::function<bool(const SceneObject&)> accepts;  // ComponentRef: target has the component
     std::function<Value(const Component&)> get;
     std::function<bool(Component&, const Value&)> set;  // false: value of the wrong kind
+    FieldNeed need;  // what the content check asks of it
 };
 
 struct OperationInfo {
@@ -66,8 +90,10 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<SequenceInfo> sequences;
+    std::string sourceFile;  // the source file that registered the class (where its code lives)
     // Checks one component of a loaded scene beyond its field kinds (`herocity check`):
     // appends a problem for each reference or child layout the class needs and lacks.
+    // It reports the fields' needs (FieldNeed), then runs the class's own check.
     std::function<void(const Component&, std::vector<ContentError>&)> check;
 
     [[nodiscard]] const FieldInfo* field(std::string_view n) const;
@@ -122,6 +148,16 @@ public:
         f.get = [member](const Component& c) { return Tr::toValue(static_cast<const T&>(c).*member); };
         f.set = [member](Component& c, const Value& v) { return Tr::fromValue(v, static_cast<T&>(c).*member); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A reference field with what the content check asks of it (`required(...)`).
+    template <class M, class B>
+    ClassBuilder& field(std::string name, M B::*member, FieldNeed need) {
+        static_assert(FieldTraits<M>::kind == FieldKind::Object || FieldTraits<M>::kind == FieldKind::ComponentRef,
+                      "only a reference field can be required");
+        field(std::move(name), member);
+        info_.fields.back().need = std::move(need);
         return *this;
     }
 
@@ -218,9 +254,11 @@ constexpr std::uint32_t hooksOf() {
 template <class T>
 class Registration {
 public:
-    Registration(std::string name, void (*describe)(ClassBuilder<T>&)) {
+    Registration(std::string name, void (*describe)(ClassBuilder<T>&),
+                 std::source_location where = std::source_location::current()) {
         auto info = std::make_unique<ClassInfo>();
         info->name = std::move(name);
+        info->sourceFile = where.file_name();
         info->typeKey = typeKey<T>();
         info->hooks = hooksOf<T>();
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };

@@ -1,6 +1,8 @@
 #include "platform/core/SceneCatalogue.h"
+#include "platform/core/RegularFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -14,7 +16,24 @@ using nlohmann::json;
 namespace {
 
 const std::vector<std::string> kTopKeys = {"scenes", "comment"};
-const std::vector<std::string> kEntryKeys = {"index", "name", "file", "comment"};
+const std::vector<std::string> kEntryKeys = {"index", "name", "file", "traits", "comment"};
+
+// One trait's value: a bool, a whole number, a text or a list of whole numbers.
+bool traitValue(const json& j, Value& out) {
+    if (j.is_boolean()) out = Value(j.get<bool>());
+    else if (j.is_number_integer() && j.get<std::int64_t>() >= INT32_MIN && j.get<std::int64_t>() <= INT32_MAX)
+        out = Value(static_cast<int>(j.get<std::int64_t>()));
+    else if (j.is_string()) out = Value(j.get<std::string>());
+    else if (j.is_array()) {
+        ValueList items;
+        for (const json& item : j) {
+            if (!item.is_number_integer()) return false;
+            items.push_back(Value(static_cast<int>(item.get<std::int64_t>())));
+        }
+        out = Value(std::move(items));
+    } else return false;
+    return true;
+}
 
 bool safeName(const std::string& s) {
     if (s.empty() || s.size() > 64) return false;
@@ -92,7 +111,24 @@ SceneCatalogue SceneCatalogue::fromText(std::string_view text, const std::string
                   "write \"file\": \"scenes/" + (n.empty() ? std::string("name") : n) + ".json\"");
             ok = false;
         }
-        if (ok) entries.push_back({static_cast<int>(i), n, f});
+        std::map<std::string, Value, std::less<>> traits;
+        if (const auto t = e.find("traits"); t != e.end()) {
+            if (!t->is_object()) {
+                error(at + "/traits", "the traits are an object, found " + std::string(values::jsonTypeName(*t)),
+                      "write \"traits\": {\"killTarget\": 10, \"duel\": true}");
+            } else {
+                for (auto it = t->begin(); it != t->end(); ++it) {
+                    Value v;
+                    if (traitValue(it.value(), v)) traits.emplace(it.key(), std::move(v));
+                    else
+                        error(at + "/traits/" + it.key(),
+                              "a trait is a bool, a whole number, a text or a list of whole numbers, found " +
+                                  it.value().dump(),
+                              "write the trait's value as one of those");
+                }
+            }
+        }
+        if (ok) entries.push_back({static_cast<int>(i), n, f, std::move(traits), {}});
     }
     if (list.empty()) error("/scenes", "the catalogue lists no scenes", "add the scenes of the build list, index 0 first");
     return SceneCatalogue(std::move(entries));
@@ -103,16 +139,15 @@ SceneCatalogue SceneCatalogue::load(const std::filesystem::path& contentDir, std
     std::error_code ec;
     // A folder of test scenes holds some of the game's scenes: it uses the game's list.
     if (!std::filesystem::exists(file, ec)) file = std::filesystem::path(HEROCITY_CONTENT_DIR) / kFile;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back({kFile, "", "", "", "", "cannot read the scene catalogue " + file.string(),
+    std::string error;
+    const std::optional<std::string> text = RegularFile::read(file, "the scene catalogue", error);
+    if (!text) {
+        errors.push_back({kFile, "", "", "", "", "cannot read the scene catalogue " + file.string() + ": " + error,
                           "create it: {\"scenes\": [{\"index\": 0, \"name\": \"mainmenu\", \"file\": "
                           "\"scenes/mainmenu.json\"}, ...]}"});
         return {};
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return fromText(ss.str(), kFile, errors);
+    return fromText(*text, kFile, errors);
 }
 
 const SceneEntry* SceneCatalogue::byIndex(int index) const {

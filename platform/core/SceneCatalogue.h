@@ -1,12 +1,20 @@
 #pragma once
 // The game's build list, read from content/catalogue.json: scene index <->
 // scene name <-> content file. Loads by index and by name both look here.
+// An entry may also carry the scene's traits, "traits": {"killTarget": 10,
+// "duel": true, ...}: what the game's rules differ by between scenes. The
+// catalogue keeps them as values (a bool, a whole number, a text or a list of
+// whole numbers); which traits exist and what they mean is the game's to say.
+#include <any>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/Value.h"
 
 namespace hc {
 
@@ -14,6 +22,10 @@ struct SceneEntry {
     int index;
     std::string name;  // "level1" ... "level15" at indices 3 ... 17
     std::string file;  // relative to the content directory
+    std::map<std::string, Value, std::less<>> traits;  // by trait name
+    // What the game derives from the traits, worked out on first use and kept
+    // with the entry (an entry never changes once the catalogue is read).
+    mutable std::any derived;
 };
 
 class SceneCatalogue {

@@ -318,4 +318,10 @@ void SceneObject::sendMessageUpwards(std::string_view message) {
     }
 }
 
+void setShown(SceneObject* object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+void setShown(const ObjectRef& ref, bool shown) { setShown(ref.get(), shown); }
+
 }  // namespace hc

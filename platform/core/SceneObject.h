@@ -195,6 +195,11 @@ private:
     bool destroyPending_ = false;
 };
 
+// Activates (`shown`) or deactivates an object; nothing when there is none
+// (a reference content left empty, or an object gone).
+void setShown(SceneObject* object, bool shown);
+void setShown(const ObjectRef& ref, bool shown);
+
 }  // namespace hc
 
 #include "platform/core/SceneObject.inl"

@@ -3,7 +3,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
-#include "platform/flight/FlightChecks.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/flight/FlightModel.h"
 #include "platform/flight/WeaponLauncher.h"
 
@@ -27,7 +27,7 @@ void FlightTurret::onFrame() {
 static void checkTurret(const FlightTurret& t, std::vector<ContentError>& out) {
     const SceneObject* gun = t.Gun.get();
     if (!gun || !gun->get<WeaponLauncher>())
-        flightProblem(t, out, "Gun", "the turret has no gun to fire (an object with a WeaponLauncher)",
+        checks::problem(t, out, "Gun", "the turret has no gun to fire (an object with a WeaponLauncher)",
                       "set \"Gun\" to the path of its launcher object");
 }
 

@@ -1,7 +1,7 @@
 #include "platform/flight/ParticleDisplay.h"
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/flight/FlightChecks.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/ui/Particles.h"
 
 namespace hc {
@@ -18,10 +18,10 @@ void ParticleDisplay::onFrame() {
 
 static void checkDisplay(const ParticleDisplay& d, std::vector<ContentError>& out) {
     if (!d.get<Particles>())
-        flightProblem(d, out, "", "no Particles beside the ParticleDisplay (its shape never shows)",
+        checks::problem(d, out, "", "no Particles beside the ParticleDisplay (its shape never shows)",
                       "add a Particles component to " + d.object().path());
     if (!d.Shape.get())
-        flightProblem(d, out, "Shape", "no shape to show", "set \"Shape\" to the child drawn while the effect plays");
+        checks::problem(d, out, "Shape", "no shape to show", "set \"Shape\" to the child drawn while the effect plays");
 }
 
 static const Registration<ParticleDisplay> registration("ParticleDisplay", [](ClassBuilder<ParticleDisplay>& c) {

@@ -1,7 +1,7 @@
 #include "platform/flight/WeaponController.h"
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/flight/FlightChecks.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/flight/WeaponLauncher.h"
 
 namespace hc {
@@ -25,10 +25,10 @@ static void checkWeapons(const WeaponController& w, std::vector<ContentError>& o
     for (std::size_t i = 0; i < w.WeaponLists.size(); ++i) {
         const SceneObject* o = w.WeaponLists[i].get();
         if (!o)
-            flightProblem(w, out, "WeaponLists", "weapon " + std::to_string(i) + " names no object",
+            checks::problem(w, out, "WeaponLists", "weapon " + std::to_string(i) + " names no object",
                           "give the path of a launcher object, or take the entry out");
         else if (!o->get<WeaponLauncher>())
-            flightProblem(w, out, "WeaponLists", "weapon " + std::to_string(i) + " (" + o->path() + ") has no WeaponLauncher",
+            checks::problem(w, out, "WeaponLists", "weapon " + std::to_string(i) + " (" + o->path() + ") has no WeaponLauncher",
                           "add a WeaponLauncher to " + o->path() + " or name a launcher object");
     }
 }

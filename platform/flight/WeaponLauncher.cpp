@@ -6,7 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
-#include "platform/flight/FlightChecks.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/flight/FlightModel.h"
 #include "platform/flight/Projectile.h"
 #include "platform/physics/PhysicsBody.h"
@@ -78,10 +78,10 @@ bool WeaponLauncher::Shoot() {
 
 static void checkLauncher(const WeaponLauncher& l, std::vector<ContentError>& out) {
     if (l.Missile.empty())
-        flightProblem(l, out, "Missile", "no projectile template (the weapon fires nothing)",
+        checks::problem(l, out, "Missile", "no projectile template (the weapon fires nothing)",
                       "set \"Missile\" to a projectile template such as \"AirBullet\"");
     if (l.LockAngle > 0 && l.TargetTags.empty())
-        flightProblem(l, out, "TargetTags", "a locking launcher with no tags to lock on",
+        checks::problem(l, out, "TargetTags", "a locking launcher with no tags to lock on",
                       "list the tags of its targets, e.g. [\"Enemy\", \"GroundTarget\"]");
 }
 

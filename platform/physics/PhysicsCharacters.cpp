@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include "platform/physics/PhysicsRays.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace hc {
@@ -45,15 +48,35 @@ constexpr btScalar kMinMove = 1e-5f;
 constexpr int kMaxSlideIterations = 4;
 constexpr int kMaxDepenetrationIterations = 4;
 
+// Whether `shape` at `at` overlaps the convex collider `other` (its margin
+// included), by the distance between their cores alone: no penetration depth.
+bool overlaps(const btConvexShape& shape, const btTransform& at, const btCollisionObject& other) {
+    const btCollisionShape* s = other.getCollisionShape();
+    if (!s->isConvex()) return false;
+    const auto& convex = static_cast<const btConvexShape&>(*s);
+    btGjkEpaSolver2::sResults r;
+    if (!btGjkEpaSolver2::Distance(&shape, at, &convex, other.getWorldTransform(), btVector3(1, 0, 0), r))
+        return r.status == btGjkEpaSolver2::sResults::Penetrating;
+    return r.distance < shape.getMargin() + convex.getMargin();
+}
+
 // Closest solid hit of a sweep; triggers met on the way are listed, not blocking.
+// A trigger the capsule overlaps where the sweep starts is met at its start
+// without a time-of-impact search, which would have to measure how deep the
+// capsule sits in it (a character's own trigger collider, say).
 class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
 public:
-    explicit SweepCallback(const btCollisionObject* self) : self_(self) {
+    SweepCallback(const btCollisionObject* self, const btConvexShape& shape, const btTransform& from)
+        : self_(self), shape_(shape), from_(from) {
         m_collisionFilterGroup = kQueryGroup;
         m_collisionFilterMask = kAllGroups;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject != self_ && ConvexResultCallback::needsCollision(proxy);
+        if (proxy->m_clientObject == self_ || !ConvexResultCallback::needsCollision(proxy)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!isTrigger(object) || !overlaps(shape_, from_, *object)) return true;
+        triggers.emplace_back(object, btScalar(0));
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btCollisionObject* object = r.m_hitCollisionObject;
@@ -71,10 +94,13 @@ public:
     }
 
     SweepHit hit;
-    std::vector<std::pair<const btCollisionObject*, btScalar>> triggers;
+    // Filled from needsCollision too, which the broadphase calls as const.
+    mutable std::vector<std::pair<const btCollisionObject*, btScalar>> triggers;
 
 private:
     const btCollisionObject* self_;
+    const btConvexShape& shape_;
+    btTransform from_;
 };
 
 // Sums how far the probe must move to leave every solid it penetrates.
@@ -115,7 +141,7 @@ private:
 SweepHit PhysicsWorld::Impl::sweep(CharacterSlot& c, const btVector3& from, const btVector3& to,
                                    MoveAttempt* attempt) const {
     if ((to - from).length2() < kMinMove * kMinMove) return {};
-    SweepCallback cb(c.body.get());
+    SweepCallback cb(c.body.get(), *c.shape, translation(from));
     world->convexSweepTest(c.shape.get(), translation(from), translation(to), cb);
     if (cb.hit.hit && cb.hit.normal.dot(to - from) > 0) cb.hit.normal = -cb.hit.normal;
     if (attempt != nullptr) {
@@ -150,7 +176,7 @@ bool PhysicsWorld::Impl::standable(const CharacterSlot& c, const SweepHit& hit, 
     outward = outward.normalized() * std::min<btScalar>(0.05f, c.def.radius * 0.25f);
     const btVector3 from = hit.point + outward + btVector3(0, 0.1f, 0);
     const btVector3 to = hit.point + outward - btVector3(0, 0.1f, 0);
-    btCollisionWorld::ClosestRayResultCallback ray(from, to);
+    ClearedRayCallback<btCollisionWorld::ClosestRayResultCallback> ray(from, to);
     ray.m_collisionFilterGroup = kQueryGroup;
     ray.m_collisionFilterMask = kSolidMask;
     world->rayTest(from, to, ray);

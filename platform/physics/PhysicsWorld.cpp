@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/physics/PhysicsRays.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace hc {
@@ -452,7 +453,7 @@ std::optional<PhysicsRayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 d
     btVector3 from;
     btVector3 to;
     if (!Impl::rayEnds("PhysicsWorld::raycast", origin, dir, maxDistance, from, to)) return std::nullopt;
-    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    ClearedRayCallback<btCollisionWorld::ClosestRayResultCallback> cb(from, to);
     cb.m_collisionFilterGroup = kQueryGroup;
     cb.m_collisionFilterMask = triggers == QueryTriggers::Hit ? kAllGroups : kSolidMask;
     impl_->world->rayTest(from, to, cb);
@@ -466,7 +467,7 @@ std::vector<PhysicsRayHit> PhysicsWorld::raycastAll(glm::vec3 origin, glm::vec3 
     btVector3 from;
     btVector3 to;
     if (!Impl::rayEnds("PhysicsWorld::raycastAll", origin, dir, maxDistance, from, to)) return {};
-    btCollisionWorld::AllHitsRayResultCallback cb(from, to);
+    ClearedRayCallback<btCollisionWorld::AllHitsRayResultCallback> cb(from, to);
     cb.m_collisionFilterGroup = kQueryGroup;
     cb.m_collisionFilterMask = triggers == QueryTriggers::Hit ? kAllGroups : kSolidMask;
     impl_->world->rayTest(from, to, cb);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,24 +79,31 @@ int bindKey(sqlite3_stmt* s, int index, std::string_view key) {
 // What became of one attempt to open a file as a store.
 enum class Outcome {
     Ok,
-    Unusable,  // can't be opened, not a database, damaged, foreign layout: move aside
+    ReadOnly,  // ours and sound, but this user cannot write it: read it, keep it
+    NotOurs,   // not a database, damaged, foreign layout: move aside
     Busy,      // locked by someone else: leave it alone
-    Failed,    // out of memory and the like: leave it alone
+    Trouble,   // I/O error, full disk, cannot be opened or written: leave it alone
 };
 
 struct Attempt {
-    Outcome outcome = Outcome::Failed;
+    Outcome outcome = Outcome::Trouble;
     DbPtr db;
     std::string why;  // for the warning: "is not a SQLite database (...)"
+    int rc = SQLITE_OK;
+    int sysErrno = 0;  // the errno behind an I/O failure, 0 when none is known
+    std::string msg;   // the database's own words
 };
 
+// Only what the database itself reports about its contents makes a file "not
+// ours"; every failure of the disk, the permissions or the locks leaves it alone.
 Outcome classify(int rc) {
     switch (rc & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return Outcome::Busy;
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT: return Outcome::Failed;
-    default: return Outcome::Unusable;
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL: return Outcome::Busy;  // the log's locks kept changing hands
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return Outcome::NotOurs;
+    default: return Outcome::Trouble;
     }
 }
 
@@ -106,7 +114,8 @@ std::string describe(int rc, const std::string& msg) {
     case SQLITE_CANTOPEN: return "could not be opened (" + msg + ")";
     case SQLITE_READONLY: return "is read-only (" + msg + ")";
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "is locked by another process (" + msg + ")";
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL: return "is locked by another process (" + msg + ")";
     default: return "could not be read (" + msg + ")";
     }
 }
@@ -114,13 +123,17 @@ std::string describe(int rc, const std::string& msg) {
 Attempt fail(int rc, sqlite3* db) {
     Attempt a;
     a.outcome = classify(rc);
-    a.why = describe(rc, errText(db, rc));
+    a.rc = rc;
+    a.sysErrno = db ? sqlite3_system_errno(db) : 0;
+    a.msg = errText(db, rc);
+    a.why = describe(rc, a.msg);
     return a;
 }
 
 Attempt unusable(std::string why) {
     Attempt a;
-    a.outcome = Outcome::Unusable;
+    a.outcome = Outcome::NotOurs;
+    a.rc = SQLITE_CORRUPT;
     a.why = std::move(why);
     return a;
 }
@@ -152,6 +165,11 @@ int integrityCheck(sqlite3* db, std::string& problems) {
         const unsigned char* text = sqlite3_column_text(s.get(), 0);
         std::string line = text ? reinterpret_cast<const char*>(text) : "";
         if (line == "ok") continue;
+        // A page that could not be read is a fault of the disk, not of the file.
+        if (const auto at = line.find("error code="); at != std::string::npos) {
+            const int code = std::atoi(line.c_str() + at + 11);
+            if (classify(code) != Outcome::NotOurs) return code;
+        }
         if (!problems.empty()) problems += "; ";
         problems += line;
     }
@@ -209,10 +227,12 @@ constexpr const char* kCreateSchema =
     "PRAGMA user_version = 1;";            // kSchemaVersion
 static_assert(kAppId == 1212371014 && kSchemaVersion == 1, "keep kCreateSchema in step");
 
-// Validates (and for a new file, creates) the schema. Nothing is written to
-// the file before it has passed the checks, so a rejected file is moved aside
-// exactly as it was found.
-Attempt attemptOpen(const std::string& name, bool inMemory) {
+// Opens `name` read-write (creating it), checks it and, for a new file,
+// creates the schema. A store this user may only read is checked all the same
+// and comes back as ReadOnly with its connection, so that its values can be
+// read. Nothing is written to the file before it has passed the checks, so a
+// rejected file is moved aside exactly as it was found.
+Attempt attemptOpen(const std::string& name) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbPtr db(raw);
@@ -222,8 +242,7 @@ Attempt attemptOpen(const std::string& name, bool inMemory) {
     // A file that fails the checks must not be touched on close either.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    if (!inMemory && sqlite3_db_readonly(db.get(), "main") == 1)
-        return unusable("is read-only (this user cannot write it)");
+    const bool readOnly = sqlite3_db_readonly(db.get(), "main") == 1;
     rc = exec(db.get(), "PRAGMA synchronous = FULL");  // per connection; writes nothing
     if (rc != SQLITE_OK) return fail(rc, db.get());
 
@@ -237,6 +256,16 @@ Attempt attemptOpen(const std::string& name, bool inMemory) {
     rc = checkLayout(db.get(), layout, why);
     if (rc != SQLITE_OK) return fail(rc, db.get());
     if (layout == Layout::Foreign) return unusable(why);
+    if (readOnly) {
+        Attempt a;
+        a.outcome = layout == Layout::Ours ? Outcome::ReadOnly : Outcome::Trouble;
+        a.rc = SQLITE_READONLY;
+        a.sysErrno = EACCES;
+        a.msg = "attempt to write a readonly database";
+        a.why = "is read-only (this user cannot write it)";
+        if (layout == Layout::Ours) a.db = std::move(db);
+        return a;
+    }
     if (layout == Layout::Empty) {
         // Another process may be creating it at the same moment: decide again
         // under the write lock.
@@ -245,10 +274,9 @@ Attempt attemptOpen(const std::string& name, bool inMemory) {
         if (rc == SQLITE_OK && layout == Layout::Empty) rc = exec(db.get(), kCreateSchema);
         if (rc == SQLITE_OK && layout != Layout::Foreign) rc = exec(db.get(), "COMMIT");
         if (rc != SQLITE_OK || layout == Layout::Foreign) {
-            int keep = rc;
-            exec(db.get(), "ROLLBACK");
-            if (keep != SQLITE_OK) return fail(keep, db.get());
-            return unusable(why);
+            Attempt failed = rc != SQLITE_OK ? fail(rc, db.get()) : unusable(why);
+            if (!sqlite3_get_autocommit(db.get())) exec(db.get(), "ROLLBACK");
+            return failed;
         }
     }
     // WAL is recorded in the file; after the first open this is a no-op.
@@ -260,6 +288,74 @@ Attempt attemptOpen(const std::string& name, bool inMemory) {
     a.outcome = Outcome::Ok;
     a.db = std::move(db);
     return a;
+}
+
+using Values = std::map<std::string, int, std::less<>>;
+
+// Every key with an int value, in key order; SQLITE_OK or the error.
+int readValues(sqlite3* db, Values& out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &raw, nullptr);
+    StmtPtr s(raw);
+    if (rc != SQLITE_OK) return rc;
+    Values read;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        if (sqlite3_column_type(s.get(), 1) != SQLITE_INTEGER) continue;
+        sqlite3_int64 v = sqlite3_column_int64(s.get(), 1);
+        if (v < INT_MIN || v > INT_MAX) continue;
+        const void* text = sqlite3_column_blob(s.get(), 0);
+        const int bytes = sqlite3_column_bytes(s.get(), 0);
+        read.insert_or_assign(
+            std::string(text ? static_cast<const char*>(text) : "", static_cast<std::size_t>(bytes)),
+            static_cast<int>(v));
+    }
+    if (rc != SQLITE_DONE) return rc;
+    out = std::move(read);
+    return SQLITE_OK;
+}
+
+// "file:" URI of a path, for opening it with query parameters.
+std::string uriOf(const fs::path& file) {
+    std::string out = "file:";
+    for (char c : fs::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// What can still be read from a store that cannot be opened for writing:
+// read-only first, then as an unchanging file (which needs neither the lock
+// files nor a writable folder, but does not see a log left by a crash).
+// A file locked by another process is only read the first way (the other
+// may be half-way through writing it). True when `out` holds the store's values.
+bool readWhatCan(const fs::path& file, bool evenLocked, Values& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    const std::pair<std::string, int> ways[] = {
+        {file.string(), SQLITE_OPEN_READONLY},
+        {uriOf(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},
+    };
+    for (const auto& [name, flags] : ways) {
+        if (!evenLocked && (flags & SQLITE_OPEN_URI)) break;
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+        DbPtr db(raw);
+        if (rc != SQLITE_OK) continue;
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        Layout layout = Layout::Foreign;
+        std::string why;
+        rc = checkLayout(db.get(), layout, why);
+        if (rc == SQLITE_OK && layout == Layout::Foreign) return false;
+        if (rc == SQLITE_OK && layout == Layout::Empty) return true;
+        if (rc == SQLITE_OK && readValues(db.get(), out) == SQLITE_OK) return true;
+    }
+    return false;
 }
 
 // rename() that never replaces an existing file: 0 or an errno value.
@@ -357,48 +453,157 @@ std::string kindOf(fs::file_type t) {
     }
 }
 
-bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+bool isBusy(int rc) { return classify(rc) == Outcome::Busy; }
 
 constexpr const char* kNotSaved = "Preferences will work for this session but will NOT be saved.";
+constexpr const char* kKept = "changes are kept in memory and saved as soon as it can be written";
+// While the file cannot be written, every write and every frame's flush does
+// not try again at once: after each failed attempt twice as many are let pass,
+// up to this many (about a second of frames).
+constexpr int kMaxBackoff = 64;
+
+// Why a store cannot be used now, and what the player can do about it.
+struct Trouble {
+    std::string cause;  // "the disk is full (...)"
+    std::string fix;    // "Free some disk space."
+};
+
+Trouble troubleOf(int rc, int sysErrno, const std::string& msg, const fs::path& file) {
+    const fs::path dir = file.parent_path();
+    const std::string dirText = dir.empty() ? std::string("the current directory") : quoted(dir);
+    const std::string detail = sysErrno ? msg + ": " + std::strerror(sysErrno) : msg;
+    std::error_code ec;
+    if ((rc & 0xff) == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT)
+        return {"the disk is full (" + detail + ")", "Free some disk space."};
+    if (sysErrno == EROFS) return {"its file system is read-only (" + detail + ")", "Mount that disk read-write."};
+    if (fs::is_symlink(fs::symlink_status(file, ec)) && !fs::exists(fs::status(file, ec)))
+        return {"it is a link to " + quoted(fs::read_symlink(file, ec)) + ", which does not exist",
+                "Repair the link or remove it."};
+    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_PERM || sysErrno == EACCES || sysErrno == EPERM)
+        return {"this user may not write it (" + detail + ")",
+                "Make " + quoted(file) + " and " + dirText + " writable for this user."};
+    if ((rc & 0xff) == SQLITE_CANTOPEN)
+        return {"it cannot be opened (" + detail + ")",
+                "Check that " + dirText + " exists, that this user can write to it, and that nothing else stands at " +
+                    quoted(withSuffix(file, "-wal")) + " or " + quoted(withSuffix(file, "-shm")) + "."};
+    return {"a disk error (" + detail + ")", "Check the disk: its free space, that it is still mounted, its health."};
+}
+
+Trouble troubleOf(const Attempt& a, const fs::path& file) { return troubleOf(a.rc, a.sysErrno, a.msg, file); }
+
+// The log and index files beside a store, as they were before an attempt to
+// open it. An attempt that fails can leave new ones behind (with the mode of a
+// read-only store, which would keep it read-only once the store itself is made
+// writable): those are removed, when the log holds nothing.
+class Companions {
+public:
+    explicit Companions(const fs::path& file) : file_(file) {
+        for (std::size_t i = 0; i < 2; ++i) had_[i] = taken(withSuffix(file, kNames[i]));
+    }
+    void removeNew() const {
+        std::error_code ec;
+        const fs::path wal = withSuffix(file_, kNames[0]);
+        if (had_[0] || (taken(wal) && (!fs::is_regular_file(wal, ec) || fs::file_size(wal, ec) != 0))) return;
+        for (std::size_t i = 0; i < 2; ++i)
+            if (!had_[i] && fs::is_regular_file(fs::symlink_status(withSuffix(file_, kNames[i]), ec)))
+                fs::remove(withSuffix(file_, kNames[i]), ec);
+    }
+
+private:
+    static constexpr const char* kNames[2] = {"-wal", "-shm"};
+    fs::path file_;
+    bool had_[2] = {};
+};
+
+// Whether `file` still starts with the header of one of our stores (another
+// program writing over it in place leaves the name and the inode as they were).
+bool headerIsOurs(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno != ENOENT;  // unreadable now: the write itself will tell
+    unsigned char header[100];
+    const ssize_t n = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    if (n != static_cast<ssize_t>(sizeof header)) return false;
+    const std::uint32_t appId = (std::uint32_t{header[68]} << 24) | (std::uint32_t{header[69]} << 16) |
+                                (std::uint32_t{header[70]} << 8) | std::uint32_t{header[71]};
+    return std::memcmp(header, "SQLite format 3", 16) == 0 && appId == static_cast<std::uint32_t>(kAppId);
+}
 
 }  // namespace
 
 struct PrefStore::Impl {
+    enum class Mode {
+        Attached,    // reads and writes go to the file
+        Detached,    // the file is kept as it is and tried again; meanwhile the store runs in memory
+        MemoryOnly,  // the path cannot hold a store: memory for the whole session
+    };
     fs::path path;
-    bool persistent = false;
-    DbPtr db;  // declared first: destroyed after the statements
-    StmtPtr get, set, del, delAll, list;
+    Mode mode = Mode::MemoryOnly;
+    DbPtr db;  // declared first: destroyed after the statements; null unless attached
+    StmtPtr get, set, del, delAll;
     mutable std::string lastError;
 
-    // Changes not yet in the file because it was locked (or a write failed):
+    // Changes not yet in the file (it was locked, or could not be written):
     // a clear of every key first, then the latest value (nullopt: deleted) per key.
     bool pendingClear = false;
     std::map<std::string, std::optional<int>, std::less<>> pending;
-    // The last value this store read or wrote per key (nullopt: absent): what
-    // reads answer while the file is locked even for readers.
-    mutable std::map<std::string, std::optional<int>, std::less<>> known;
-    // The lock was reported and its end not yet: say it once per episode.
+    // What the file holds as far as this store knows, its own changes
+    // included: every key, read when the file was opened, kept up to date by
+    // every read and write. Reads answer from it while the file cannot be read.
+    mutable Values mirror;
+
+    // A lock or a trouble was said and its end not yet: each is said once per episode.
     mutable bool lockReported = false;
+    mutable bool troubleReported = false;
+    // What to do about the latest failure, for the message at exit.
+    mutable std::string lastCause, lastFix;
+    // While detached: attempts to let pass before opening the file again.
+    int skip = 0, backoff = 1;
+    // Nothing could be read from the file when it was opened: this session's
+    // changes rest on defaults, not on the saved progress. Once the file can be
+    // opened, the values it holds win over them.
+    bool blind = false;
+    bool retrying = false;  // a write into a store made afresh after damage: tried once
 
     [[nodiscard]] bool hasPending() const { return pendingClear || !pending.empty(); }
 
-    // Records and logs a failure; `what` is e.g. "setInt('myCash')".
-    void failed(const std::string& what, int rc) const {
-        std::string msg = "preferences: " + what + " failed: " +
-                          (db ? errText(db.get(), rc) : std::string("no database is open")) + " (" +
-                          path.string() + (persistent ? ")" : ", in memory)");
-        lastError = msg;
-        say(msg);
+    void remember(std::string_view key, std::optional<int> value) const {
+        if (value) {
+            mirror.insert_or_assign(std::string(key), *value);
+        } else if (auto it = mirror.find(key); it != mirror.end()) {
+            mirror.erase(it);
+        }
     }
+    [[nodiscard]] std::optional<int> mirrored(std::string_view key) const {
+        if (auto it = mirror.find(key); it != mirror.end()) return it->second;
+        return std::nullopt;
+    }
+
     static void say(const std::string& msg) {
         debugLog(msg);
         std::fprintf(stderr, "herocity: %s\n", msg.c_str());
+    }
+    // The file cannot be read or written now: kept in lastError every time, said once.
+    void trouble(const std::string& what, int rc, int sysErrno) const {
+        const std::string msg = db ? errText(db.get(), rc) : std::string(sqlite3_errstr(rc));
+        lastError = "preferences: " + what + " failed: " + msg + " (" + path.string() + ")";
+        sayTrouble(troubleOf(rc, sysErrno, msg, path));
+    }
+    void sayTrouble(const Trouble& t) const {
+        lastCause = t.cause;
+        lastFix = t.fix;
+        if (troubleReported || lockReported) return;
+        troubleReported = true;
+        say("preferences: " + quoted(path) + " cannot be used now: " + t.cause +
+            "; the game goes on with its values in memory, and " + kKept + ". " + t.fix);
     }
     // The file is locked by another process: kept in lastError every time, said once.
     void locked(const std::string& what) const {
         lastError = "preferences: " + what + " is kept in memory: " + quoted(path) +
                     " is locked by another process; the changes are written when it is free";
-        if (lockReported) return;
+        lastCause = "it is locked by another process";
+        lastFix = "Close the other program that holds the file before quitting next time.";
+        if (lockReported || troubleReported) return;
         lockReported = true;
         say("preferences: " + quoted(path) +
             " is locked by another process (another copy of the game?). Changes are kept in memory and "
@@ -408,13 +613,120 @@ struct PrefStore::Impl {
         return std::string(op) + "('" + std::string(key) + "')";
     }
 
-    // Writes every pending change in one transaction, waiting at most `waitMs`
-    // for the write lock. True when nothing is left pending.
-    bool flush(int waitMs, const std::string& what) {
-        if (!hasPending()) return true;
-        if (!set || !del || !delAll) {
-            failed(what, SQLITE_MISUSE);
+    // Uses an opened, checked database: reads every value from it. False
+    // (and `why` set) when that fails; the store stays as it was.
+    bool attach(DbPtr opened, Attempt& why) {
+        db = std::move(opened);
+        Values values;
+        int rc = prepare();
+        if (rc == SQLITE_OK) rc = readValues(db.get(), values);
+        if (rc != SQLITE_OK) {
+            why = fail(rc, db.get());
+            detach();
             return false;
+        }
+        if (blind) {
+            pendingClear = false;
+            for (auto it = pending.begin(); it != pending.end();)
+                it = values.count(it->first) ? pending.erase(it) : std::next(it);
+            blind = false;
+        }
+        // The file's values, then this session's changes that it does not hold yet.
+        if (!pendingClear) mirror = std::move(values);
+        else mirror.clear();
+        for (const auto& [k, v] : pending) remember(k, v);
+        mode = Mode::Attached;
+        return true;
+    }
+    void detach() {
+        get.reset();
+        set.reset();
+        del.reset();
+        delAll.reset();
+        db.reset();
+        mode = Mode::Detached;
+    }
+    // Everything this store knows is to be written again (to a file that lost it).
+    void rewriteEverything() {
+        pendingClear = true;
+        pending.clear();
+        for (const auto& [k, v] : mirror) pending.emplace(k, v);
+    }
+    // Tries to open the file again. A file that has become unusable (changed
+    // by something else while the game ran) is moved aside and a fresh store
+    // made there, holding what this session knows.
+    bool reattach() {
+        const Companions before(path);
+        Attempt a = attemptOpen(path.string());
+        if (a.outcome == Outcome::NotOurs && taken(path)) {
+            fs::path aside;
+            std::string moveError;
+            if (moveAside(path, aside, moveError)) {
+                say("preferences: " + quoted(path) + " " + a.why +
+                    ": something changed it while the game ran. It was moved aside to " + quoted(aside) +
+                    " and kept there unchanged; the progress this session knows is written to a fresh store at " +
+                    quoted(path) + ".");
+                rewriteEverything();
+                a = attemptOpen(path.string());
+            }
+        }
+        if (a.outcome == Outcome::Ok) {
+            Attempt why;
+            if (attach(std::move(a.db), why)) return true;
+            a = std::move(why);
+        }
+        a.db.reset();
+        before.removeNew();
+        if (a.outcome == Outcome::Busy) locked("opening");
+        else {
+            lastError = "preferences: opening " + quoted(path) + " failed: " + a.why;
+            sayTrouble(troubleOf(a, path));
+        }
+        return false;
+    }
+    // Whether the path no longer names the store this one has open: the file
+    // was deleted, renamed or replaced, or something wrote over its header.
+    [[nodiscard]] bool changedUnderUs() const {
+        int moved = 0;
+        if (!db) return false;
+        if (sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) return true;
+        return !headerIsOurs(path);
+    }
+    void keptInMemory(const std::string& what) const {
+        lastError = "preferences: " + what + " is kept in memory: " + quoted(path) + " cannot be written now (" +
+                    lastCause + ")";
+    }
+
+    // Writes every pending change in one transaction, waiting at most `waitMs`
+    // for the write lock. While the file cannot be written, only every so
+    // many calls try it again, unless `now`. True when nothing is left pending.
+    bool flush(int waitMs, const std::string& what, bool now = false) {
+        if (!hasPending()) return true;
+        if (mode == Mode::MemoryOnly) {
+            pendingClear = false;
+            pending.clear();
+            return true;
+        }
+        if (mode == Mode::Attached && changedUnderUs()) {
+            say("preferences: " + quoted(path) +
+                " was deleted, replaced or written over while the game ran; the progress this session knows is "
+                "written to " +
+                quoted(path) + " again.");
+            rewriteEverything();
+            detach();
+            skip = 0;
+        }
+        if (mode == Mode::Detached) {
+            if (!now && skip > 0) {
+                --skip;
+                keptInMemory(what);
+                return false;
+            }
+            if (!reattach()) {
+                backoff = std::min(backoff * 2, kMaxBackoff);
+                skip = backoff;
+                return false;
+            }
         }
         sqlite3_busy_timeout(db.get(), waitMs);
         int rc = exec(db.get(), "BEGIN IMMEDIATE");
@@ -422,19 +734,43 @@ struct PrefStore::Impl {
         for (auto it = pending.begin(); rc == SQLITE_OK && it != pending.end(); ++it)
             rc = it->second ? run(set.get(), it->first, &*it->second) : run(del.get(), it->first, nullptr);
         if (rc == SQLITE_OK) rc = exec(db.get(), "COMMIT");
+        const int sysErrno = sqlite3_system_errno(db.get());
         if (rc != SQLITE_OK && !sqlite3_get_autocommit(db.get())) exec(db.get(), "ROLLBACK");
         sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
         if (rc == SQLITE_OK) {
             pendingClear = false;
             pending.clear();
+            backoff = 1;
             if (lockReported) {
                 lockReported = false;
                 say("preferences: " + quoted(path) + " is free again; the changes kept in memory are saved.");
             }
+            if (troubleReported) {
+                troubleReported = false;
+                say("preferences: " + quoted(path) + " can be written again; the changes kept in memory are saved.");
+            }
             return true;
         }
-        if (isBusy(rc)) locked(what);
-        else failed(what, rc);
+        if (isBusy(rc)) {
+            locked(what);
+            return false;
+        }
+        // The connection is given up: the next attempt opens and checks the file afresh.
+        if (classify(rc) == Outcome::NotOurs) {
+            // Damaged under us: moved aside and written afresh with what this session knows.
+            detach();
+            if (!retrying && reattach()) {
+                retrying = true;
+                const bool ok = flush(waitMs, what, true);
+                retrying = false;
+                return ok;
+            }
+        } else {
+            trouble(what, rc, sysErrno);
+            detach();
+        }
+        backoff = std::min(backoff * 2, kMaxBackoff);
+        skip = backoff;
         return false;
     }
     // One step of a kept statement with a key (and a value); SQLITE_OK or the error.
@@ -462,24 +798,21 @@ struct PrefStore::Impl {
         if (v >= INT_MIN && v <= INT_MAX) value = static_cast<int>(v);
         return true;
     }
-    // What a read of `key` answers: a pending change, else the file, else (locked) the last value known.
+    // What a read of `key` answers: a pending change, else the file, else what this store knows.
     std::optional<int> lookup(std::string_view key, const char* op) const {
         if (auto it = pending.find(key); it != pending.end()) return it->second;
         if (pendingClear) return std::nullopt;
-        if (!get) {
-            failed(keyed(op, key), SQLITE_MISUSE);
-            return std::nullopt;
+        if (mode == Mode::Attached) {
+            int rc = SQLITE_OK;
+            std::optional<int> value;
+            if (read(key, value, rc)) {
+                remember(key, value);
+                return value;
+            }
+            if (isBusy(rc)) locked(keyed(op, key));
+            else trouble(keyed(op, key), rc, sqlite3_system_errno(db.get()));
         }
-        int rc = SQLITE_OK;
-        std::optional<int> value;
-        if (read(key, value, rc)) {
-            known.insert_or_assign(std::string(key), value);
-            return value;
-        }
-        if (isBusy(rc)) locked(keyed(op, key));
-        else failed(keyed(op, key), rc);
-        if (auto it = known.find(key); it != known.end()) return it->second;
-        return std::nullopt;
+        return mirrored(key);
     }
 
     // Prepared once, reused for every call. rc: SQLITE_OK or the error.
@@ -491,7 +824,6 @@ struct PrefStore::Impl {
                             set);
         if (rc == SQLITE_OK) rc = prepareOne("DELETE FROM prefs WHERE key = ?1", del);
         if (rc == SQLITE_OK) rc = prepareOne("DELETE FROM prefs", delAll);
-        if (rc == SQLITE_OK) rc = prepareOne("SELECT key, value FROM prefs ORDER BY key", list);
         return rc;
     }
     int prepareOne(const char* sql, StmtPtr& out) {
@@ -500,52 +832,68 @@ struct PrefStore::Impl {
         out.reset(raw);
         return rc;
     }
-
-    // A store on an opened, checked database; null and `error` set on failure.
-    static std::unique_ptr<Impl> make(const fs::path& file, bool persistent, DbPtr db, std::string& error) {
-        auto impl = std::make_unique<Impl>();
-        impl->path = file;
-        impl->persistent = persistent;
-        impl->db = std::move(db);
-        if (int rc = impl->prepare(); rc != SQLITE_OK) {
-            error = errText(impl->db.get(), rc);
-            return nullptr;
-        }
-        return impl;
-    }
-
-    // The last resort: an in-memory store (or, if even that fails, one whose
-    // every operation fails and says so).
-    static std::unique_ptr<Impl> inMemory(const fs::path& file) {
-        Attempt a = attemptOpen(":memory:", true);
-        std::string error;
-        std::unique_ptr<Impl> impl;
-        if (a.outcome == Outcome::Ok) impl = make(file, false, std::move(a.db), error);
-        if (!impl) {
-            impl = std::make_unique<Impl>();
-            impl->path = file;
-        }
-        return impl;
-    }
 };
 
 PrefStore::PrefStore(Key, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 PrefStore::~PrefStore() {
-    if (!impl_ || !impl_->hasPending()) return;
-    // Last chance for changes kept while the file was locked: wait the full busy timeout.
+    if (!impl_ || !impl_->hasPending() || impl_->mode == Impl::Mode::MemoryOnly) return;
+    // Last chance for changes kept while the file was locked or could not be
+    // written: try the file at once and wait the full busy timeout.
     const std::size_t count = impl_->pending.size() + (impl_->pendingClear ? 1 : 0);
-    if (impl_->flush(kBusyTimeoutMs, "saving on exit")) return;
+    if (impl_->flush(kBusyTimeoutMs, "saving on exit", true)) return;
     Impl::say("preferences: " + std::to_string(count) + " change(s) could not be written to " +
-              quoted(impl_->path) + " (" + impl_->lastError +
-              "); they are lost. Close the other program that holds the file before quitting next time.");
+              quoted(impl_->path) + " (" + impl_->lastCause + "); they are lost. " + impl_->lastFix);
 }
 
 PrefStoreOpen PrefStore::open(const fs::path& file) {
     PrefStoreOpen out;
-    auto inMemory = [&](std::string warning) {
+    auto make = [&](Impl::Mode mode) {
+        auto impl = std::make_unique<Impl>();
+        impl->path = file;
+        impl->mode = mode;
+        return impl;
+    };
+    auto memoryOnly = [&](std::string warning) {
         out.warnings.push_back(std::move(warning));
-        out.store = std::make_unique<PrefStore>(Key{}, Impl::inMemory(file));
+        out.store = std::make_unique<PrefStore>(Key{}, make(Impl::Mode::MemoryOnly));
+    };
+    // The file is kept exactly as it is and read as far as it can be; the
+    // store runs in memory and writes the changes once the file can be written.
+    auto detached = [&](const Attempt& a, const std::string& before) {
+        auto impl = make(Impl::Mode::Detached);
+        const bool busy = a.outcome == Outcome::Busy;
+        const bool read = readWhatCan(file, !busy, impl->mirror);
+        impl->blind = !read;
+        const std::string progress =
+            read ? "The progress saved in it is used; "
+                 : "Nothing could be read from it, so this session starts from the defaults (the saved progress "
+                   "stays in the file and wins once it can be read); ";
+        std::string warning = before.empty() ? "The preferences file " + quoted(file) : before;
+        if (busy) {
+            impl->lockReported = true;
+            impl->locked("opening");
+            warning += " " + a.why + ". " + progress +
+                       "changes are kept in memory and saved as soon as it is free. Close any other running copy "
+                       "of the game.";
+        } else {
+            const Trouble t = troubleOf(a, file);
+            impl->troubleReported = true;  // said by this warning
+            impl->sayTrouble(t);
+            warning += " cannot be used now: " + t.cause + ". " + progress + kKept + ". " + t.fix;
+        }
+        out.warnings.push_back(std::move(warning));
+        out.store = std::make_unique<PrefStore>(Key{}, std::move(impl));
+    };
+    auto attached = [&](Attempt& a, std::string warning) {
+        auto impl = make(Impl::Mode::Detached);
+        Attempt why;
+        if (!impl->attach(std::move(a.db), why)) {
+            detached(why, warning.empty() ? "" : warning + "; but the fresh store at " + quoted(file));
+            return;
+        }
+        if (!warning.empty()) out.warnings.push_back(std::move(warning));
+        out.store = std::make_unique<PrefStore>(Key{}, std::move(impl));
     };
     try {
         const fs::path dir = file.parent_path();
@@ -556,77 +904,61 @@ PrefStoreOpen PrefStore::open(const fs::path& file) {
         // Only a regular file (or nothing yet) can be a store: a directory,
         // device or pipe at the path is refused and left exactly as it is.
         if (const std::string refused = refusal(file); !refused.empty()) {
-            inMemory(refused + " It was left untouched. " + kNotSaved);
+            memoryOnly(refused + " It was left untouched. " + kNotSaved);
             return out;
         }
         if (!dir.empty() && !fs::is_directory(dir, ec)) {
             fs::create_directories(dir, ec);
             if (ec) {
-                inMemory("Could not create the folder " + dirText + " for the preferences file " + quoted(file) +
-                         " (" + ec.message() + "). " + kNotSaved + " " + fix);
+                memoryOnly("Could not create the folder " + dirText + " for the preferences file " + quoted(file) +
+                           " (" + ec.message() + "). " + kNotSaved + " " + fix);
                 return out;
             }
         }
 
-        auto keep = [&](Attempt& a, std::string warning) {
-            std::string error;
-            auto impl = Impl::make(file, true, std::move(a.db), error);
-            if (!impl) {
-                inMemory("The preferences file " + quoted(file) + " could not be used (" + error + "). " +
-                         kNotSaved + " " + fix);
-                return;
-            }
-            if (!warning.empty()) out.warnings.push_back(std::move(warning));
-            out.store = std::make_unique<PrefStore>(Key{}, std::move(impl));
-        };
-
-        Attempt first = attemptOpen(file.string(), false);
+        const Companions before(file);
+        Attempt first = attemptOpen(file.string());
         switch (first.outcome) {
-        case Outcome::Ok: keep(first, ""); return out;
+        case Outcome::Ok: attached(first, ""); return out;
+        case Outcome::ReadOnly:
         case Outcome::Busy:
-            inMemory("The preferences file " + quoted(file) + " " + first.why + ". " + kNotSaved +
-                     " Close any other running copy of the game and start again.");
+        case Outcome::Trouble:
+            first.db.reset();
+            detached(first, "");
+            before.removeNew();
             return out;
-        case Outcome::Failed:
-            inMemory("The preferences file " + quoted(file) + " " + first.why + ". " + kNotSaved + " " + fix);
-            return out;
-        case Outcome::Unusable: break;
+        case Outcome::NotOurs: break;
         }
 
-        if (!taken(file)) {  // nothing there to move: the file just can't be created
-            inMemory("The preferences file " + quoted(file) + " could not be created: it " + first.why + ". " +
-                     kNotSaved + " " + fix);
-            return out;
-        }
         fs::path aside;
         std::string moveError;
         if (!moveAside(file, aside, moveError)) {
-            inMemory("The preferences file " + quoted(file) + " " + first.why +
-                     ", and it could not be moved aside (" + moveError + "); it was left where it is. " +
-                     kNotSaved + " " + fix);
+            memoryOnly("The preferences file " + quoted(file) + " " + first.why +
+                       ", and it could not be moved aside (" + moveError + "); it was left where it is. " +
+                       kNotSaved + " " + fix);
             return out;
         }
         const std::string what = "The preferences file " + quoted(file) + " " + first.why +
                                  ". It was moved aside to " + quoted(aside) +
                                  " and kept there unchanged (not deleted)";
-        Attempt fresh = attemptOpen(file.string(), false);
+        Attempt fresh = attemptOpen(file.string());
         if (fresh.outcome != Outcome::Ok) {
-            inMemory(what + ", but a fresh store could not be created at " + quoted(file) + " either: it " +
-                     fresh.why + ". " + kNotSaved + " " + fix);
+            fresh.db.reset();
+            detached(fresh, what + "; a fresh store at " + quoted(file));
             return out;
         }
-        keep(fresh, what + "; a fresh, empty preferences store was created at " + quoted(file) +
-                        ", so saved progress and settings start from their defaults.");
+        attached(fresh, what + "; a fresh, empty preferences store was created at " + quoted(file) +
+                            ", so saved progress and settings start from their defaults.");
         return out;
     } catch (const std::exception& e) {
         try {
-            inMemory("The preferences file " + quoted(file) + " could not be opened (" + e.what() + "). " +
-                     kNotSaved);
+            memoryOnly("The preferences file " + quoted(file) + " could not be opened (" + e.what() + "). " +
+                       kNotSaved);
         } catch (...) {
         }
     } catch (...) {
         try {
-            inMemory("The preferences file " + quoted(file) + " could not be opened. " + std::string(kNotSaved));
+            memoryOnly("The preferences file " + quoted(file) + " could not be opened. " + std::string(kNotSaved));
         } catch (...) {
         }
     }
@@ -664,57 +996,41 @@ int PrefStore::getInt(std::string_view key, int fallback) const {
 bool PrefStore::hasKey(std::string_view key) const { return impl_->lookup(key, "hasKey").has_value(); }
 
 std::vector<std::pair<std::string, int>> PrefStore::all() const {
-    std::map<std::string, int> merged;  // byte order, as the file sorts its keys
-    if (!impl_->pendingClear) {
-        if (!impl_->list) {
-            impl_->failed("all()", SQLITE_MISUSE);
-            return {};
-        }
-        StmtUse use(impl_->list.get());
-        int rc;
-        while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
-            if (sqlite3_column_type(use.get(), 1) != SQLITE_INTEGER) continue;
-            sqlite3_int64 v = sqlite3_column_int64(use.get(), 1);
-            if (v < INT_MIN || v > INT_MAX) continue;
-            const void* text = sqlite3_column_blob(use.get(), 0);
-            int bytes = sqlite3_column_bytes(use.get(), 0);
-            merged.emplace(std::string(text ? static_cast<const char*>(text) : "", static_cast<std::size_t>(bytes)),
-                           static_cast<int>(v));
-        }
-        if (rc != SQLITE_DONE) {
-            merged.clear();
-            if (isBusy(rc)) impl_->locked("all()");
-            else impl_->failed("all()", rc);
-            for (const auto& [k, v] : impl_->known)
-                if (v) merged.emplace(k, *v);
+    if (impl_->mode == Impl::Mode::Attached && !impl_->pendingClear) {
+        Values values;
+        const int rc = readValues(impl_->db.get(), values);
+        if (rc == SQLITE_OK) {
+            impl_->mirror = std::move(values);
+            for (const auto& [k, v] : impl_->pending) impl_->remember(k, v);
+        } else if (isBusy(rc)) {
+            impl_->locked("all()");
+        } else {
+            impl_->trouble("all()", rc, sqlite3_system_errno(impl_->db.get()));
         }
     }
-    for (const auto& [k, v] : impl_->pending) {
-        if (v) merged.insert_or_assign(k, *v);
-        else merged.erase(k);
-    }
-    return {merged.begin(), merged.end()};
+    return {impl_->mirror.begin(), impl_->mirror.end()};
 }
 
 bool PrefStore::setInt(std::string_view key, int value) {
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {
-        impl_->failed(Impl::keyed("setInt", key.substr(0, 64)), SQLITE_TOOBIG);
+        impl_->lastError = "preferences: " + Impl::keyed("setInt", key.substr(0, 64)) + " failed: the key is too long";
         return false;
     }
     const bool waited = impl_->hasPending();
     impl_->pending.insert_or_assign(std::string(key), value);
-    impl_->known.insert_or_assign(std::string(key), value);
+    impl_->remember(key, value);
     return impl_->flush(waited ? 0 : kWriteWaitMs, Impl::keyed("setInt", key));
 }
 
 bool PrefStore::deleteKey(std::string_view key) {
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {
-        impl_->failed(Impl::keyed("deleteKey", key.substr(0, 64)), SQLITE_TOOBIG);
+        impl_->lastError =
+            "preferences: " + Impl::keyed("deleteKey", key.substr(0, 64)) + " failed: the key is too long";
         return false;
     }
     const bool waited = impl_->hasPending();
     impl_->pending.insert_or_assign(std::string(key), std::nullopt);
-    impl_->known.insert_or_assign(std::string(key), std::nullopt);
+    impl_->remember(key, std::nullopt);
     return impl_->flush(waited ? 0 : kWriteWaitMs, Impl::keyed("deleteKey", key));
 }
 
@@ -722,7 +1038,7 @@ bool PrefStore::deleteAll() {
     const bool waited = impl_->hasPending();
     impl_->pendingClear = true;
     impl_->pending.clear();
-    impl_->known.clear();
+    impl_->mirror.clear();
     return impl_->flush(waited ? 0 : kWriteWaitMs, "deleteAll()");
 }
 
@@ -730,7 +1046,7 @@ bool PrefStore::flushPending() { return impl_->flush(0, "writing the changes kep
 bool PrefStore::hasPending() const { return impl_->hasPending(); }
 
 const fs::path& PrefStore::path() const { return impl_->path; }
-bool PrefStore::persistent() const { return impl_->persistent; }
+bool PrefStore::persistent() const { return impl_->mode == Impl::Mode::Attached; }
 const std::string& PrefStore::lastError() const { return impl_->lastError; }
 void PrefStore::clearError() { impl_->lastError.clear(); }
 

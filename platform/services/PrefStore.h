@@ -12,20 +12,27 @@
 // the game share the file.
 //
 // Errors: open() never throws and always returns a usable store (see open()).
-// A write that fails (disk full, I/O error) returns false, is written to the
-// game log and to stderr, and leaves its message in lastError() until
-// clearError(). It is never reported as done, and it is not forgotten: the
-// change stays in memory (reads see it) and is written with the next write.
-// A read that fails returns the last value this store knew (else the
-// fallback) and also sets lastError().
+// A write that fails (disk full, I/O error, the file made read-only) returns
+// false and leaves its message in lastError() until clearError(). It is never
+// reported as done, and it is not forgotten: the change stays in memory
+// (reads see it) and is written as soon as the file can be written again.
+// The trouble is said once (game log and stderr), in one line naming its
+// cause and the fix, and once more when it is over; the file itself is kept
+// exactly as it is. A read that fails answers with what this store knows of
+// the file (every value, read when it was opened, and every change since).
+// Before each write the store checks that the path still names the file it
+// opened: a file deleted, replaced or written over while the game runs is
+// said, and the progress this session knows is written there again.
 //
 // Locked by another process: a write waits at most 0.1 s for the lock, then
 // returns false and keeps the change in memory; this is said once (log and
 // stderr) until the file is free again. While changes wait, later writes do
 // not wait at all, reads answer with the waiting values, and flushPending()
 // (called once a frame) writes them all in one transaction as soon as the
-// lock is free. The destructor makes a last attempt (up to 2 s) and says
-// which changes are lost if even that fails.
+// lock is free (a file that could not be opened is tried again every so many
+// calls, up to about once a second of frames). The destructor makes a last
+// attempt (up to 2 s) and says which changes are lost, and why, if even that
+// fails.
 //
 // Not thread-safe: use one store from one thread at a time (the prepared
 // statements are shared). Several stores, in one process or several, may use
@@ -52,17 +59,22 @@ struct PrefStoreOpen {
 class PrefStore {
 public:
     // Opens `file`, or creates it (and its parent directories).
-    // A file that cannot be opened, is not a SQLite database, fails the
-    // integrity check or has a layout this build does not know is moved aside
-    // to `<name>.corrupt-YYYYMMDD-HHMMSS` (local time; `-2`, `-3`, ... is
-    // appended when that name is taken; an existing file is never replaced;
-    // its `-wal` / `-journal` files go along with it), a fresh store is made
-    // in its place and a warning names both paths. When no store can be made
-    // at `file` (directory not writable, file locked by another process, ...)
-    // the store lives in memory for this session and a warning names the path
-    // and what to check. A path naming a directory, a device or anything but a
-    // regular file is never touched: the store lives in memory and the warning
-    // says to name a file. Never throws.
+    // Only a file that is not ours is moved aside: not a SQLite database,
+    // damaged, failing the integrity check, or with a layout this build does
+    // not know. It goes to `<name>.corrupt-YYYYMMDD-HHMMSS` (local time; `-2`,
+    // `-3`, ... is appended when that name is taken; an existing file is
+    // never replaced; its `-wal` / `-journal` files go along with it), a fresh
+    // store is made in its place and a warning names both paths.
+    // A store that cannot be opened or written now (an I/O error, a full
+    // disk, a file or folder this user may only read, a link to nothing, a
+    // broken `-wal`, a lock held by another process) is kept exactly as it is
+    // and read as far as it can be; the store runs in memory with those
+    // values, writes the changes once the file can be written, and one
+    // warning names the cause and the fix. When nothing could be read, the
+    // values in the file win over this session's once it can be read.
+    // A path naming a directory, a device or anything but a regular file is
+    // never touched: the store lives in memory for the session and the
+    // warning says to name a file. Never throws.
     static PrefStoreOpen open(const std::filesystem::path& file);
 
     // $XDG_DATA_HOME/herocity/prefs.sqlite when XDG_DATA_HOME is an absolute
@@ -103,7 +115,8 @@ public:
 
     // The file this store was opened for (also when it fell back to memory).
     [[nodiscard]] const std::filesystem::path& path() const;
-    // False when the store fell back to memory: nothing will be saved.
+    // Whether the store works on the file now; false while it runs in memory
+    // (for the session, or until the file can be written again).
     [[nodiscard]] bool persistent() const;
     // Message of the most recent failed operation; empty when none failed
     // since open() or the last clearError().

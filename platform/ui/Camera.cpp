@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Screen.h"
 #include "platform/core/World.h"
 
@@ -68,8 +69,17 @@ Camera* Camera::main() {
     return o ? o->get<Camera>() : nullptr;
 }
 
+Camera* Camera::viewing() {
+    Camera* best = main();
+    if (!World::exists()) return best;
+    for (Camera* c : World::current().scene().findAll<Camera>())
+        if (c->isActiveAndEnabled() && (!best || !best->isActiveAndEnabled() || c->depth > best->depth)) best = c;
+    return best;
+}
+
 static const Registration<Camera> registration("Camera", [](ClassBuilder<Camera>& c) {
     c.field("fieldOfView", &Camera::fieldOfView);
+    c.field("depth", &Camera::depth);
     c.field("nearClip", &Camera::nearClip);
     c.field("farClip", &Camera::farClip);
 });

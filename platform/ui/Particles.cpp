@@ -8,6 +8,7 @@ namespace hc {
 void Particles::play() {
     playing_ = true;
     remaining_ = duration;
+    elapsed_ = 0;
 }
 
 void Particles::stop() {
@@ -20,6 +21,7 @@ void Particles::onEnable() {
 }
 
 void Particles::onFrame() {
+    if (playing_) elapsed_ += world().time().deltaTime;
     if (!playing_ || loop) return;
     remaining_ -= world().time().deltaTime;
     if (remaining_ <= 0) stop();
@@ -29,6 +31,8 @@ static const Registration<Particles> registration("Particles", [](ClassBuilder<P
     c.field("playOnStart", &Particles::playOnStart);
     c.field("duration", &Particles::duration);
     c.field("loop", &Particles::loop);
+    c.field("color", &Particles::color);
+    c.field("size", &Particles::size);
     c.op("play", &Particles::play);
     c.op("stop", &Particles::stop);
 });

@@ -1,7 +1,7 @@
 #pragma once
 // On the hero in the melee duel: turns him smoothly toward the enemy in reach,
 // after every other per-frame step (the turn of LookAtTarget).
-#include "hero/LookAtTarget.h"
+#include "props/LookAtTarget.h"
 
 namespace hc {
 

@@ -1,4 +1,4 @@
-#include "enemies/LookAtTarget2.h"
+#include "props/LookAtTarget2.h"
 
 #include "platform/core/ClassRegistry.h"
 

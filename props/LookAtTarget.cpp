@@ -1,4 +1,4 @@
-#include "hero/LookAtTarget.h"
+#include "props/LookAtTarget.h"
 
 #include <algorithm>
 

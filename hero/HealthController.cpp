@@ -1,21 +1,13 @@
-#include "enemies/HealthController.h"
+#include "hero/HealthController.h"
 
-#include "flow/GameDialogs.h"
-#include "hero/ContentRules.h"
+#include "flow/MissionOutcome.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/World.h"
 #include "platform/ui/Renderer.h"
 
 namespace hc {
-
-namespace {
-
-void setShown(const ObjectRef& ref, bool shown) {
-    if (SceneObject* o = ref.get()) o->setActive(shown);
-}
-
-}  // namespace
 
 void HealthController::onStart() { lifecounter = 0; }
 
@@ -39,23 +31,18 @@ Sequence HealthController::lvlfailed() {
     if (SceneObject* hero = superman.get())
         if (ClipPlayer* clips = hero->get<ClipPlayer>()) clips->crossFade("death");
     co_await wait(2.2f);
-    if (GameDialogs* dialogs = get<GameDialogs>()) dialogs->Dia_Failed();
-    world().setTimeScale(0);
+    MissionOutcome::failure().on(&object()).open(*this);
 }
 
 namespace {
 
 void checkDisplay(const HealthController& h, std::vector<ContentError>& out) {
-    using namespace rules;
+    using namespace checks;
     const std::pair<const char*, const ObjectRef*> markers[] = {{"life1", &h.life1}, {"life2", &h.life2},
         {"life3", &h.life3}, {"life4", &h.life4}, {"life5", &h.life5}, {"life6", &h.life6}, {"life7", &h.life7}};
     for (const auto& [field, ref] : markers)
         if (const SceneObject* m = require(h, out, field, *ref, "a life marker"))
             requireComponent(h, out, field, *m, "Renderer", "its material shows the marker used");
-    require(h, out, "buttons", h.buttons, "hidden on failure");
-    require(h, out, "joystick", h.joystick, "hidden on failure");
-    if (const SceneObject* hero = require(h, out, "superman", h.superman, "plays \"death\" on failure"))
-        requireComponent(h, out, "superman", *hero, "ClipPlayer", "the \"death\" clip");
     if (!h.object().getByName("GameDialogs"))
         problem(h, out, "", "no GameDialogs beside the display (the failure dialog it opens)",
                 "add GameDialogs to " + h.object().path());
@@ -69,9 +56,10 @@ const Registration<HealthController> registration("HealthController", [](ClassBu
     c.field("life5", &HealthController::life5);
     c.field("life6", &HealthController::life6);
     c.field("life7", &HealthController::life7);
-    c.field("buttons", &HealthController::buttons);
-    c.field("joystick", &HealthController::joystick);
-    c.field("superman", &HealthController::superman);
+    c.field("buttons", &HealthController::buttons, required("hidden on failure"));
+    c.field("joystick", &HealthController::joystick, required("hidden on failure"));
+    c.field("superman", &HealthController::superman,
+        required("plays \"death\" on failure").carrying("ClipPlayer", "the \"death\" clip"));
     c.field("theNewMaterial", &HealthController::theNewMaterial);
     c.sequence("lvlfailed", &HealthController::lvlfailed);
     c.flag("lifecounter", &HealthController::lifecounter);

@@ -1,0 +1,34 @@
+#pragma once
+// Internal to the physics world: a cheap first look at rays against boxes,
+// spheres and capsules. Bullet casts a ray against any convex shape by an
+// iterative convex cast, even when the broadphase offers it a collider the
+// ray plainly passes by. For these three shapes the ray's course past a
+// slightly grown copy of the shape has a closed form, so the world's ray
+// callbacks leave out every such collider the ray cannot come near (or
+// starts deep inside, as a walker's look-ahead from within its own body),
+// and Bullet casts only against the rest: the hits are Bullet's own, exactly
+// as without the first look.
+#include <btBulletDynamicsCommon.h>
+
+namespace hc::physics_detail {
+
+// False when the segment `from`-`to` passes clear of `object`'s shape, or
+// starts deep inside it, by more than Bullet's ray cast could ever report as
+// a hit; true otherwise, and for shapes without a closed form.
+[[nodiscard]] bool rayMayHit(const btCollisionObject& object, const btVector3& from, const btVector3& to);
+
+// A Bullet ray callback (nearest or all hits) that spares Bullet's cast the
+// boxes, spheres and capsules the ray passes clear of.
+template <class Base>
+class ClearedRayCallback final : public Base {
+public:
+    ClearedRayCallback(const btVector3& from, const btVector3& to) : Base(from, to) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Base::needsCollision(proxy) &&
+               rayMayHit(*static_cast<const btCollisionObject*>(proxy->m_clientObject), this->m_rayFromWorld,
+                         this->m_rayToWorld);
+    }
+};
+
+}  // namespace hc::physics_detail
