@@ -277,9 +277,13 @@ std::optional<bool> drawExitDialog() {
     std::optional<bool> answer;
     if (ImGui::BeginPopupModal(kExitPopup, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove)) {
         ImGui::TextUnformatted("Do you really want to quit?");
-        if (ImGui::Button("Yes", ImVec2(90, 0))) answer = true;
+        // Its keys are the dialogs' own: Enter for the main choice, Backspace for going back.
+        if (ImGui::Button("Yes (Enter)", ImVec2(130, 0)) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
+            ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter)))
+            answer = true;
         ImGui::SameLine();
-        if (ImGui::Button("No", ImVec2(90, 0))) answer = false;
+        if (ImGui::Button("No (Bksp)", ImVec2(130, 0)) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Backspace)))
+            answer = false;
         if (answer) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     }

@@ -43,6 +43,13 @@ std::string where(const ScreenElement& e) {
     return s.str();
 }
 
+// The distance between two elements on the screen (0 when they touch or overlap).
+float gap(const ScreenElement& a, const ScreenElement& b) {
+    const float dx = std::max({0.f, a.min.x - b.max.x, b.min.x - a.max.x});
+    const float dy = std::max({0.f, a.min.y - b.max.y, b.min.y - a.max.y});
+    return std::max(dx, dy);
+}
+
 // Whether one object holds the other (a stick's own knob, a bar's background).
 bool related(const SceneObject& a, const SceneObject& b) {
     for (const SceneObject* p = &a; p; p = p->parent())
@@ -78,6 +85,16 @@ public:
                         fault(at + "the text \"" + e.label->text + "\" of " + where(e) + " runs off " + where(panel));
                     break;
                 }
+        }
+        // A bar says what it measures: a text on it or beside it (the health bar's heart is its own).
+        for (const ScreenElement& bar : all) {
+            if (bar.covered || !bar.image) continue;
+            const std::string& sprite = bar.image->sprite;
+            if (sprite != "bar" && sprite != "duelbar" && sprite != "cashbar") continue;
+            bool labelled = false;
+            for (const ScreenElement& l : all)
+                if (l.label && !l.label->text.empty() && gap(bar, l) <= 60) labelled = true;
+            if (!labelled) fault(at + "the bar " + where(bar) + " has no label");
         }
         for (const ScreenElement& e : all) {
             if (e.covered) continue;
