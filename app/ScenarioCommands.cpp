@@ -106,7 +106,8 @@ std::span<const ScenarioCommand> scenarioCommands() {
          "remember the query's current value; `$NAME`, `$NAME+N` and `$NAME-N` can then stand for a value (FAIL "
          "lines show the value, not the name)",
          &R::cmdLet, checkLet},
-        {"spawn", 4, 6, "spawn TEMPLATE X Y Z [as NAME]", "create a copy of a named template at that point",
+        {"spawn", 4, 6, "spawn TEMPLATE X Y Z [as NAME]",
+         "create a copy of a named template at that point (at most 100 spawns in one scenario)",
          &R::cmdSpawn, checkSpawn},
         {"contact", 2, 2, "contact A B",
          "a physical contact between the colliders of A and B begins, reported to both as the physics engine "

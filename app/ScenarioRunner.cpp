@@ -163,6 +163,7 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
     frames_ = 0;
     loaded_ = false;
     ranCommand_ = false;
+    spawns_ = 0;
     baseDir_ = baseDir;
     freshStart({});
     // An editor's UTF-8 byte-order mark is not part of the first command.
@@ -630,6 +631,10 @@ void ScenarioRunner::cmdSpawn(const ScenarioLine& line) {
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' '))
             throw ScenarioError("\"" + name + "\" is not a template name (letters, digits, '_', '-' and spaces)");
     const Vec3 at = vector3(args.subspan(1, 3), "the spawn point");
+    if (++spawns_ > options_.maxSpawns)
+        throw ScenarioError("more than " + std::to_string(options_.maxSpawns) +
+                            " spawns in one scenario (a scenario checks behaviour with a few copies; spawn fewer, "
+                            "or split it into several scenarios)");
     SceneObject* o = world_->instantiate(TemplateRef{name}, at, Quat(1, 0, 0, 0));
     if (!o) {
         std::string why;

@@ -27,6 +27,9 @@ struct ScenarioOptions {
     float frameStep = 1.0f / 60.0f;   // seconds per frame, > 0
     bool log = false;                 // echo the game's debug log to stderr
     std::uint64_t maxFrames = 100000000;  // most frames one command may run (a guard for fuzzing)
+    // Most `spawn` commands one scenario may run: copies made at one point
+    // touch one another, and the physics' work grows with the square of them.
+    int maxSpawns = 100;
 };
 
 struct ScenarioResult {
@@ -103,6 +106,7 @@ private:
     std::uint64_t frames_ = 0;
     bool loaded_ = false;
     bool ranCommand_ = false;  // the file has at least one command
+    int spawns_ = 0;           // spawn commands run so far in this file
     ScenarioResult result_;
 };
 

@@ -213,13 +213,18 @@ void WindowFigures::prune() {
 FigureMotion WindowFigures::motionOf(const SceneObject& o, const Vec3& feet, Role role) {
     Track& t = tracks_[o.serial()];
     float moved = 0;  // metres covered since the last look (along the ground; up and down too on a wall)
+    // What the animator plays, unless it only walks and a clip plays a deed
+    // (a figure with both: the duel's hero strikes by clip).
     std::optional<FigureAction> action;
     if (const Animator* anim = o.get<Animator>(); anim && anim->enabled()) action = actionOfState(anim->currentState());
     bool replayed = false;  // the same clip started again
-    if (const ClipPlayer* clips = o.get<ClipPlayer>(); !action && clips && !clips->currentClip().empty()) {
-        action = actionOfClip(clips->currentClip());
+    if (const ClipPlayer* clips = o.get<ClipPlayer>(); clips && clips->enabled() && !clips->currentClip().empty()) {
+        const std::optional<FigureAction> clip = actionOfClip(clips->currentClip());
         const bool playing = clips->isPlaying();
-        replayed = playing && !t.clipPlaying && !t.fresh;
+        if (!action || (locomotion(*action) && playing && clip && !locomotion(*clip))) {
+            action = clip;
+            replayed = playing && !t.clipPlaying && !t.fresh;
+        }
         t.clipPlaying = playing;
     }
     const bool climbing = action == FigureAction::Climb;

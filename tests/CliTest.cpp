@@ -170,6 +170,16 @@ TEST_F(CliTest, ErrorEndsTheFileAndCountsAsFailed) {
     }
 }
 
+// Copies spawned at one point touch one another: a scenario may spawn a hundred, not thousands.
+TEST_F(CliTest, SpawnsAreCappedWithAClearError) {
+    std::string body = "load 0\n";
+    for (int i = 0; i < 101; ++i) body += "spawn ScenarioCrate 0 0 0\n";
+    const std::string f = script("spawns.hcs", body + "expect scene == 0\n");
+    const ProgramRun r = herocity({"script", f});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(r.has(f + ":103: error: more than 100 spawns in one scenario")) << r.output;
+}
+
 TEST_F(CliTest, EachFileStartsFresh) {
     const std::string a = script("a.hcs", "prefs set Cash 5\nset flag TimeController.isGamePaused true\n"
                                           "load 0\nset timescale 0\nexpect prefs Cash == 5\n");

@@ -351,5 +351,42 @@ TEST_F(ContentLoading, NumbersBeyondAnyRangeAreAnErrorNotACrash) {
     EXPECT_FALSE(more.empty());
 }
 
+// An include bomb: each template includes the next ten times, well inside
+// the nesting limit, so that the scene would expand to billions of objects.
+// The load stops at its object budget, before the copies are made, and says
+// which chain of includes ran over it.
+TEST_F(ContentLoading, AnIncludeTreeThatExpandsBeyondTheBudgetIsAnErrorNotAnAbort) {
+    std::string made = (std::filesystem::temp_directory_path() / "herocity-bomb-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    const std::filesystem::path dir = made;
+    constexpr int kLevels = 12;
+    for (int level = 0; level < kLevels; ++level) {
+        std::ofstream out(dir / ("B" + std::to_string(level) + ".json"));
+        out << R"({"objects": [{"name": "N", "children": [)";
+        for (int i = 0; i < 10; ++i) {
+            if (i) out << ", ";
+            if (level + 1 < kLevels) out << R"({"include": "B)" << level + 1 << R"("})";
+            else out << R"({"name": "Leaf"})";
+        }
+        out << "]}]}";
+    }
+    TemplateLibrary templates(dir);
+    ContentLoader loader(&templates);
+    const auto errors = loader.loadText(scene(), R"({"objects": [{"include": "B0"}]})", "scenes/bomb.json");
+    std::filesystem::remove_all(dir);
+    ASSERT_FALSE(errors.empty());
+    std::string all;
+    for (int level = 0; level < kLevels; ++level)
+        for (const ContentError& e : templates.errors("B" + std::to_string(level))) all += e.toString() + "\n";
+    EXPECT_NE(all.find("would make one load build more than " + std::to_string(TemplateLibrary::kMaxObjects) +
+                       " objects (the includes that lead here: scenes/bomb.json > B0 > B1 > B2 > B3 > B4 > B5 > B6"),
+              std::string::npos)
+        << all;
+    EXPECT_LE(scene().allObjects().size(), TemplateLibrary::kMaxObjects);
+
+    // A scene within the budget loads as before.
+    EXPECT_TRUE(load(R"({"objects": [{"name": "A", "children": [{"name": "B"}]}]})").empty());
+}
+
 }  // namespace
 }  // namespace hc::test

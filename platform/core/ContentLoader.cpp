@@ -95,8 +95,8 @@ SceneObject* walkPath(std::string_view path, std::vector<SceneObject*> level, Sc
 
 class Builder {
 public:
-    Builder(Scene& scene, std::string label, TemplateLibrary* templates)
-        : scene_(scene), label_(std::move(label)), templates_(templates) {}
+    Builder(Scene& scene, std::string label, TemplateLibrary* templates, TemplateLibrary::Budget& budget)
+        : scene_(scene), label_(std::move(label)), templates_(templates), budget_(budget) {}
 
     std::vector<ContentError> errors;
     std::vector<SceneObject*> roots;
@@ -174,6 +174,7 @@ private:
                   "give it \"name\": \"...\" (names build the paths references use)");
             return;
         }
+        if (!spend(1, at, parent, "")) return;
         SceneObject& obj = scene_.createObject(nameIt->get<std::string>(), parent);
         if (!parent) roots.push_back(&obj);
         unknownKeys(o, kObjectKeys, at, &obj, "object keys");
@@ -276,6 +277,7 @@ private:
             missingTemplate(tname, at.key("include"), parent);
             return;
         }
+        if (!spend(objectCount(*troots, budget_.left + 1), at.key("include"), parent, tname)) return;
         std::vector<SceneObject*> copies = ObjectCopier::copy(*troots, scene_, parent);
         if (!parent)
             for (SceneObject* c : copies) roots.push_back(c);
@@ -299,6 +301,42 @@ private:
         }
         if (auto ov = o.find("overrides"); ov != o.end()) overrides(*ov, tname, copies, at.key("overrides"), depth);
         if (copies.size() == 1) properties(o, *copies.front(), at, true);
+    }
+
+    // Objects in these trees, counted up to `most` (enough to know it is too many).
+    static std::size_t objectCount(const std::vector<const SceneObject*>& roots, std::size_t most) {
+        std::size_t n = 0;
+        std::vector<const SceneObject*> stack(roots.begin(), roots.end());
+        while (!stack.empty() && n < most) {
+            const SceneObject* o = stack.back();
+            stack.pop_back();
+            ++n;
+            for (const ObjectRef& c : o->childRefs())
+                if (const SceneObject* child = c.get()) stack.push_back(child);
+        }
+        return n;
+    }
+
+    // Takes `n` objects from the load's budget; false (said once per load) when
+    // they would overrun it, before any of them is made.
+    bool spend(std::size_t n, const Place& at, const SceneObject* where, const std::string& tname) {
+        if (n <= budget_.left) {
+            budget_.left -= n;
+            return true;
+        }
+        if (!budget_.overrun) {
+            std::string chain;
+            for (const std::string& link : budget_.chain) chain += (chain.empty() ? "" : " > ") + link;
+            if (!tname.empty()) chain += " > " + tname;
+            error(at, where,
+                  (tname.empty() ? std::string("this object") : "the include of \"" + tname + "\"") +
+                      " would make one load build more than " + std::to_string(TemplateLibrary::kMaxObjects) +
+                      " objects (the includes that lead here: " + chain + ")",
+                  "include fewer copies of large templates (each include copies the whole template, with the "
+                  "templates it includes)");
+        }
+        budget_.overrun = true;
+        return false;
     }
 
     static std::string namesList(const std::vector<SceneObject*>& objs) {
@@ -549,6 +587,7 @@ private:
     Scene& scene_;
     std::string label_;
     TemplateLibrary* templates_;
+    TemplateLibrary::Budget& budget_;
     std::vector<PendingRef> refs_;
     bool tooDeep_ = false;
 };
@@ -573,7 +612,24 @@ std::vector<ContentError> ContentLoader::loadText(Scene& scene, std::string_view
         return {{label, "", "", "", "", "unreadable JSON: " + std::string(e.what()),
                  "keep numbers within the range of 64-bit values"}};
     }
-    Builder b(scene, label, templates_);
+    // The outermost load makes the budget; the template loads it starts share it.
+    TemplateLibrary::Budget own;
+    TemplateLibrary::Budget* budget = templates_ ? templates_->budget() : nullptr;
+    struct Restore {
+        TemplateLibrary* templates;
+        ~Restore() {
+            if (templates) templates->setBudget(nullptr);
+        }
+    } restore{nullptr};
+    if (!budget) {
+        budget = &own;
+        own.chain.push_back(label);
+        if (templates_) {
+            templates_->setBudget(&own);
+            restore.templates = templates_;
+        }
+    }
+    Builder b(scene, label, templates_, *budget);
     try {
         b.build(doc);
     } catch (const json::exception& e) {

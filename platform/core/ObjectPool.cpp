@@ -17,6 +17,9 @@ ObjectPool& ObjectPool::instance() {
 }
 
 ObjectRef ObjectPool::adopt(std::unique_ptr<SceneObject> object) {
+    // Room for every slot in the free list, so that releasing never allocates
+    // (a tear-down after memory ran out must not need more of it).
+    if (free_.capacity() < slots_.size() + 1) free_.reserve(2 * (slots_.size() + 1));
     const std::uint32_t index = takeSlot(slots_, free_);
     Slot& s = slots_[index];
     s.object = std::move(object);

@@ -27,8 +27,27 @@ Scene::Scene(World* world, std::string name, int buildIndex, bool live)
 
 Scene::~Scene() {
     // Objects still here were never torn down (a template store, a scene that
-    // failed to load): they are freed without hooks.
-    for (SceneObject* o : allObjects()) ObjectPool::instance().release(o->ref());
+    // failed to load, one unwound by an allocation failure): they are freed
+    // without hooks, leaves first, and without allocating.
+    ObjectPool& pool = ObjectPool::instance();
+    for (const ObjectRef& r : roots_) {
+        SceneObject* const root = r.get();
+        SceneObject* x = root;
+        while (x) {
+            SceneObject* child = nullptr;
+            while (!child && !x->children_.empty()) {
+                child = x->children_.back().get();
+                x->children_.pop_back();
+            }
+            if (child) {
+                x = child;
+                continue;
+            }
+            SceneObject* const up = x == root ? nullptr : x->parent_.get();
+            pool.release(x->ref());
+            x = up;
+        }
+    }
     roots_.clear();
     graveyard_.clear();
 }

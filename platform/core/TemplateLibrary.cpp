@@ -37,10 +37,12 @@ const std::vector<const SceneObject*>* TemplateLibrary::roots(std::string_view n
     Entry& e = entries_[std::string(name)];
     e.loading = true;
     ++nesting_;
+    if (budget_) budget_->chain.emplace_back(name);
     ContentLoader loader(this);
     std::vector<SceneObject*> built;
     const std::string label = "templates/" + std::string(name) + ".json";
     e.errors = loader.loadFile(*store_, file, label, &built);
+    if (budget_) budget_->chain.pop_back();
     --nesting_;
     for (SceneObject* r : built) e.roots.push_back(r);
     e.loading = false;

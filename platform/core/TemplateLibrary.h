@@ -28,6 +28,22 @@ class TemplateLibrary {
 public:
     // Templates including templates stop here: deeper nesting is a content error.
     static constexpr int kMaxNesting = 16;
+    // Objects one load may build, the templates it loads on the way included
+    // (the largest scene builds a few hundred): an include tree that expands to
+    // more is a content error, found before its copies are made.
+    static constexpr std::size_t kMaxObjects = 100000;
+
+    // What the load in progress may still build, and the files and includes
+    // that led to the current one (for the message when it runs out). Loads
+    // of templates started by a load draw from its budget.
+    struct Budget {
+        std::size_t left = kMaxObjects;
+        std::vector<std::string> chain;  // "scenes/level1.json", then template names
+        bool overrun = false;            // it ran out (and that was said)
+    };
+    [[nodiscard]] Budget* budget() const { return budget_; }
+    // Makes `b` the budget of the loads to come (null: none in progress).
+    void setBudget(Budget* b) { budget_ = b; }
 
     explicit TemplateLibrary(std::filesystem::path directory);
     ~TemplateLibrary();
@@ -57,6 +73,7 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
     std::string tooDeep_;  // the name refused last for nesting too deep
     int nesting_ = 0;      // template loads in progress
+    Budget* budget_ = nullptr;
 };
 
 }  // namespace hc

@@ -1,3 +1,4 @@
+#include "platform/core/MemoryReserve.h"
 #include "platform/core/World.h"
 
 #include <cstdio>
@@ -43,6 +44,7 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     (void)ObjectPool::instance();
     (void)gameLog();
     g_current = this;
+    MemoryReserve::arm();
     contentDir_ = options_.contentDir.empty() ? std::filesystem::path(HEROCITY_CONTENT_DIR) : options_.contentDir;
     std::filesystem::path prefsPath = options_.prefsPath;
     if (prefsPath.empty()) {
@@ -68,6 +70,8 @@ World::World(WorldOptions options) : options_(std::move(options)) {
 }
 
 World::~World() {
+    // The tear-down has room even when the heap ran out (see MemoryReserve).
+    MemoryReserve::release();
     if (scene_) scene_->tearDown();
     scene_.reset();
     retired_.clear();
@@ -79,6 +83,7 @@ World::~World() {
         std::filesystem::remove_all(tempPrefs_.parent_path(), ec);
     }
     if (g_current == this) g_current = nullptr;
+    MemoryReserve::arm();
 }
 
 Service* World::serviceOrNull(const void* key) {
@@ -221,8 +226,10 @@ void World::performLoad(int index) {
     }
     // Unload the old scene (its components see onDisable/onDestroy), then enter
     // the new one. The old one's memory stays until the end of the next frame.
+    MemoryReserve::release();
     scene_->tearDown();
     retired_.push_back(std::move(scene_));
+    MemoryReserve::arm();
     scene_ = std::move(next);
     async_.reset();
     physicsAccumulator_ = 0;
