@@ -26,7 +26,7 @@
 #include "app/Record.h"
 #include "app/WindowAudio.h"
 #include "app/WindowCapture.h"
-#include "app/WindowFeedback.h"
+#include "app/PlayFeedback.h"
 #include "app/WorldDigest.h"
 #include "app/WindowInput.h"
 #include "app/WindowOverlay.h"
@@ -228,7 +228,7 @@ int run(World& world, const PlayOptions& options) {
 
     WindowRenderer renderer;
     const WindowOverlay overlay;
-    WindowFeedback feedback;
+    PlayFeedback feedback;
     WindowInput input(log);
     std::optional<WindowAudio> audio;  // a counted run (screenshots, benchmarks) is not listened to
     if (options.frames == 0) audio.emplace();

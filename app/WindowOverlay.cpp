@@ -1,5 +1,5 @@
 #include "app/WindowOverlay.h"
-#include "app/WindowFeedback.h"
+#include "app/PlayFeedback.h"
 #include "app/WindowSprites.h"
 #include "app/ButtonKeys.h"
 
@@ -217,7 +217,7 @@ void drawHurt(ImDrawList& list, float strength) {
 
 // Cash picked up: "+N" rising from the hero and fading, and the store's total
 // in a plate at the top right while the pick-up is fresh.
-void drawCash(World& world, ImDrawList& list, const WindowFeedback::CashPop& cash) {
+void drawCash(World& world, ImDrawList& list, const PlayFeedback::CashPop& cash) {
     ImFont* font = ImGui::GetFont();
     const ImVec2 d = ImGui::GetIO().DisplaySize;
     const ImU32 gold = IM_COL32(255, 214, 40, 255);
@@ -238,7 +238,7 @@ void drawCash(World& world, ImDrawList& list, const WindowFeedback::CashPop& cas
             }
         }
     }
-    const float fade = std::clamp(WindowFeedback::kCashSeconds - cash.age, 0.f, 1.f);
+    const float fade = std::clamp(PlayFeedback::kCashSeconds - cash.age, 0.f, 1.f);
     const std::string total = "$ " + std::to_string(cash.total);
     const float size = 26;
     const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, total.c_str());
@@ -292,7 +292,7 @@ std::optional<bool> drawExitDialog() {
 
 }  // namespace
 
-OverlayActions WindowOverlay::build(World& world, const WindowFeedback* feedback) const {
+OverlayActions WindowOverlay::build(World& world, const PlayFeedback* feedback) const {
     OverlayActions actions;
     // One transparent full-window canvas behind everything; its draw list
     // keeps the elements in scene order and its items take the button clicks.
@@ -307,7 +307,7 @@ OverlayActions WindowOverlay::build(World& world, const WindowFeedback* feedback
     actions.pressed = drawElements(world, list, actions.zones);
     drawGuiItems(world, list);
     if (feedback)
-        if (const std::optional<WindowFeedback::CashPop> cash = feedback->cash()) drawCash(world, list, *cash);
+        if (const std::optional<PlayFeedback::CashPop> cash = feedback->cash()) drawCash(world, list, *cash);
     ImGui::End();
     ImGui::PopStyleVar();
 

@@ -2,7 +2,7 @@
 // The 2D layer of the window front-end, built with Dear ImGui each frame: the
 // scene's screen-space elements (images, labels, buttons) in scene order, the
 // immediate-mode GUI items of the last frame, the full-screen advert and the
-// exit-confirmation dialog; with WindowFeedback, a red edge while the hero is
+// exit-confirmation dialog; with PlayFeedback, a red edge while the hero is
 // hurt, and the cash picked up rising over him with the cash total. It only records what the player did; the caller
 // acts on it after the frame is drawn, when no scene walk is in progress.
 #include <optional>
@@ -13,7 +13,7 @@
 namespace hc {
 
 class Button;
-class WindowFeedback;
+class PlayFeedback;
 class World;
 
 // Where the interface takes the mouse: window pixels, origin top-left.
@@ -50,7 +50,7 @@ struct OverlayActions {
 class WindowOverlay {
 public:
     // Builds this frame's ImGui windows for `world` (between ImGui::NewFrame and ImGui::Render).
-    [[nodiscard]] OverlayActions build(World& world, const WindowFeedback* feedback = nullptr) const;
+    [[nodiscard]] OverlayActions build(World& world, const PlayFeedback* feedback = nullptr) const;
 };
 
 }  // namespace hc

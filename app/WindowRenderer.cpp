@@ -7,7 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "app/WindowFeedback.h"
+#include "app/PlayFeedback.h"
 #include "app/WindowFigures.h"
 #include "app/WindowMeshes.h"
 #include "platform/core/Scene.h"
@@ -169,7 +169,7 @@ void WindowRenderer::collect(const SceneObject& object) {
 void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) {
     const VisualHint& hint = *item.object->visual;
     Color c = hint.color;
-    const float flash = feedback_ ? feedback_->flash(WindowFeedback::thingOf(*item.object).serial()) : 0.f;
+    const float flash = feedback_ ? feedback_->flash(PlayFeedback::thingOf(*item.object).serial()) : 0.f;
     if (flash > 0) c = {c.r + (1 - c.r) * flash * 0.7f, c.g + (1 - c.g) * flash * 0.7f, c.b + (0.9f - c.b) * flash * 0.7f, c.a};
     glColor4f(c.r, c.g, c.b, c.a);
     glLoadMatrixf(glm::value_ptr(view * item.model));
@@ -468,7 +468,7 @@ void WindowRenderer::drawEffects(Scene& scene, const glm::mat4& view, const Vec3
     glDepthMask(GL_TRUE);
 }
 
-void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight, const WindowFeedback* feedback) {
+void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight, const PlayFeedback* feedback) {
     stats_ = {};
     farthest_ = 0;
     feedback_ = feedback;

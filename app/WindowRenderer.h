@@ -5,7 +5,7 @@
 // profile): one sun, fog towards the far plane, grid lines on the ground, a soft
 // shadow under each figure, vehicle and loose thing, beams and effects.
 // People are articulated figures (WindowFigures), wheels turn as round
-// wheels, and what WindowFeedback reports struck flashes.
+// wheels, and what PlayFeedback reports struck flashes.
 //
 // Only what the view can see is drawn (objects outside it are culled); the
 // shapes are display lists made once, and the per-frame lists keep their
@@ -23,7 +23,7 @@ namespace hc {
 class Scene;
 class SceneObject;
 class World;
-class WindowFeedback;
+class PlayFeedback;
 class WindowFigures;
 class WindowMeshes;
 struct VisualHint;
@@ -39,7 +39,7 @@ public:
     // Clears the viewport (drawable pixels) and draws the scene of `world` from
     // the main camera; only the clear happens when there is no main camera.
     // `feedback`, when given, says what was struck a moment ago.
-    void draw(World& world, int viewportWidth, int viewportHeight, const WindowFeedback* feedback = nullptr);
+    void draw(World& world, int viewportWidth, int viewportHeight, const PlayFeedback* feedback = nullptr);
 
     // What the last draw did, for benchmarks and diagnostics.
     struct Stats {
@@ -67,7 +67,7 @@ private:
 
     std::unique_ptr<WindowMeshes> meshes_;
     std::unique_ptr<WindowFigures> figures_;
-    const WindowFeedback* feedback_ = nullptr;
+    const PlayFeedback* feedback_ = nullptr;
     double now_ = 0;  // game seconds of the scene at this draw
     std::vector<Item> opaque_, seeThrough_;
     std::vector<const Item*> casters_;

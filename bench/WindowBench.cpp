@@ -18,7 +18,7 @@
 #include <string>
 
 #include "app/Bot.h"
-#include "app/WindowFeedback.h"
+#include "app/PlayFeedback.h"
 #include "app/WindowOverlay.h"
 #include "app/WindowRenderer.h"
 #include "platform/core/FlagRegistry.h"
@@ -133,7 +133,7 @@ void BM_RenderFrame(benchmark::State& state) {
     world.service<AdService>().autoClose = true;
     // The built-in player plays 20 s into the scene, past its opening and card, as in the window.
     Bot bot(1);
-    WindowFeedback feedback;
+    PlayFeedback feedback;
     for (int f = 0; f < 1200 && !world.quitRequested(); ++f) {
         world.frame(1.f / 60);
         feedback.update(world);

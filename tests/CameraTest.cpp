@@ -1,5 +1,6 @@
 // The perspective camera: projection and its inverse, the view centre, points
-// behind the camera, the screen's aspect, and the main camera lookup.
+// behind the camera, the screen's aspect, the main camera lookup and the camera
+// the player sees through.
 #include "platform/ui/Camera.h"
 #include "platform/ui/Screen.h"
 #include "tests/EngineTestSupport.h"
@@ -93,6 +94,28 @@ TEST_F(Cameras, MainIsTheCameraOfTheFirstActiveObjectTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), &shown);
     hidden.object().setActive(true);
     EXPECT_EQ(Camera::main(), &hidden);
+}
+
+// The player sees through the active camera of the highest depth: a vehicle's
+// inside camera while it is switched on, the main camera otherwise.
+TEST_F(Cameras, TheViewIsTheActiveCameraOfTheHighestDepth) {
+    EXPECT_EQ(Camera::viewing(), nullptr);
+    Camera& main = camera({0, 0, 0}, {0, 0, 0});
+    Camera& inside = camera({0, 1, 0}, {0, 0, 0}, "innerCamera");
+    inside.depth = 1;
+    inside.object().setActive(false);
+    EXPECT_EQ(Camera::viewing(), &main);
+    inside.object().setActive(true);
+    EXPECT_EQ(Camera::viewing(), &inside);
+    EXPECT_EQ(Camera::main(), &main);  // taps still go through the main camera
+    inside.setEnabled(false);
+    EXPECT_EQ(Camera::viewing(), &main);
+    // A camera of lower depth never covers the main camera; on a tie the main camera is seen.
+    inside.setEnabled(true);
+    inside.depth = -1;
+    EXPECT_EQ(Camera::viewing(), &main);
+    inside.depth = 0;
+    EXPECT_EQ(Camera::viewing(), &main);
 }
 
 }  // namespace

@@ -256,6 +256,9 @@ TEST_P(SceneControls, InEveryStateAPlayerReaches) {
         for (const char* foot : kOnFoot)
             EXPECT_FALSE(pressableButton(*world, foot)) << "scene " << scene << ", " << inside << ": " << foot
                                                         << " shows";
+        // Paused and resumed inside (Resume shows Punch and Kick again, as the rules say; they must still fit).
+        pressAndLook(*world, audit, "Dia_Paused", "paused " + inside);
+        pressAndLook(*world, audit, "Btn_Resume", "resumed " + inside);
         // Driven to where the hero stood: getting out leaves it there, in view, to get in again.
         if (SceneObject* drive = door->get<VehicleDoor>()->vehicle.get()) drive->setPosition(start);
         for (int f = 0; f < 5; ++f) world->frame();

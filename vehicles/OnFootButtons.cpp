@@ -10,9 +10,12 @@ void OnFootButtons::holdBack(const std::vector<ObjectRef>& hidden) {
 }
 
 void OnFootButtons::onFrame() {
-    if (held_.empty() || !scene().findWithTag("Player")) return;
-    for (const ObjectRef& o : held_) setShown(o, true);
-    held_.clear();
+    if (held_.empty()) return;
+    const bool onFoot = scene().findWithTag("Player") != nullptr;
+    // While he is inside they stay hidden, whatever showed them (a resume from
+    // the pause dialog shows Punch and Kick); once he is out they come back.
+    for (const ObjectRef& o : held_) setShown(o, onFoot);
+    if (onFoot) held_.clear();
 }
 
 namespace {

@@ -179,7 +179,7 @@ bool PhysicsWorld::Impl::standable(const CharacterSlot& c, const SweepHit& hit, 
     ClearedRayCallback<btCollisionWorld::ClosestRayResultCallback> ray(from, to);
     ray.m_collisionFilterGroup = kQueryGroup;
     ray.m_collisionFilterMask = kSolidMask;
-    world->rayTest(from, to, ray);
+    castRay(*world, from, to, ray);
     return ray.hasHit() && ray.m_collisionObject != c.body.get() &&
            ray.m_hitNormalWorld.normalized().y() >= c.cosSlopeLimit;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 namespace hc::physics_detail {
 
 namespace {
@@ -132,6 +134,62 @@ bool rayMayHit(const btCollisionObject& object, const btVector3& from, const btV
     }
     // Starting within reach of the surface, Bullet decides.
     return nearSurface || distance <= length;
+}
+
+namespace {
+
+// Rays up to this long are cast through a box query, m.
+constexpr btScalar kShortRay = 8.0f;
+
+// Each collider a short ray's box overlaps that the ray itself meets the
+// bounds of, tested as Bullet's ray test tests the colliders its tree walk
+// meets: the same bounds test on the same tree leaves, in the same order.
+class ShortRayLeaves final : public btBroadphaseAabbCallback {
+public:
+    ShortRayLeaves(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb)
+        : from_(btQuaternion::getIdentity(), from), to_(btQuaternion::getIdentity(), to), cb_(cb) {
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            inverse_[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            signs_[i] = inverse_[i] < btScalar(0);
+        }
+        reach_ = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb_.m_closestHitFraction == btScalar(0)) return false;
+        const btDbvtVolume& bounds = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        const btVector3 box[2] = {bounds.Mins(), bounds.Maxs()};
+        btScalar enter = 1;
+        if (!btRayAabb2(from_.getOrigin(), inverse_, signs_, box, enter, 0, reach_)) return true;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (cb_.needsCollision(object->getBroadphaseHandle()))
+            btCollisionWorld::rayTestSingle(from_, to_, object, object->getCollisionShape(), object->getWorldTransform(),
+                                            cb_);
+        return true;
+    }
+
+private:
+    btTransform from_;
+    btTransform to_;
+    btCollisionWorld::RayResultCallback& cb_;
+    btVector3 inverse_;
+    unsigned int signs_[3] = {0, 0, 0};
+    btScalar reach_ = 0;
+};
+
+}  // namespace
+
+void castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& cb) {
+    if ((to - from).length2() > kShortRay * kShortRay) {
+        world.rayTest(from, to, cb);
+        return;
+    }
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    ShortRayLeaves leaves(from, to, cb);
+    world.getBroadphase()->aabbTest(low, high, leaves);
 }
 
 }  // namespace hc::physics_detail

@@ -31,4 +31,13 @@ public:
     }
 };
 
+// Casts the ray through `world` (whose broadphase is a btDbvtBroadphase) into
+// `cb`, with the result of btCollisionWorld::rayTest. A short ray asks the
+// broadphase for the tree leaves whose bounds overlap its own small box
+// instead of walking the tree along the ray, which costs a ray test per tree
+// node; of those leaves it casts against the ones the ray itself meets, in
+// the order the walk would. Long rays walk the tree.
+void castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& cb);
+
 }  // namespace hc::physics_detail

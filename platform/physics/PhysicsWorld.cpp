@@ -456,7 +456,7 @@ std::optional<PhysicsRayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 d
     ClearedRayCallback<btCollisionWorld::ClosestRayResultCallback> cb(from, to);
     cb.m_collisionFilterGroup = kQueryGroup;
     cb.m_collisionFilterMask = triggers == QueryTriggers::Hit ? kAllGroups : kSolidMask;
-    impl_->world->rayTest(from, to, cb);
+    castRay(*impl_->world, from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
     return impl_->makeHit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
                           cb.m_closestHitFraction * maxDistance);
@@ -470,7 +470,7 @@ std::vector<PhysicsRayHit> PhysicsWorld::raycastAll(glm::vec3 origin, glm::vec3 
     ClearedRayCallback<btCollisionWorld::AllHitsRayResultCallback> cb(from, to);
     cb.m_collisionFilterGroup = kQueryGroup;
     cb.m_collisionFilterMask = triggers == QueryTriggers::Hit ? kAllGroups : kSolidMask;
-    impl_->world->rayTest(from, to, cb);
+    castRay(*impl_->world, from, to, cb);
     std::vector<PhysicsRayHit> hits;
     hits.reserve(static_cast<std::size_t>(cb.m_collisionObjects.size()));
     for (int i = 0; i < cb.m_collisionObjects.size(); ++i)

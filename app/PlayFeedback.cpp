@@ -1,4 +1,4 @@
-#include "app/WindowFeedback.h"
+#include "app/PlayFeedback.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ namespace {
 constexpr double kHurtSoundEvery = 0.45;  // seconds between hurt sounds while the hero keeps bleeding
 }
 
-void WindowFeedback::reset(World& world) {
+void PlayFeedback::reset(World& world) {
     scene_ = &world.scene();
     sceneIndex_ = world.sceneIndex();
     health_.reset();
@@ -29,7 +29,7 @@ void WindowFeedback::reset(World& world) {
     cashGain_ = 0;
 }
 
-void WindowFeedback::update(World& world) {
+void PlayFeedback::update(World& world) {
     if (scene_ != &world.scene() || sceneIndex_ != world.sceneIndex()) reset(world);
     now_ = world.time().unscaledTime;
     hurtSound_ = false;
@@ -84,7 +84,7 @@ void WindowFeedback::update(World& world) {
     cash_ = cash;
 }
 
-const SceneObject& WindowFeedback::thingOf(const SceneObject& part) {
+const SceneObject& PlayFeedback::thingOf(const SceneObject& part) {
     const SceneObject* thing = &part;
     for (const SceneObject* p = part.parent(); p && p->visual && p->visual->shape != VisualHint::Shape::None;
          p = p->parent())
@@ -92,18 +92,18 @@ const SceneObject& WindowFeedback::thingOf(const SceneObject& part) {
     return *thing;
 }
 
-float WindowFeedback::hurt() const {
+float PlayFeedback::hurt() const {
     const double since = now_ - hurtAt_;
     return since < 0 || since > kHurtSeconds ? 0.f : static_cast<float>(1 - since / kHurtSeconds);
 }
 
-float WindowFeedback::flash(std::uint64_t serial) const {
+float PlayFeedback::flash(std::uint64_t serial) const {
     const auto at = struck_.find(serial);
     if (at == struck_.end()) return 0;
     return std::clamp(static_cast<float>(1 - (now_ - at->second) / kFlashSeconds), 0.f, 1.f);
 }
 
-std::optional<WindowFeedback::CashPop> WindowFeedback::cash() const {
+std::optional<PlayFeedback::CashPop> PlayFeedback::cash() const {
     const double since = now_ - cashAt_;
     if (!cash_ || since < 0 || since > kCashSeconds) return std::nullopt;
     return CashPop{cashGain_, static_cast<float>(since), *cash_};

@@ -14,7 +14,7 @@ class Scene;
 class SceneObject;
 class World;
 
-class WindowFeedback {
+class PlayFeedback {
 public:
     // Once a frame, after the game's frame has run.
     void update(World& world);
