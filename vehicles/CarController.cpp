@@ -200,174 +200,231 @@ void CarController::backOnTheRoad(bool withCamera) {
     setShown(peronbtn, true);
 }
 
+namespace {
+
+// One destination trigger and what reaching it does.
+struct DestinationStep {
+    const char* trigger;                              // the trigger object's name
+    void (CarController::*step)(const SceneObject&);  // what reaching it does
+};
+
+}  // namespace
+
+// The destination steps, by trigger name; each step says what it does above
+// its definition below.
 void CarController::reachDestination(const SceneObject& trigger) {
+    static const DestinationStep steps[] = {
+        {"destination", &CarController::firstStop},
+        {"destination 001", &CarController::walkOff},
+        {"destination levl7", &CarController::walkOff},
+        {"destination 2", &CarController::secondStop},
+        {"Destination 2", &CarController::finishAtSecond},
+        {"destination 22", &CarController::outAtSecondStop},
+        {"destination lvl9", &CarController::outBesideDummy},
+        {"destination Club", &CarController::arriveAtClub},
+        {"destination levl8", &CarController::outBesideGreenCar},
+        {"destination 3", &CarController::finishAtThird},
+        {"destination lvl12", &CarController::outWithGun},
+        {"Dest Level6", &CarController::finishChase},
+    };
+    for (const DestinationStep& d : steps)
+        if (trigger.name() == d.trigger) return (this->*d.step)(trigger);
+}
+
+void CarController::heroBeside(const ObjectRef& spot, float dx, float dz) {
+    SceneObject* hero = player.get();
+    if (SceneObject* o = spot.get(); o && hero) hero->setPosition(o->position() + Vec3(dx, 0, dz));
+}
+
+void CarController::enableOnRig(const char* spawner) {
+    if (SceneObject* rig = scene().findWithTag("MainCamera")) vehicles::setEnabledByName(rig, spawner, true);
+}
+
+// Parks the car at the first stop and drives on: DriveCar where the passenger
+// chain runs, else DriveCar001.
+void CarController::firstStop(const SceneObject&) {
+    SceneObject* self = car.get();
+    destinationcount = 1;
+    markerOff(destinationpoint);
+    vehicles::placeAt(self, parkpos.get());
+    removeDestination(destinationpoint, true);
+    vehicles::setKinematic(self, true);
+    setShown(carcontrols, false);
+    setShown(peronbtn, false);
+    vehicles::hideTagged(*this, "carcamera");
+    vehicles::cameraCue(*this, "Destiantion1Cam");
+    startSequence(SceneTraits::of(world()).taxiChain ? "DriveCar" : "DriveCar001");
+}
+
+// Parks the car and lets the passengers walk off (DriveCarLevel5, DriveCarLevel7).
+void CarController::walkOff(const SceneObject& trigger) {
+    SceneObject* self = car.get();
     const std::string& name = trigger.name();
+    destinationcount = 1;
+    markerOff(destinationpoint);
+    vehicles::placeAt(self, parkpos.get());
+    removeDestination(destinationpoint, false);
+    vehicles::setKinematic(self, true);
+    setShown(carcontrols, false);
+    setShown(peronbtn, false);
+    startSequence(name == "destination 001" ? "DriveCarLevel5" : "DriveCarLevel7");
+}
+
+// Parks at the second stop, the passenger gets out, DriveCar2 drives on.
+void CarController::secondStop(const SceneObject&) {
+    SceneObject* self = car.get();
+    destinationcount = 2;
+    markerOff(destinationpoint2);
+    vehicles::placeAt(self, parkpos2.get());
+    removeDestination(destinationpoint2, true);
+    vehicles::setKinematic(self, true);
+    setShown(carcontrols, false);
+    vehicles::hideTagged(*this, "carcamera");
+    setWalker(person1.get(), false);
+    setShown(peronbtn, false);
+    if (SceneObject* passenger = person1.get()) {
+        passenger->setActive(true);
+        vehicles::placeAt(passenger, oldmannewpos.get());
+    }
+    vehicles::cameraCue(*this, "Destiantion2Cam");
+    startSequence("DriveCar2");
+}
+
+// Stops the car: the mission is complete.
+void CarController::finishAtSecond(const SceneObject& trigger) {
+    SceneObject* self = car.get();
+    world().destroy(trigger.ref().get());
+    vehicles::setKinematic(self, true);
+    setShown(carcontrols, false);
+    startOnce("LevelComplete");
+}
+
+// Parks the dummy at the second stop, the hero gets out on foot and the enemy waves start.
+void CarController::outAtSecondStop(const SceneObject&) {
+    HeroControllerFlags::vehicletaken = 0;
+    destinationcount = 2;
+    markerOff(destinationpoint2);
+    if (SceneObject* dummy = newdummycar.get()) {
+        dummy->setActive(true);
+        vehicles::placeAt(dummy, parkpos2.get());
+    }
+    removeDestination(destinationpoint2, true);
+    setShown(person2, true);
+    putHeroOut();
+    heroBeside(newdummycar, 1, 1);
+    restoreOnFootControls();
+    vehicles::setPanelChildren(*this, "mybtns", {16, 18}, true);
+    vehicles::setPanelChildren(*this, "mybtns", {9}, false);
+    setShown(allbuttons, true);
+    setShown(lifescar, false);
+    setShown(lifeperson, true);
+    enableOnRig("EnemySpawner");
+    setShown(car, false);  // last: this component stops with its car
+}
+
+// The hero gets out beside the parked dummy, the citizens appear.
+void CarController::outBesideDummy(const SceneObject&) {
+    HeroControllerFlags::vehicletaken = 0;
+    destinationcount = 1;
+    setShown(newdummycar, true);
+    removeDestination(destinationpoint, false);
+    setShown(person2, true);
+    setShown(person3, true);
+    putHeroOut();
+    heroBeside(newdummycar, 1, 0);
+    restoreOnFootControls();
+    vehicles::setPanelChildren(*this, "mybtns", {16}, true);
+    vehicles::setPanelChildren(*this, "mybtns", {9}, false);
+    setShown(allbuttons, true);
+    setShown(car, false);
+}
+
+// Parks at the Club, the guests walk in: the mission is complete.
+void CarController::arriveAtClub(const SceneObject&) {
+    SceneObject* self = car.get();
+    HeroControllerFlags::vehicletaken = 0;
+    destinationcount = 2;
+    markerOff(destinationpoint2);
+    vehicles::placeAt(self, parkpos2.get());
+    vehicles::setKinematic(self, true);
+    removeDestination(destinationpoint2, true);
+    for (const ObjectRef* guest : {&person2, &person3})
+        if (SceneObject* o = guest->get()) {
+            o->setActive(true);
+            playState(o, "walk");
+        }
+    setShown(carcontrols, false);
+    vehicles::hideTagged(*this, "carcamera");
+    vehicles::cameraCue(*this, "Destiantion1Cam");
+    setShown(peronbtn, false);
+    setShown(alljoysticks, false);
+    setShown(allbuttons, false);
+    startOnce("LevelComplete1");
+}
+
+// Parks the green dummy, the hero gets out beside it.
+void CarController::outBesideGreenCar(const SceneObject&) {
+    HeroControllerFlags::vehicletaken = 0;
+    destinationcount = 1;
+    if (SceneObject* dummy = dummygreencar.get()) {
+        dummy->setActive(true);
+        vehicles::placeAt(dummy, parkpos.get());
+    }
+    removeDestination(destinationpoint, false);
+    putHeroOut();
+    heroBeside(dummygreencar, 3, 1);
+    restoreOnFootControls();
+    vehicles::setPanelChildren(*this, "mybtns", {9}, false);
+    setShown(newdummycar, true);
+    setShown(newdummycar2, false);
+    setShown(allbuttons, true);
+    setShown(car, false);
+}
+
+// The third stop: the mission is complete.
+void CarController::finishAtThird(const SceneObject&) {
+    SceneObject* self = car.get();
+    destinationcount = 3;
+    markerOff(destinationpoint3);
+    setShown(destinationpoint3, false);
+    setShown(peronbtn, false);
+    removeDestination(destinationpoint3, false);
+    vehicles::setKinematic(self, true);
+    startOnce("LevelComplete");
+}
+
+// The hero gets out with the gun and the second enemy waves start.
+void CarController::outWithGun(const SceneObject&) {
     SceneObject* self = car.get();
     SceneObject* hero = player.get();
-    const auto heroBeside = [&](const ObjectRef& spot, float dx, float dz) {
-        if (SceneObject* o = spot.get(); o && hero) hero->setPosition(o->position() + Vec3(dx, 0, dz));
-    };
-    const auto enableOnRig = [&](const char* spawner) {
-        if (SceneObject* rig = scene().findWithTag("MainCamera")) vehicles::setEnabledByName(rig, spawner, true);
-    };
+    HeroControllerFlags::vehicletaken = 0;
+    destinationcount = 1;
+    vehicles::placeAt(self, parkpos.get());
+    vehicles::setKinematic(self, true);
+    removeDestination(destinationpoint, false);
+    putHeroOut();
+    setShown(gunuse, true);
+    if (hero && self) hero->setPosition(self->position() + Vec3(3, 0, 1));
+    setShown(alljoysticks, true);
+    vehicles::setPanelChildren(*this, "myjoysticks", {0}, true);
+    vehicles::setPanelChildren(*this, "mybtns", {0, 1, 2, 16, 3}, true);
+    vehicles::setPanelChildren(*this, "mybtns", {9}, false);
+    enableOnRig("EnemySpawner2");
+    setShown(newdummycar, true);
+    setShown(newdummycar2, false);
+    setShown(allbuttons, true);
+}
 
-    if (name == "destination") {
-        destinationcount = 1;
-        markerOff(destinationpoint);
-        vehicles::placeAt(self, parkpos.get());
-        removeDestination(destinationpoint, true);
-        vehicles::setKinematic(self, true);
-        setShown(carcontrols, false);
-        setShown(peronbtn, false);
-        vehicles::hideTagged(*this, "carcamera");
-        vehicles::cameraCue(*this, "Destiantion1Cam");
-        startSequence(SceneTraits::of(world()).taxiChain ? "DriveCar" : "DriveCar001");
-    }
-    if (name == "destination 001" || name == "destination levl7") {
-        destinationcount = 1;
-        markerOff(destinationpoint);
-        vehicles::placeAt(self, parkpos.get());
-        removeDestination(destinationpoint, false);
-        vehicles::setKinematic(self, true);
-        setShown(carcontrols, false);
-        setShown(peronbtn, false);
-        startSequence(name == "destination 001" ? "DriveCarLevel5" : "DriveCarLevel7");
-    }
-    if (name == "destination 2") {
-        destinationcount = 2;
-        markerOff(destinationpoint2);
-        vehicles::placeAt(self, parkpos2.get());
-        removeDestination(destinationpoint2, true);
-        vehicles::setKinematic(self, true);
-        setShown(carcontrols, false);
-        vehicles::hideTagged(*this, "carcamera");
-        setWalker(person1.get(), false);
-        setShown(peronbtn, false);
-        if (SceneObject* passenger = person1.get()) {
-            passenger->setActive(true);
-            vehicles::placeAt(passenger, oldmannewpos.get());
-        }
-        vehicles::cameraCue(*this, "Destiantion2Cam");
-        startSequence("DriveCar2");
-    }
-    if (name == "Destination 2") {
-        world().destroy(trigger.ref().get());
-        vehicles::setKinematic(self, true);
-        setShown(carcontrols, false);
-        startOnce("LevelComplete");
-    }
-    if (name == "destination 22") {
-        HeroControllerFlags::vehicletaken = 0;
-        destinationcount = 2;
-        markerOff(destinationpoint2);
-        if (SceneObject* dummy = newdummycar.get()) {
-            dummy->setActive(true);
-            vehicles::placeAt(dummy, parkpos2.get());
-        }
-        removeDestination(destinationpoint2, true);
-        setShown(person2, true);
-        putHeroOut();
-        heroBeside(newdummycar, 1, 1);
-        restoreOnFootControls();
-        vehicles::setPanelChildren(*this, "mybtns", {16, 18}, true);
-        vehicles::setPanelChildren(*this, "mybtns", {9}, false);
-        setShown(allbuttons, true);
-        setShown(lifescar, false);
-        setShown(lifeperson, true);
-        enableOnRig("EnemySpawner");
-        setShown(car, false);  // last: this component stops with its car
-        return;
-    }
-    if (name == "destination lvl9") {
-        HeroControllerFlags::vehicletaken = 0;
-        destinationcount = 1;
-        setShown(newdummycar, true);
-        removeDestination(destinationpoint, false);
-        setShown(person2, true);
-        setShown(person3, true);
-        putHeroOut();
-        heroBeside(newdummycar, 1, 0);
-        restoreOnFootControls();
-        vehicles::setPanelChildren(*this, "mybtns", {16}, true);
-        vehicles::setPanelChildren(*this, "mybtns", {9}, false);
-        setShown(allbuttons, true);
-        setShown(car, false);
-        return;
-    }
-    if (name == "destination Club") {
-        HeroControllerFlags::vehicletaken = 0;
-        destinationcount = 2;
-        markerOff(destinationpoint2);
-        vehicles::placeAt(self, parkpos2.get());
-        vehicles::setKinematic(self, true);
-        removeDestination(destinationpoint2, true);
-        for (const ObjectRef* guest : {&person2, &person3})
-            if (SceneObject* o = guest->get()) {
-                o->setActive(true);
-                playState(o, "walk");
-            }
-        setShown(carcontrols, false);
-        vehicles::hideTagged(*this, "carcamera");
-        vehicles::cameraCue(*this, "Destiantion1Cam");
-        setShown(peronbtn, false);
-        setShown(alljoysticks, false);
-        setShown(allbuttons, false);
-        startOnce("LevelComplete1");
-    }
-    if (name == "destination levl8") {
-        HeroControllerFlags::vehicletaken = 0;
-        destinationcount = 1;
-        if (SceneObject* dummy = dummygreencar.get()) {
-            dummy->setActive(true);
-            vehicles::placeAt(dummy, parkpos.get());
-        }
-        removeDestination(destinationpoint, false);
-        putHeroOut();
-        heroBeside(dummygreencar, 3, 1);
-        restoreOnFootControls();
-        vehicles::setPanelChildren(*this, "mybtns", {9}, false);
-        setShown(newdummycar, true);
-        setShown(newdummycar2, false);
-        setShown(allbuttons, true);
-        setShown(car, false);
-        return;
-    }
-    if (name == "destination 3") {
-        destinationcount = 3;
-        markerOff(destinationpoint3);
-        setShown(destinationpoint3, false);
-        setShown(peronbtn, false);
-        removeDestination(destinationpoint3, false);
-        vehicles::setKinematic(self, true);
-        startOnce("LevelComplete");
-    }
-    if (name == "destination lvl12") {
-        HeroControllerFlags::vehicletaken = 0;
-        destinationcount = 1;
-        vehicles::placeAt(self, parkpos.get());
-        vehicles::setKinematic(self, true);
-        removeDestination(destinationpoint, false);
-        putHeroOut();
-        setShown(gunuse, true);
-        if (hero && self) hero->setPosition(self->position() + Vec3(3, 0, 1));
-        setShown(alljoysticks, true);
-        vehicles::setPanelChildren(*this, "myjoysticks", {0}, true);
-        vehicles::setPanelChildren(*this, "mybtns", {0, 1, 2, 16, 3}, true);
-        vehicles::setPanelChildren(*this, "mybtns", {9}, false);
-        enableOnRig("EnemySpawner2");
-        setShown(newdummycar, true);
-        setShown(newdummycar2, false);
-        setShown(allbuttons, true);
-    }
-    if (name == "Dest Level6") {
-        destinationcount = 1;
-        markerOff(destinationpoint);
-        setShown(destinationpoint, false);
-        setShown(peronbtn, false);
-        removeDestination(destinationpoint, false);
-        vehicles::setKinematic(self, true);
-        startOnce("LevelComplete");
-    }
+// The end of the chase: the mission is complete.
+void CarController::finishChase(const SceneObject&) {
+    SceneObject* self = car.get();
+    destinationcount = 1;
+    markerOff(destinationpoint);
+    setShown(destinationpoint, false);
+    setShown(peronbtn, false);
+    removeDestination(destinationpoint, false);
+    vehicles::setKinematic(self, true);
+    startOnce("LevelComplete");
 }
 
 // --- timed sequences ---------------------------------------------------------

@@ -69,8 +69,22 @@ public:
 private:
     void touched(const SceneObject& other);
     void chaseEnemyCar();
+    // Reaching a destination trigger runs its step (the table in CarController.cpp).
     void reachDestination(const SceneObject& trigger);
+    void firstStop(const SceneObject& trigger);
+    void walkOff(const SceneObject& trigger);
+    void secondStop(const SceneObject& trigger);
+    void finishAtSecond(const SceneObject& trigger);
+    void outAtSecondStop(const SceneObject& trigger);
+    void outBesideDummy(const SceneObject& trigger);
+    void arriveAtClub(const SceneObject& trigger);
+    void outBesideGreenCar(const SceneObject& trigger);
+    void finishAtThird(const SceneObject& trigger);
+    void outWithGun(const SceneObject& trigger);
+    void finishChase(const SceneObject& trigger);
     // Shared steps of the destination triggers.
+    void heroBeside(const ObjectRef& spot, float dx, float dz);
+    void enableOnRig(const char* spawner);
     void putHeroOut();
     void restoreOnFootControls();
     void markerOff(const ObjectRef& destination);
