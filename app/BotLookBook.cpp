@@ -14,7 +14,7 @@ using S = VisualHint::Shape;
 // How the templates draw what matters to a player.
 constexpr LookEntry kStandard[] = {
     {FigureKind::Hero, S::Capsule, {0.15f, 0.3f, 0.85f, 1}, 0.12f, 1.2f, 3.0f},
-    {FigureKind::Citizen, S::Capsule, {0.2f, 0.55f, 0.85f, 1}, 0.12f, 1.0f, 2.6f},
+    {FigureKind::Citizen, S::Capsule, {0.1f, 0.6f, 0.58f, 1}, 0.12f, 1.0f, 2.6f},  // passengers
     {FigureKind::Enemy, S::Capsule, {0.8f, 0.2f, 0.15f, 1}, 0.25f, 1.0f, 4.0f},
     {FigureKind::Enemy, S::Capsule, {0.45f, 0.1f, 0.5f, 1}, 0.15f, 1.0f, 5.0f},  // ten-life monsters
     {FigureKind::Enemy, S::Capsule, {0.55f, 0.15f, 0.15f, 1}, 0.1f, 1.0f, 4.0f},  // the openings' attackers

@@ -65,7 +65,7 @@ bool locomotion(FigureAction a) {
 struct Look {
     Color top, legs, shoes, hands, hair;
     bool hairOn = true, cape = false, belt = false, mask = false, cap = false, helmet = false, headband = false,
-         pizza = false;
+         pizza = false, chefHat = false;
     Color beltColour = kGold, extra = kHeroRed;
     float build = 1;  // shoulders and limbs wider
 };
@@ -115,6 +115,11 @@ Look lookOf(WindowFigures::Role role, const Color& body) {
             l.legs = kDark;
             l.cap = l.pizza = true;
             l.extra = kHeroRed;
+            break;
+        case R::Cook:
+            l.legs = kDark;
+            l.chefHat = true;
+            l.extra = Color{0.97f, 0.97f, 0.97f, 1};
             break;
         case R::Ally:
             l.legs = scaled(body, 0.6f);
@@ -193,8 +198,8 @@ WindowFigures::Role WindowFigures::roleOf(const SceneObject& o) {
     if (o.get<EnemyController>() || tag == "Enemy" || tag == "enemy") return Role::Enemy;
     const std::string_view name = o.name();
     if (tag == "Police" || tag == "police" || name.find("olice") != std::string_view::npos) return Role::Police;
-    if (o.get<pizzaboy1>() || o.get<pizaboywalk>() || name.find("izza") != std::string_view::npos)
-        return Role::PizzaBoy;
+    if (o.get<pizzaboy1>()) return Role::Cook;
+    if (o.get<pizaboywalk>() || name.find("izza") != std::string_view::npos) return Role::PizzaBoy;
     if (tag == "CPlayer" || o.get<CompanionController>() || o.get<SecondPlayer>()) return Role::Ally;
     if (tag == "walkers" || o.get<CitizensController>() || o.get<ClipPlayer>() || o.get<Animator>())
         return Role::Citizen;
@@ -355,7 +360,9 @@ void WindowFigures::drawDressed(const FigurePose& p, Role role, const Color& bod
     else
         for (const float s : {-1.f, 1.f})
             parts.box(eyes + left * (s * hr * 0.36f), left, up, fwd, Vec3(hr * 0.24f, hr * 0.2f, hr * 0.3f), kDark);
-    if (look.hairOn && !look.helmet && !look.cap)
+    if (look.chefHat)
+        parts.box(p.head + up * (hr * 1.25f), left, up, fwd, Vec3(hr * 1.7f, hr * 1.3f, hr * 1.7f), look.extra);
+    if (look.hairOn && !look.helmet && !look.cap && !look.chefHat)
         parts.ball(p.head + up * (hr * 0.38f) - fwd * (hr * 0.12f), Vec3(hr * 1.02f, hr * 0.72f, hr * 1.02f), look.hair);
     if (look.helmet)
         parts.ball(p.head + up * (hr * 0.3f), Vec3(hr * 1.15f, hr * 0.85f, hr * 1.15f), look.extra);

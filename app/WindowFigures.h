@@ -3,8 +3,8 @@
 // drawn as a head, a torso, arms and legs posed by FigurePose from what it is
 // doing — its animator state or clip, how fast it moves, whether it flies or
 // has died — and dressed for its role: the hero in his suit and cape, street
-// enemies, the brutes, the duel's fighters, police, citizens, the pizza boy
-// and the allies. The body's colour is the figure's own (its drawing hint);
+// enemies, the brutes, the duel's fighters, police, citizens, the pizza boy,
+// the cook and the allies. The body's colour is the figure's own (its drawing hint);
 // the role adds the rest. A figure struck a moment ago flashes.
 //
 // Between frames it keeps, per figure, where it was and how far it has
@@ -26,7 +26,7 @@ struct VisualHint;
 
 class WindowFigures {
 public:
-    enum class Role { Hero, Enemy, Brute, Gunner, Duel, Police, Citizen, PizzaBoy, Ally, Dead, Other };
+    enum class Role { Hero, Enemy, Brute, Gunner, Duel, Police, Citizen, PizzaBoy, Cook, Ally, Dead, Other };
 
     explicit WindowFigures(const WindowMeshes& meshes) : meshes_(meshes) {}
 
