@@ -17,6 +17,7 @@ void Bot::step(World& world) {
         sceneIndex_ = world.sceneIndex();
         hands_.forget();
         brain_ = std::make_unique<BotBrain>(seed_);
+        if (std::exchange(midway_, false)) brain_->joinMidway();
         pilot_.reset();
         driver_.reset();
         climber_ = BotClimb{};
@@ -34,6 +35,7 @@ void Bot::step(World& world) {
         return;
     }
     view_ = eyes_.look(world);
+    brain_->notice(view_);
     // A vehicle on offer or in hand comes before the climb: a helicopter parked
     // on a roof is the way off it.
     const bool heliOffered = flier_ ? flier_->active() : !driver_ && brain_->playing() && BotHelicopter::recognises(view_);
@@ -43,7 +45,7 @@ void Bot::step(World& world) {
     if (climbing) {
         intent_ = climber_.act(world, hands_, view_);
     } else if (pilot_ || BotAirCombat::recognises(view_)) {
-        if (!pilot_) pilot_ = std::make_unique<BotAirCombat>();
+        if (!pilot_) pilot_ = std::make_unique<BotAirCombat>(hands_);
         intent_ = pilot_->act(world, view_);
     } else if (heliOffered) {
         if (!flier_) flier_ = std::make_unique<BotHelicopter>();

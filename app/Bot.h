@@ -31,6 +31,15 @@ public:
     // One look and one act, after a frame has run and before the next.
     void step(World& world);
 
+    // Handed the game as it stands (a person let go of it mid-mission): the
+    // first scene it steps in is taken as it is found, in play when the
+    // screen says so, rather than from its first frame.
+    void joinMidway() { midway_ = true; }
+    // Lets go of every stick it holds (the person takes the game back).
+    void letGo(World& world) { hands_.releaseAll(world); }
+    // Feeds its acts through `log` (recorded as a person's inputs would be).
+    void recordInto(InputLog* log) { hands_.recordInto(log); }
+
     [[nodiscard]] const BotView& view() const { return view_; }
     // Whether the last step looked afresh (it looks every other frame).
     [[nodiscard]] bool looked() const { return looked_; }
@@ -60,6 +69,7 @@ private:
     int presses_ = 0;
     std::uint64_t frames_ = 0;
     bool looked_ = false;
+    bool midway_ = false;  // joinMidway, until the first scene is met
 };
 
 }  // namespace hc

@@ -49,18 +49,17 @@ bool BotAirCombat::recognises(const BotView& view) {
 
 void BotAirCombat::lift(World& world) {
     if (!steering_.down) return;
-    world.service<Input>().queueTouch({kSteerId, TouchPhase::Ended, steering_.at});
+    hands_.touch(world, {kSteerId, TouchPhase::Ended, steering_.at});
     steering_.down = false;
 }
 
 void BotAirCombat::steer(World& world, Vec2 drag) {
-    Input& input = world.service<Input>();
     if (!steering_.down) {
         // Put the finger down in the middle of the steering area.
         steering_.at = Vec2(screen_.x * 0.25f, screen_.y * 0.5f);
         steering_.ref = Vec2(steering_.at.x, screen_.y - steering_.at.y);
         steering_.down = true;
-        input.queueTouch({kSteerId, TouchPhase::Began, steering_.at});
+        hands_.touch(world, {kSteerId, TouchPhase::Began, steering_.at});
         return;
     }
     // The area's reference trails the finger by half the way each frame: to
@@ -74,24 +73,23 @@ void BotAirCombat::steer(World& world, Vec2 drag) {
     }
     steering_.at = at;
     steering_.ref += drag * 0.5f;
-    input.queueTouch({kSteerId, TouchPhase::Moved, at});
+    hands_.touch(world, {kSteerId, TouchPhase::Moved, at});
 }
 
 bool BotAirCombat::throttleStep(World& world) {
     // The thumb goes onto the strip with the steering finger off the glass
     // (the strip lies inside the steering area), then comes off again.
-    Input& input = world.service<Input>();
     switch (throttleStage_) {
         case 1:
             lift(world);
             throttleStage_ = 2;
             return true;
         case 2:
-            input.queueTouch({kThrottleId, TouchPhase::Began, thumbAt_});
+            hands_.touch(world, {kThrottleId, TouchPhase::Began, thumbAt_});
             throttleStage_ = 3;
             return true;
         case 3:
-            input.queueTouch({kThrottleId, TouchPhase::Ended, thumbAt_});
+            hands_.touch(world, {kThrottleId, TouchPhase::Ended, thumbAt_});
             throttleStage_ = 0;
             throttleSet_ = throttleWanted_;
             return true;

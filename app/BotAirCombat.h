@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/BotBrain.h"
+#include "app/BotHands.h"
 #include "app/BotView.h"
 
 namespace hc {
@@ -19,6 +20,9 @@ class World;
 
 class BotAirCombat {
 public:
+    // Its fingers are the bot's hands (which outlive it).
+    explicit BotAirCombat(BotHands& hands) : hands_(hands) {}
+
     // Whether the screen is an aircraft's cockpit: its throttle strip and weapon buttons.
     [[nodiscard]] static bool recognises(const BotView& view);
 
@@ -68,6 +72,7 @@ private:
     float throttleSet_ = -1;
     float throttleWanted_ = 0.8f;
     Vec2 lastError_{0};
+    BotHands& hands_;
     bool hadError_ = false;
     double lastMissile_ = -10, lastGun_ = -10, lastRocket_ = -10, lastCannon_ = -10;
 };

@@ -55,6 +55,21 @@ float BotBrain::random01() {
     return static_cast<float>(r >> 40) / static_cast<float>(1ull << 24);
 }
 
+void BotBrain::notice(const BotView& view) {
+    if (joining_ && joinedAt_ < 0) {
+        // The hero may be firing the beam he was given: still until it is surely over.
+        joinedAt_ = view.clock;
+        lastLaser_ = view.clock;
+    }
+    if (!joining_ || played_) return;
+    if (view.advertShowing || view.exitDialog || view.pressable({"play"})) return;
+    // The pause button and the sticks are on screen only once play has begun.
+    if (view.pressable({"pause"}) || view.element("Move_Turn_Joystick") || view.element("MoveJoystick")) {
+        played_ = true;
+        joining_ = false;
+    }
+}
+
 BotIntent BotBrain::think(const BotView& view) {
     trackFacing(view);
     lastThink_ = view.clock;
@@ -252,6 +267,7 @@ std::optional<std::uint64_t> BotBrain::nearestEnemy(Vec2 hero) const {
     float bestScore = std::numeric_limits<float>::infinity();
     for (const auto& [id, s] : enemies_) {
         if (shrugsOff(id)) continue;
+        if (const auto u = unreachable_.find(id); u != unreachable_.end() && u->second > lastThink_) continue;
         // Fresh sightings first; an enemy remembered from seconds ago counts as farther.
         const float score = glm::distance(s.place, hero) + static_cast<float>(lastThink_ - s.seen) * 4.0f;
         if (score < bestScore) {
@@ -294,6 +310,25 @@ bool BotBrain::lineOfFireClear(const BotView& view, Vec2 hero, float yaw, Vec2 t
 
 void BotBrain::fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotIntent& out) {
     const float d = glm::distance(hero, enemy.place);
+    // Out of reach and getting no nearer while no beam is fired: something stands between.
+    if (targetId_ != approachId_ || d < approachBest_ - 0.5f || d <= kStrikeRange || view.clock - lastLaser_ < 3) {
+        if (targetId_ != approachId_ || d < approachBest_) approachBest_ = d;
+        approachId_ = targetId_;
+        approachSince_ = view.clock;
+    } else if (view.clock - approachSince_ > kNoApproach) {
+        unreachable_[targetId_] = view.clock + kUnreachableFor;
+        approachId_ = 0;
+    }
+    // One that does not fall however long it is fought (the blows do not reach it): another first.
+    if (targetId_ != engagedId_ || view.clock - lastFought_ > 1.0) {
+        engagedId_ = targetId_;
+        engagedSince_ = view.clock;
+    }
+    lastFought_ = view.clock;
+    if (view.clock - engagedSince_ > kEngagedTooLong) {
+        unreachable_[targetId_] = view.clock + kUnreachableFor;
+        engagedId_ = 0;
+    }
     const float wanted = yawTowards(hero, enemy.place);
     const bool inView = enemy.seen >= view.clock;
 
@@ -376,6 +411,13 @@ void BotBrain::walkTo(const BotView& view, Vec2 hero, Vec2 goal, float deflectio
     if (!routeAt_ || glm::distance(routeGoal_, goal) > 1.0f || glm::distance(routeFrom_, hero) > 0.7f ||
         view.clock - routeClock_ > 0.4) {
         routeStep_ = streets_.nextStep(hero, goal);
+        if (!routeStep_) {
+            // Walled in by spots guessed blocked (where he faced was not known
+            // for sure): forget them and look again; else straight on.
+            streets_.forgetBlocked();
+            routeStep_ = streets_.nextStep(hero, goal);
+            if (!routeStep_) routeStep_ = goal;
+        }
         routeAt_ = true;
         routeGoal_ = goal;
         routeFrom_ = hero;

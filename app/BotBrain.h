@@ -31,8 +31,17 @@ public:
     // Decides from one view. Views come in order, one per look.
     [[nodiscard]] BotIntent think(const BotView& view);
 
-    // Whether the play button has been pressed (play has begun).
+    // Whether play has begun: the play button has been pressed, or the bot
+    // was handed a game already in play.
     [[nodiscard]] bool playing() const { return played_; }
+
+    // Handed a game in progress: from this view on, play counts as begun as
+    // soon as the screen shows the controls of play and no mission card
+    // (before that the opening and the card are gone through as usual).
+    void joinMidway() { joining_ = true; }
+    // One look before any behaviour decides (the vehicles, the duel and the
+    // rescue ask whether play has begun).
+    void notice(const BotView& view);
 
     // Whether an enemy has been seen in this scene: a fight is on, so a car
     // standing by is not the way to win.
@@ -69,6 +78,8 @@ private:
 
     std::uint64_t rng_;
     bool played_ = false;
+    bool joining_ = false;  // handed a game in progress (joinMidway)
+    double joinedAt_ = -1;  // clock of the first look after joinMidway
     double playPressedAt_ = -1;
     double cardSeenAt_ = -1, cardChangedAt_ = -1;
     std::string cardTexts_;
@@ -78,6 +89,17 @@ private:
     std::map<std::uint64_t, Sighting> enemies_;
     std::uint64_t targetId_ = 0;                 // the enemy being fought
     std::map<std::uint64_t, int> lasered_;       // beams fired at each enemy
+    // Getting no nearer an enemy for long (a wall or a corner between): left
+    // alone for a while (clock until which it is passed over).
+    std::map<std::uint64_t, double> unreachable_;
+    std::uint64_t approachId_ = 0;
+    float approachBest_ = 0;
+    double approachSince_ = 0;
+    std::uint64_t engagedId_ = 0;   // the enemy fought without a pause since engagedSince_
+    double engagedSince_ = 0, lastFought_ = -10;
+    static constexpr double kNoApproach = 8;       // s of getting no nearer
+    static constexpr double kEngagedTooLong = 20;  // s of fighting one enemy that does not fall
+    static constexpr double kUnreachableFor = 15;  // s it is then passed over
     static constexpr int kBeamsBeforeGivingUp = 4;
     std::vector<Vec2> hotspots_;   // where enemies were first seen (they come from there)
     std::map<std::uint64_t, Vec2> cash_;

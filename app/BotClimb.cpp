@@ -72,8 +72,10 @@ BotIntent BotClimb::act(World& world, BotHands& hands, const BotView& view) {
     BotIntent out;
     const SeenFigure* hero = view.hero();
     if (view.element(kClimbStick)) {
-        // On the wall: down when the climb began up high, else up onto the roof.
-        if (!climbingDown_) climbingDown_ = lastHeroHeight_ > kHigh;
+        // On the wall: down when the climb began up high, else up onto the
+        // roof; found on the wall already (handed the game there), down: the
+        // missions are fought in the street.
+        if (!climbingDown_) climbingDown_ = !lastHeroHeight_ || *lastHeroHeight_ > kHigh;
         out.doing = *climbingDown_ ? "climb down" : "climb up";
         hands.hold(world, kClimbStick, Vec2(0, *climbingDown_ ? -1.0f : 1.0f));
         return out;

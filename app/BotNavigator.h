@@ -26,6 +26,8 @@ public:
     void building(std::uint64_t id, const Footprint& f) { buildings_[id] = f; }
     // Remembers a spot where the hero could not get on (an unseen wall).
     void blocked(Vec2 p);
+    // Forgets those spots (they were guessed wrong when no way is left).
+    void forgetBlocked() { blocked_.clear(); }
     // Forgets the spots remembered within `radius` of `p` (what stood there may have moved on).
     void unblock(Vec2 p, float radius);
     [[nodiscard]] bool free(Vec2 p, float margin) const;

@@ -42,8 +42,12 @@ bool BotRescue::recognises(const BotView& view) {
     if (view.element(BotDriving::kCarStick)) return false;
     const SeenFigure* hero = view.hero();
     if (!hero) return false;
-    for (const SeenFigure& f : view.figures)
-        if (looksLikePerson(f) && f.place.y > hero->place.y + kHighAbove) return true;
+    // In flight on the flight stick (a rescue under way), or on foot with her waiting up high.
+    const bool flying = view.element(kFlightStick) != nullptr;
+    for (const SeenFigure& f : view.figures) {
+        if (looksLikePerson(f) && (flying || f.place.y > hero->place.y + kHighAbove)) return true;
+        if (flying && looksLikeDropOff(f)) return true;
+    }
     return false;
 }
 

@@ -16,6 +16,8 @@ constexpr double kBeamEvery = 1.1;      // s: a beam lasts a second
 constexpr double kTapEvery = 0.5;       // s before a press that did not take is repeated
 constexpr float kBeamReach = 45.0f;     // m from the hull an enemy is fired at
 constexpr float kBeamCorridor = 1.8f;   // m either side of the beam kept free of people
+constexpr float kWalkedMeanwhile = 1.6f;  // m a citizen may walk while the beam is on
+constexpr float kDrivenMeanwhile = 2.0f;  // m of room for a car nearing the beam
 constexpr float kScanTurn = 0.6f;       // stick deflection while turning round to look
 constexpr float kTurnGain = 1.0f / 15;  // stick deflection per degree off the line
 constexpr float kLeastTurn = 0.15f;     // the smallest deflection that still turns the hull
@@ -54,8 +56,10 @@ bool BotTank::beamClear(const BotView& view, const SeenFigure& tank, const SeenF
         const Vec2 d = ground(f.place) - from;
         const float along = glm::dot(d, dir);
         const float side = std::fabs(d.x * dir.y - d.y * dir.x);
-        // The beam goes on past the enemy: keep the whole of it free.
-        if (along > -1.0f && side < kBeamCorridor + 0.5f * std::max(f.extent.x, f.extent.z)) return false;
+        // The beam goes on past the enemy and lasts a second: keep the whole
+        // of it free, with room for the way a citizen or a car may go meanwhile.
+        const float pace = f.kind == FigureKind::Citizen ? kWalkedMeanwhile : f.kind == FigureKind::Traffic ? kDrivenMeanwhile : 0;
+        if (along > -1.0f - pace && side < kBeamCorridor + pace + 0.5f * std::max(f.extent.x, f.extent.z)) return false;
     }
     return true;
 }
@@ -100,6 +104,18 @@ BotIntent BotTank::act(World& world, BotHands& hands, const BotView& view) {
                 out.doing = "out of the tank";
                 return out;
             }
+            if (view.pressable({"get out"})) {
+                leavingSince_ = -1;
+            } else if (leavingSince_ < 0) {
+                leavingSince_ = view.clock;
+            } else if (view.clock - leavingSince_ > kNoWayOut) {
+                // No way out on offer: fight on from the tank.
+                phase_ = Phase::Driving;
+                boardedAt_ = lastEnemySeen_ = view.clock;
+                beams_ = 0;
+                leavingSince_ = -1;
+                break;
+            }
             leave(world, hands, view, out);
             return out;
         case Phase::Driving:
@@ -112,6 +128,12 @@ BotIntent BotTank::act(World& world, BotHands& hands, const BotView& view) {
     }
 
     const bool beamDone = view.clock - lastBeam_ >= kBeamEvery;
+    if (!beamDone) {
+        // The beam is on: a turn now would sweep it sideways into the street.
+        hands.release(world, kTankStick);
+        out.doing = "holding the beam";
+        return out;
+    }
     if ((beams_ >= kBeamsBeforeLeaving && beamDone) || view.clock - lastEnemySeen_ > kSearchBeforeLeaving ||
         view.clock - boardedAt_ > kLongestStay) {
         phase_ = Phase::Leaving;

@@ -50,6 +50,8 @@ private:
     double lastTap_ = -10;
     double lastBeam_ = -10;
     double lastEnemySeen_ = -1;
+    double leavingSince_ = -1;  // the leave button has not been on offer since then
+    static constexpr double kNoWayOut = 3;  // s without a leave button before fighting on from the tank
     int beams_ = 0;
 };
 

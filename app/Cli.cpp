@@ -119,11 +119,11 @@ int play(PlayOptions options, bool windowOnly) {
     }
     // The built-in player plays on a store of its own (removed afterwards): its
     // runs never touch the player's saved progress, and one seed is one game.
-    if (options.prefsPath.empty() && !options.bot) options.prefsPath = PrefStore::defaultPath();
+    if (options.prefsPath.empty() && !options.bot && !options.botAfter) options.prefsPath = PrefStore::defaultPath();
     // The story runs headless; the built-in player too unless the window is asked for.
     const bool windowAsked = windowOnly || options.frames > 0 || !options.screenshot.empty() || options.fps ||
                              !options.record.empty();
-    const bool tryWindow = !options.headless && !options.story && (!options.bot || windowAsked);
+    const bool tryWindow = !options.headless && !options.story && ((!options.bot && !options.botAfter) || windowAsked);
     // The window presents the game as the phone does.
     if (tryWindow && !options.platformGiven && runWindow != nullptr) options.android = true;
     WorldOptions wo;
@@ -195,6 +195,10 @@ int runCli(int argc, char** argv) {
         playCmd->add_option("--seconds", playOptions.seconds, "Headless: seconds to run at most (default 30; 3600 with --bot)")
             ->check(finiteIn(0.0, 86400.0));
     playCmd->add_flag("--bot", playOptions.bot, "Headless: the built-in player plays the scene");
+    double botAfter = 0;
+    CLI::Option* botAfterOption =
+        playCmd->add_option("--bot-after", botAfter, "The built-in player takes over after S seconds (as \"Show me\" does)")
+            ->check(finiteIn(0.0, 86400.0));
     playCmd->add_flag("--story", playOptions.story, "Headless: tell the game as a story, a line per event");
     playCmd->add_option("--prefs", playPrefs, "Preference store (default: the player's own; a fresh one with --bot)")->check(kStorePath);
     bool windowOnly = false;
@@ -226,6 +230,10 @@ int runCli(int argc, char** argv) {
     std::string replayFile;
     CLI::App* replayCmd = app.add_subcommand("replay", "Replay a recorded session headless and print its digest");
     replayCmd->add_option("FILE", replayFile, "A file written by `play --record FILE`")->required();
+    double replayBotAfter = 0;
+    CLI::Option* replayBotAfterOption = replayCmd->add_option(
+        "--bot-after", replayBotAfter, "Replay S seconds of the record, then the built-in player takes over")
+        ->check(finiteIn(0.0, 86400.0));
     bool playLog = false;
     playCmd->add_flag("--log", playLog, "Also print the game's debug log lines to stderr");
 
@@ -278,7 +286,10 @@ int runCli(int argc, char** argv) {
     }
     if (classesCmd->parsed()) return ClassList::run(className, std::cout, std::cerr);
     if (mapCmd->parsed()) return SceneMap::command(mapOptions, std::cerr);
-    if (replayCmd->parsed()) return Replay::run(replayFile, std::cout, std::cerr);
+    if (replayCmd->parsed()) {
+        if (replayBotAfterOption->count() > 0) return Replay::runThenBot(replayFile, replayBotAfter, std::cout, std::cerr);
+        return Replay::run(replayFile, std::cout, std::cerr);
+    }
     if (playCmd->parsed()) {
         // What only the window does is refused headless, not silently dropped.
         for (const CLI::Option* o : {framesOption, screenshotOption, fpsOption, keyOption})
@@ -289,6 +300,7 @@ int runCli(int argc, char** argv) {
             }
         playOptions.prefsPath = playPrefs;
         playOptions.secondsGiven = secondsOption->count() > 0;
+        if (botAfterOption->count() > 0) playOptions.botAfter = botAfter;
         playOptions.android = platform == "android";
         playOptions.platformGiven = platformOption->count() > 0;
         for (const std::string& k : keyPresses) {

@@ -10,6 +10,7 @@
 #include "app/Bot.h"
 #include "app/BotStory.h"
 #include "app/Record.h"
+#include "app/ShowMe.h"
 #include "app/WorldDigest.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
@@ -38,19 +39,7 @@ public:
         }
         const SceneObject* holder = dialogs_.get();
         const Component* dialogs = holder ? holder->getByName("GameDialogs") : nullptr;
-        return dialogs ? shown(*dialogs) : "none";
-    }
-
-    static std::string shown(const Component& dialogs) {
-        for (const char* name : kPanels) {
-            const FieldInfo* f = dialogs.classInfo().field(name);
-            if (!f) continue;
-            const Value v = f->get(dialogs);
-            if (!v.is<ObjectRef>()) continue;
-            const SceneObject* panel = v.as<ObjectRef>().get();
-            if (panel && panel->activeInHierarchy()) return name;
-        }
-        return "none";
+        return dialogs ? HeadlessPlay::outcomeOf(*dialogs) : "none";
     }
 
 private:
@@ -60,21 +49,37 @@ private:
 
 }  // namespace
 
+std::string HeadlessPlay::outcomeOf(const Component& dialogs) {
+    for (const char* name : kPanels) {
+        const FieldInfo* f = dialogs.classInfo().field(name);
+        if (!f) continue;
+        const Value v = f->get(dialogs);
+        if (!v.is<ObjectRef>()) continue;
+        const SceneObject* panel = v.as<ObjectRef>().get();
+        if (panel && panel->activeInHierarchy()) return name;
+    }
+    return "none";
+}
+
 std::string HeadlessPlay::outcome(const Scene& scene) {
     for (const SceneObject* o : scene.allObjects())
-        if (const Component* dialogs = o->getByName("GameDialogs")) return DialogWatch::shown(*dialogs);
+        if (const Component* dialogs = o->getByName("GameDialogs")) return outcomeOf(*dialogs);
     return "none";
 }
 
 HeadlessPlay::Result HeadlessPlay::play(World& world, const PlayOptions& options, std::ostream& out,
-                                        const Watcher& watch) {
+                                        const Watcher& watch, const SessionRecord* inputs) {
     constexpr double step = kStep;
-    const double seconds = options.bot && !options.secondsGiven ? kBotSeconds : options.seconds;
-    const auto frames = static_cast<long long>(std::ceil(seconds / step - 1e-9));
-    out << "scene " << world.sceneIndex() << " (" << world.scene().name() << "), "
-        << (options.bot ? "the built-in player, " : "") << "at most " << seconds << " s headless\n";
+    const bool botPlays = options.bot || options.botAfter.has_value();
+    const double seconds = botPlays && !options.secondsGiven ? kBotSeconds : options.seconds;
+    out << "scene " << world.sceneIndex() << " (" << world.scene().name() << "), ";
+    if (options.botAfter) out << "the built-in player after " << *options.botAfter << " s, ";
+    else if (options.bot) out << "the built-in player, ";
+    out << "at most " << seconds << " s headless\n";
 
-    std::unique_ptr<Bot> bot = options.bot ? std::make_unique<Bot>(options.seed) : nullptr;
+    std::unique_ptr<Bot> bot = options.bot && !options.botAfter ? std::make_unique<Bot>(options.seed) : nullptr;
+    std::optional<ShowMe> showMe;
+    if (options.botAfter) showMe.emplace(options.seed);
     std::optional<BotStory> story;
     std::optional<BotPerception> eyes;  // the story's own eyes (the bot looks every other frame)
     if (options.story) {
@@ -84,14 +89,41 @@ HeadlessPlay::Result HeadlessPlay::play(World& world, const PlayOptions& options
     DialogWatch dialogs;
     const auto wallStart = std::chrono::steady_clock::now();
     Result r;
-    for (; r.frames < frames && !world.quitRequested(); ++r.frames) {
-        world.frame(static_cast<float>(step));
+    const auto frames = static_cast<long long>(std::ceil(seconds / step - 1e-9));
+    // Seconds run: the recorded frames' own steps, then 1/60 s a frame.
+    double recordedClock = 0;
+    long long recordedFrames = 0;
+    const auto clockAt = [&](long long framesRun) {
+        return recordedClock + static_cast<double>(framesRun - recordedFrames) * step;
+    };
+    std::size_t nextInput = 0;
+    for (; (inputs ? clockAt(r.frames) < seconds - 1e-9 : r.frames < frames) && !world.quitRequested(); ++r.frames) {
+        // The recorded part: the person's inputs with their frame times.
+        const bool recorded = inputs && r.handedOverAt < 0 && static_cast<std::size_t>(r.frames) < inputs->steps.size();
+        if (recorded)
+            for (; nextInput < inputs->events.size() && inputs->events[nextInput].frame <= r.frames; ++nextInput)
+                InputLog::apply(world, inputs->events[nextInput].event);
+        const double dt = recorded ? inputs->steps[static_cast<std::size_t>(r.frames)] : step;
+        world.frame(static_cast<float>(dt));
+        if (recorded) {
+            recordedClock += dt;
+            ++recordedFrames;
+        }
+        const double clock = clockAt(r.frames + 1);
         if (bot) bot->step(world);
+        if (showMe) {
+            if (r.handedOverAt < 0 && clock >= *options.botAfter - 1e-9) {
+                showMe->handOver(world);
+                r.handedOverAt = clock;
+            }
+            showMe->afterFrame(world);
+        }
+        const Bot* player = bot ? bot.get() : showMe ? showMe->bot() : nullptr;
         r.outcome = dialogs.outcome(world);
-        const bool last = r.outcome != "none" || r.frames + 1 >= frames;
+        const bool last = r.outcome != "none" || (inputs ? clock >= seconds - 1e-9 : r.frames + 1 >= frames);
         if (story) {
-            if (bot && bot->looked()) story->observe(world, bot->view(), &bot->intent());
-            else if (!bot || last) story->observe(world, eyes->look(world), nullptr);
+            if (player && player->looked()) story->observe(world, player->view(), &player->intent());
+            else if (!player || last) story->observe(world, eyes->look(world), nullptr);
         }
         if (watch) watch(world);
         if (r.outcome != "none") {
@@ -99,8 +131,16 @@ HeadlessPlay::Result HeadlessPlay::play(World& world, const PlayOptions& options
             break;
         }
     }
-    r.seconds = static_cast<double>(r.frames) * step;
+    r.seconds = clockAt(r.frames);
     if (world.quitRequested()) out << "quit requested after " << r.frames << " frame(s)\n";
+    if (showMe) {
+        if (r.handedOverAt >= 0) {
+            char text[120];
+            std::snprintf(text, sizeof text, "the built-in player took over at %.2f s", r.handedOverAt);
+            out << text << (showMe->outOfTime() ? ", with too little time left to finish" : "") << "\n";
+        }
+        if (!showMe->shownEnd().empty()) out << "shown: " << showMe->banner() << "\n";
+    }
     if (story) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -13,9 +13,11 @@
 
 namespace hc {
 
+class Component;
 class Scene;
 class World;
 class Bot;
+struct SessionRecord;
 
 class HeadlessPlay {
 public:
@@ -25,6 +27,7 @@ public:
         long long frames = 0;
         double seconds = 0;     // unscaled seconds simulated
         std::string digest;     // 16 hex digits
+        double handedOverAt = -1;  // s when the built-in player took over (--bot-after), -1 if never
     };
     // Called after every frame (after the bot acted), e.g. to record a trail.
     using Watcher = std::function<void(World& world)>;
@@ -33,9 +36,15 @@ public:
     // report to `out`. Returns 0.
     static int run(World& world, const PlayOptions& options, std::ostream& out);
     // The same, returning what happened; `watch` (may be null) sees every frame.
-    static Result play(World& world, const PlayOptions& options, std::ostream& out, const Watcher& watch = {});
+    // With `inputs`, its events are fed before the frames they were recorded
+    // for and its frames run with its time steps, until the built-in player
+    // takes over (options.botAfter) or the record ends.
+    static Result play(World& world, const PlayOptions& options, std::ostream& out, const Watcher& watch = {},
+                       const SessionRecord* inputs = nullptr);
     // "success", "failed", "timesup" (the first whose GameDialogs object is active) or "none".
     [[nodiscard]] static std::string outcome(const Scene& scene);
+    // The same, of one GameDialogs component.
+    [[nodiscard]] static std::string outcomeOf(const Component& dialogs);
     // How long a bot run lasts when --seconds is not given, s.
     static constexpr double kBotSeconds = 3600;
 };

@@ -17,6 +17,7 @@ struct PlayOptions {
     double seconds = 30;              // headless: how long to run at most, unscaled seconds
     bool secondsGiven = false;        // --seconds was given (the bot plays up to an hour without it)
     bool bot = false;                 // headless: the built-in player plays
+    std::optional<double> botAfter;   // headless: the built-in player takes over after this many seconds
     bool story = false;               // headless: tell the game as a story, a line per event
     std::filesystem::path prefsPath;  // the preference store (persists between runs)
     std::uint32_t seed = 1;

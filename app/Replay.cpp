@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/Bot.h"
+#include "app/HeadlessPlay.h"
+#include "app/PlayOptions.h"
 #include "app/Record.h"
 #include "app/WorldDigest.h"
 #include "platform/core/World.h"
@@ -11,7 +13,7 @@
 
 namespace hc {
 
-std::unique_ptr<World> Replay::replay(const SessionRecord& record, long long& frames, std::string& error) {
+std::unique_ptr<World> Replay::start(const SessionRecord& record, std::string& error) {
     WorldOptions wo;  // a temporary store: the player's own is never touched
     wo.seed = record.seed;
     wo.android = record.android;
@@ -22,6 +24,12 @@ std::unique_ptr<World> Replay::replay(const SessionRecord& record, long long& fr
         error = "scene " + std::to_string(record.scene) + " could not be loaded";
         return nullptr;
     }
+    return world;
+}
+
+std::unique_ptr<World> Replay::replay(const SessionRecord& record, long long& frames, std::string& error) {
+    std::unique_ptr<World> world = start(record, error);
+    if (!world) return nullptr;
     std::unique_ptr<Bot> bot = record.bot ? std::make_unique<Bot>(record.seed) : nullptr;
     std::size_t next = 0;
     auto feedUpTo = [&](long long frame) {
@@ -60,6 +68,30 @@ int Replay::run(const std::filesystem::path& file, std::ostream& out, std::ostre
             << ", the replay ends with " << digest << "\n";
         return 1;
     }
+    return 0;
+}
+
+int Replay::runThenBot(const std::filesystem::path& file, double botAfter, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const std::optional<SessionRecord> record = SessionRecord::read(file, error);
+    if (!record) {
+        err << "herocity replay: " << error << "\n";
+        return 2;
+    }
+    if (record->bot) {
+        err << "herocity replay: " << file.string()
+            << ": the built-in player played this whole session; --bot-after takes over from a person's inputs\n";
+        return 2;
+    }
+    const std::unique_ptr<World> world = start(*record, error);
+    if (!world) {
+        err << "herocity replay: " << file.string() << ": " << error << "\n";
+        return 2;
+    }
+    PlayOptions options;
+    options.seed = record->seed;
+    options.botAfter = botAfter;
+    HeadlessPlay::play(*world, options, out, {}, &*record);
     return 0;
 }
 

@@ -65,6 +65,13 @@ bool JoystickKit::held(const std::string& name) const {
     return it != sticks_.end() && it->second.held;
 }
 
+std::vector<std::string> JoystickKit::heldSticks() const {
+    std::vector<std::string> names;
+    for (const auto& [name, s] : sticks_)
+        if ((s.held || s.holdQueued) && !s.releasing) names.push_back(name);
+    return names;
+}
+
 void JoystickKit::beginFrame(World&) {
     // First settle every stick, then send: a handler that holds or releases a
     // stick affects the next frame, whatever the order of the sticks.

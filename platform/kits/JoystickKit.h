@@ -44,6 +44,8 @@ public:
     void release(const std::string& name);
     [[nodiscard]] Vec2 axes(const std::string& name) const;
     [[nodiscard]] bool held(const std::string& name) const;
+    // The sticks held now or from the next frame on, by name.
+    [[nodiscard]] std::vector<std::string> heldSticks() const;
 
     void beginFrame(World&) override;
     // Drops the subscriptions of components not in the new scene and lets

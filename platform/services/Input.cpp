@@ -8,7 +8,11 @@ Input::Input(World& world) : world_(world) {}
 
 void Input::queueTap(Vec2 px) { queuedTaps_.push_back(px); }
 
-void Input::queueTouch(const Touch& t) { queuedTouches_.push_back(t); }
+void Input::queueTouch(const Touch& t) {
+    queuedTouches_.push_back(t);
+    std::erase_if(fingersDown_, [&](const Touch& f) { return f.id == t.id; });
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) fingersDown_.push_back(t);
+}
 
 void Input::queueBackKey() { ++queuedBack_; }
 

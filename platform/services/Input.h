@@ -48,6 +48,9 @@ public:
     static constexpr int kTapTouchId = 0;
     // A raw touch for the next frame.
     void queueTouch(const Touch& t);
+    // The raw touches fed that have not ended yet, as last fed (a finger
+    // still on the glass).
+    [[nodiscard]] const std::vector<Touch>& fingersDown() const { return fingersDown_; }
     // Back key down next frame, released the frame after.
     void queueBackKey();
     // Accelerometer reading from the next frame on.
@@ -63,7 +66,7 @@ public:
 private:
     struct Pending;
     World& world_;
-    std::vector<Touch> touches_, queuedTouches_;
+    std::vector<Touch> touches_, queuedTouches_, fingersDown_;
     std::vector<Vec2> queuedTaps_;
     Vec2 pointer_{0};
     Vec3 acceleration_{0, 0, -1}, queuedAcceleration_{0, 0, -1};

@@ -83,6 +83,7 @@ bool Button::press(std::string* error) {
             err = label + ": " + callError;
             return false;
         }
+        ++presses_;
         return true;
     }();
     if (ok) return true;

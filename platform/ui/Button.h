@@ -33,6 +33,9 @@ public:
     [[nodiscard]] bool boundTo(const std::string& op, const std::vector<std::string>& callArgs) const;
     // The registered "press" operation: presses and logs any failure.
     void click();
+    // Presses that called the operation since the button was made (the
+    // front-end tells which button a person pressed by it).
+    [[nodiscard]] long long presses() const { return presses_; }
 
     // What a press would call: the operation, the component it runs on (null
     // for a class-level one) and "Class.Name" for messages.
@@ -47,6 +50,7 @@ public:
 
 private:
     bool pressing_ = false;  // guards a binding that presses this button again
+    long long presses_ = 0;
 };
 
 }  // namespace hc
