@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "flow/TimeControllerFlags.h"
+#include "flow/flags/TimeControllerFlags.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneCatalogue.h"
 #include "platform/core/World.h"
