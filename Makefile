@@ -65,7 +65,7 @@ sanitize: san-configure
 
 # The libFuzzer targets.
 fuzz: san-configure
-	cmake --build $(SAN_BUILD) -j $(JOBS) --target fuzz_content fuzz_scenario
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target fuzz_content fuzz_scenario fuzz_content_dir fuzz_replay
 
 # Each fuzz target for FUZZ_SECONDS on its corpus in fuzz/corpus/ (with the
 # test scenes and scenarios as further seeds). New inputs go to a scratch
@@ -76,10 +76,12 @@ FUZZ_FLAGS = -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -max
 
 fuzz-smoke: fuzz
 	@set -e; mkdir -p $(SAN_BUILD)/fuzz-artifacts; \
-	for target in content scenario; do \
+	for target in content scenario content_dir replay; do \
 	  case $$target in \
 	    content) seeds="fuzz/corpus/content tests/content/scenes tests/content/templates" ;; \
 	    scenario) seeds="fuzz/corpus/scenario tests/scenarios/engine tests/scenarios/flow" ;; \
+	    content_dir) seeds="fuzz/corpus/content-dir" ;; \
+	    replay) seeds="fuzz/corpus/replay" ;; \
 	  esac; \
 	  scratch=$(SAN_BUILD)/fuzz-scratch-$$target; rm -rf $$scratch; mkdir -p $$scratch; \
 	  log=$(SAN_BUILD)/fuzz-$$target.log; \

@@ -298,6 +298,11 @@ int runCli(int argc, char** argv) {
                           << "(drop one of them)\n";
                 return 2;
             }
+        if (playOptions.headless && botAfterOption->count() > 0 && !playOptions.record.empty()) {
+            std::cerr << "herocity play: a headless --record holds no hand-over, so it would not replay a "
+                      << "--bot-after run (record without --bot-after; `replay FILE --bot-after S` hands over)\n";
+            return 2;
+        }
         playOptions.prefsPath = playPrefs;
         playOptions.secondsGiven = secondsOption->count() > 0;
         if (botAfterOption->count() > 0) playOptions.botAfter = botAfter;

@@ -1,7 +1,7 @@
 #pragma once
 // A citizen on its route. A citizen hit by a bullet dies where it stands and
 // counts against the mission: one shot citizen fails it.
-#include "city/CitizensControllerFlags.h"
+#include "flow/flags/CitizensControllerFlags.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Label.h"
 

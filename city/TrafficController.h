@@ -2,7 +2,7 @@
 // A traffic car on its route (driven by its CharterScript). Bullet hits on all
 // traffic cars count together; once the traffic can take no more, every
 // traffic car explodes, each once, and stops.
-#include "city/TrafficControllerFlags.h"
+#include "flow/flags/TrafficControllerFlags.h"
 #include "platform/core/Component.h"
 
 namespace hc {

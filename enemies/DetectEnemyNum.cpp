@@ -5,7 +5,7 @@
 #include "enemies/PlayerDetector.h"
 #include "enemies/enemyDetector.h"
 #include "flow/SceneTraits.h"
-#include "hero/bar2Flags.h"
+#include "flow/flags/bar2Flags.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/ContentChecks.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "hero/HeroControllerFlags.h"
+#include "flow/flags/HeroControllerFlags.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"

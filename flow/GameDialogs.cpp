@@ -4,8 +4,8 @@
 
 #include "flow/AdManager.h"
 #include "flow/SceneTraits.h"
-#include "flow/TimeControllerFlags.h"
-#include "hero/HeroControllerFlags.h"
+#include "flow/flags/HeroControllerFlags.h"
+#include "flow/flags/TimeControllerFlags.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

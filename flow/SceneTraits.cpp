@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "flow/TimeControllerFlags.h"
+#include "flow/flags/TimeControllerFlags.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneCatalogue.h"
 #include "platform/core/World.h"
@@ -101,7 +101,10 @@ SceneTraits read(const SceneEntry& entry) {
     SceneTraits s;
     s.index = entry.index;
     s.name = entry.name;
-    for (const auto& [name, value] : entry.traits) {
+    for (const auto& trait : entry.traits) {
+        // Named, not a structured binding: clang 14 (the sanitizer build) cannot capture one.
+        const std::string& name = trait.first;
+        const Value& value = trait.second;
         const Trait* t = traitNamed(name);
         if (!t || !fits(value, t->info.kind)) continue;  // `check` reports it
         std::visit(

@@ -1,7 +1,7 @@
 #pragma once
 // The level timer: the time limit of each scene, the remaining time shown on
 // screen, and the time-up dialog when it runs out.
-#include "flow/TimeControllerFlags.h"
+#include "flow/flags/TimeControllerFlags.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Label.h"
 

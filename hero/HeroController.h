@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hero/HeroControllerFlags.h"
+#include "flow/flags/HeroControllerFlags.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Label.h"

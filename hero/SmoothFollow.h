@@ -4,7 +4,7 @@
 // damping, after every other per-frame step. The changecam flags are requests:
 // clearing one switches the camera, on its next after-frame step, to the
 // target, distance and height of that view.
-#include "hero/SmoothFollowFlags.h"
+#include "flow/flags/SmoothFollowFlags.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
 

@@ -2,7 +2,7 @@
 // The health bar of the melee duel: its own horizontal scale is the health left.
 // It shrinks by a fixed step every frame while an enemy is hitting the hero, and
 // fails the mission when it is used up.
-#include "hero/bar2Flags.h"
+#include "flow/flags/bar2Flags.h"
 #include "platform/core/Component.h"
 
 namespace hc {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "hero/HeroControllerFlags.h"
+#include "flow/flags/HeroControllerFlags.h"
 #include "minimap/InnerMap.h"
 #include "minimap/MapArrow.h"
 #include "minimap/MapMarker.h"

@@ -5,7 +5,7 @@
 #include "aircombat/GameManager.h"
 #include "aircombat/GameUI.h"
 #include "flow/SceneTraits.h"
-#include "hero/HeroControllerFlags.h"
+#include "flow/flags/HeroControllerFlags.h"
 #include "hero/herohealth.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"

@@ -8,8 +8,9 @@
 #include "flow/MissionOutcome.h"
 #include "flow/SceneTraits.h"
 #include "flow/TimeController.h"
-#include "hero/HeroControllerFlags.h"
-#include "hero/SmoothFollowFlags.h"
+#include "flow/flags/CarControllerFlags.h"
+#include "flow/flags/HeroControllerFlags.h"
+#include "flow/flags/SmoothFollowFlags.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/ClassRegistry.h"
@@ -20,7 +21,6 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/services/SoundSource.h"
 #include "platform/ui/Image.h"
-#include "vehicles/CarControllerFlags.h"
 
 namespace hc {
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
@@ -15,13 +16,17 @@
 
 #include "app/ButtonKeys.h"
 #include "app/HeadlessPlay.h"
+#include "city/CitizensController.h"
 #include "flow/GameDialogs.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/kits/JoystickClimbDriver.h"
 #include "platform/services/Input.h"
 #include "platform/services/PrefStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/WorldText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -95,6 +100,25 @@ public:
             for (const ScreenElement& l : all)
                 if (l.label && !l.label->text.empty() && gap(bar, l) <= 60) labelled = true;
             if (!labelled) fault(at + "the bar " + where(bar) + " has no label");
+        }
+        // A text placed in the world is not half hidden behind a panel drawn over it.
+        if (const Camera* camera = Camera::main()) {
+            const float focal = height * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+            for (const WorldText* t : world.scene().findAll<WorldText>()) {
+                if (!t->object().activeInHierarchy() || !t->enabled() || t->text.empty()) continue;
+                const Vec3 p = camera->worldToScreenPoint(t->object().position());
+                if (p.z <= 0.01f) continue;
+                const float size = std::clamp(t->characterSize * focal / p.z, 6.f, 160.f);
+                const float w = 0.55f * size * static_cast<float>(t->text.size());
+                ScreenElement text{.object = const_cast<SceneObject*>(&t->object()), .min = Vec2(p.x - w / 2, height - p.y - size / 2),
+                                         .max = Vec2(p.x + w / 2, height - p.y + size / 2)};
+                for (const auto& [object, panel] : panels) {
+                    const bool inside = text.min.x >= panel->min.x && text.max.x <= panel->max.x &&
+                                        text.min.y >= panel->min.y && text.max.y <= panel->max.y;
+                    if (overlap(text, *panel) && !inside)
+                        fault(at + "the world text \"" + t->text + "\" at " + where(text) + " lies half behind " + where(*panel));
+                }
+            }
         }
         for (const ScreenElement& e : all) {
             if (e.covered) continue;
@@ -278,6 +302,15 @@ TEST_P(SceneControls, InEveryStateAPlayerReaches) {
             EXPECT_TRUE(pressableButton(*world, foot)) << "scene " << scene << ", out of " << path << ": " << foot
                                                        << " did not come back";
     }
+    // On a wall: the climbing stick shows as the climb shows it (the house's trigger is content).
+    for (JoystickClimbDriver* climb : world->scene().findAll<JoystickClimbDriver>())
+        if (SceneObject* panel = climb->panel.get(); panel && !panel->activeSelf()) {
+            panel->setActive(true);
+            world->frame();
+            audit.look(*world, "climbing");
+            panel->setActive(false);
+            world->frame();
+        }
     for (const char* fly : {"Fly_Girl", "flybtnFun"})
         if (pressableButton(*world, fly)) {
             pressAndLook(*world, audit, fly, "flying");
@@ -288,8 +321,16 @@ TEST_P(SceneControls, InEveryStateAPlayerReaches) {
     pressAndLook(*world, audit, "Btn_Resume", "resumed");
     GameDialogs* dialogs = world->scene().findWithTag("MainCamera")->get<GameDialogs>();
     ASSERT_TRUE(dialogs);
-    dialogs->Dia_Failed();
-    for (int f = 0; f < 30; ++f) world->frame();
+    if (!world->scene().findAll<CitizensController>().empty()) {
+        CitizensController::citizenslife = 0;  // a citizen shot: the failure with its message
+        for (int f = 0; f < 60 * 5; ++f) {
+            world->frame();
+            if (f % 20 == 0) audit.look(*world, "a citizen shot");
+        }
+    } else {
+        dialogs->Dia_Failed();
+        for (int f = 0; f < 30; ++f) world->frame();
+    }
     audit.look(*world, "the failure dialog");
 
     auto again = seededScene(scene, 1);

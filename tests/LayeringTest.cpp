@@ -1,7 +1,7 @@
 // The include layering of DEVELOPERS.md ("Layering"), held against every
-// source file: a folder includes only folders below it, and a class's flag
-// header (`Owner` + "Flags.h") may be included from any game folder because it
-// includes nothing of the game itself.
+// source file: a folder includes only its own files and folders below it, and
+// the shared flags (flow/flags/) include nothing of the game, so that every
+// owner, in whichever folder, can derive from its flags.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,10 +28,7 @@ std::optional<std::size_t> layerOf(const std::string& folder) {
     return static_cast<std::size_t>(it - kLayers.begin());
 }
 
-bool isFlagHeader(const std::string& path) {
-    const std::string suffix = "Flags.h";
-    return path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+bool isFlagHeader(const std::string& path) { return path.rfind("flow/flags/", 0) == 0; }
 
 struct Include {
     std::string file;  // repository path of the including file
@@ -67,10 +64,9 @@ std::string violation(const Include& inc) {
         if (inc.target.find('/') == std::string::npos) return "";  // a file beside it, or a library header
         return "includes " + inc.target + ", which is in no layer; add its folder to the layering";
     }
-    if (isFlagHeader(inc.file) && *toLayer != 0)
+    if (isFlagHeader(inc.file) && *toLayer != 0 && !isFlagHeader(inc.target))
         return "is a flag header and includes " + inc.target + "; a flag header includes platform/ only";
     if (*toLayer <= *fromLayer) return "";
-    if (isFlagHeader(inc.target) && *fromLayer != 0) return "";
     return "includes " + inc.target + ": " + from + "/ is below " + to + "/ in the layering";
 }
 
@@ -107,10 +103,11 @@ TEST(Layering, TellsEachWayOfClimbingUp) {
         {{"hero/HeroController.cpp", 1, "enemies/EnemyController.h"}, ""},
         {{"hero/HeroController.cpp", 1, "platform/core/World.h"}, ""},
         {{"enemies/EnemyController.cpp", 1, "hero/HeroController.h"}, "enemies/ is below hero/"},
-        {{"enemies/EnemyController.cpp", 1, "hero/HeroControllerFlags.h"}, ""},
-        {{"platform/core/World.cpp", 1, "hero/HeroControllerFlags.h"}, "platform/ is below hero/"},
+        {{"enemies/EnemyController.cpp", 1, "flow/flags/HeroControllerFlags.h"}, ""},
+        {{"platform/core/World.cpp", 1, "flow/flags/HeroControllerFlags.h"}, "platform/ is below flow/"},
         {{"platform/core/World.cpp", 1, "app/Cli.h"}, "platform/ is below app/"},
-        {{"hero/HeroControllerFlags.h", 1, "flow/TimeControllerFlags.h"}, "a flag header includes platform/ only"},
+        {{"flow/flags/HeroControllerFlags.h", 1, "flow/GameDialogs.h"}, "a flag header includes platform/ only"},
+        {{"flow/flags/HeroControllerFlags.h", 1, "platform/core/Value.h"}, ""},
         {{"flow/GameDialogs.cpp", 1, "missions/lvlStart.h"}, "flow/ is below missions/"},
         {{"minimap/MapMarker.cpp", 1, "gadgets/Thing.h"}, "in no layer"},
         {{"tests/HeroControllerTest.cpp", 1, "app/Cli.h"}, ""},

@@ -7,7 +7,7 @@
 #include "city/charterscript2.h"
 #include "flow/MissionOutcome.h"
 #include "flow/SceneTraits.h"
-#include "hero/HeroControllerFlags.h"
+#include "flow/flags/HeroControllerFlags.h"
 #include "minimap/MapMarker.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"

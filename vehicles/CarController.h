@@ -4,10 +4,10 @@
 // running over a citizen, the enemy-car chase, the leave-car button, the
 // tank fire button, and the destination triggers of the driving missions,
 // each recognised by its object name.
+#include "flow/flags/CarControllerFlags.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "vehicles/CarControllerFlags.h"
 
 namespace hc {
 

@@ -4,7 +4,7 @@
 
 #include "flow/MissionOutcome.h"
 #include "flow/SceneTraits.h"
-#include "hero/HeroControllerFlags.h"
+#include "flow/flags/HeroControllerFlags.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"

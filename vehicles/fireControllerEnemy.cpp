@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "flow/TimeControllerFlags.h"
+#include "flow/flags/TimeControllerFlags.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/World.h"

@@ -17,7 +17,6 @@
 #include <typeinfo>
 #include <map>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -254,11 +253,12 @@ constexpr std::uint32_t hooksOf() {
 template <class T>
 class Registration {
 public:
-    Registration(std::string name, void (*describe)(ClassBuilder<T>&),
-                 std::source_location where = std::source_location::current()) {
+    // `file` defaults to the file of the registration (a builtin, not
+    // std::source_location: clang 14, which the sanitizer build uses, lacks it).
+    Registration(std::string name, void (*describe)(ClassBuilder<T>&), const char* file = __builtin_FILE()) {
         auto info = std::make_unique<ClassInfo>();
         info->name = std::move(name);
-        info->sourceFile = where.file_name();
+        info->sourceFile = file;
         info->typeKey = typeKey<T>();
         info->hooks = hooksOf<T>();
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };

@@ -28,7 +28,8 @@ const std::vector<const SceneObject*>* TemplateLibrary::roots(std::string_view n
     if (!validName(name)) return nullptr;
     const std::filesystem::path file = directory_ / (std::string(name) + ".json");
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    // Something that is not a file (a pipe, a folder) is there: loading it says what.
+    if (!std::filesystem::exists(file, ec)) return nullptr;
     if (nesting_ >= kMaxNesting) {
         // Not remembered: the same template may well load from a shallower include.
         tooDeep_ = std::string(name);
@@ -56,7 +57,7 @@ bool TemplateLibrary::exists(std::string_view name) const {
     if (entries_.count(name)) return true;
     if (!validName(name)) return false;
     std::error_code ec;
-    return std::filesystem::is_regular_file(directory_ / (std::string(name) + ".json"), ec);
+    return std::filesystem::exists(directory_ / (std::string(name) + ".json"), ec);
 }
 
 TemplateState TemplateLibrary::state(std::string_view name) const {

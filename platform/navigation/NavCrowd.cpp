@@ -586,7 +586,15 @@ void NavCrowd::update(float dt) {
     m.planWaiting();
     const std::uint32_t turn = m.updates++ % kVisibilityTurns;
     for (std::size_t i = 0; i < m.slots.size(); ++i) {
-        if (dtCrowdAgent* ag = m.agentOf(m.slots[i])) {
+        const Slot& s = m.slots[i];
+        if (dtCrowdAgent* ag = m.agentOf(s)) {
+            // A standing agent (no goal, or arrived) wants no velocity: sampling
+            // safe velocities round none costs the most of a crowd step and
+            // changes nothing that separation and pushing apart do not.
+            if (s.goal != Goal::Moving) {
+                ag->params.updateFlags = kUpdateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE;
+                continue;
+            }
             const bool optimise = i % kVisibilityTurns == turn;
             ag->params.updateFlags = static_cast<unsigned char>(kUpdateFlags | (optimise ? DT_CROWD_OPTIMIZE_VIS : 0));
         }
