@@ -880,7 +880,8 @@ PrefStoreOpen PrefStore::open(const fs::path& file) {
             const Trouble t = troubleOf(a, file);
             impl->troubleReported = true;  // said by this warning
             impl->sayTrouble(t);
-            warning += " cannot be used now: " + t.cause + ". " + progress + kKept + ". " + t.fix;
+            warning += std::string(read ? " cannot be written now: " : " cannot be used now: ") + t.cause + ". " +
+                       progress + kKept + ". " + t.fix;
         }
         out.warnings.push_back(std::move(warning));
         out.store = std::make_unique<PrefStore>(Key{}, std::move(impl));
