@@ -263,7 +263,9 @@ bool drawAdvert() {
     ImGui::SetNextWindowFocus();
     ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(20, 20, 28, 245));
     ImGui::Begin("##advert", nullptr, kPanelFlags);
-    const bool clicked = ImGui::Button("Advert \u2014 click to close", ImGui::GetContentRegionAvail());
+    const bool clicked = ImGui::Button("Advert \u2014 click or press Enter to close", ImGui::GetContentRegionAvail()) ||
+                         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
+                         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
     ImGui::End();
     ImGui::PopStyleColor();
     return clicked;
