@@ -49,9 +49,10 @@ void GameUI::onGui() {
     if (!skin.empty()) gui.skin = GuiSkin{};
     switch (Mode) {
         case kPlaying:
-            if (world().service<Input>().backKeyDown()) {
-                // The back key pauses as the pause button does: time stopped and
-                // the pause dialog, whose Resume gives the aircraft back.
+            // The back key pauses as the pause button does: time stopped and the
+            // pause dialog, whose Resume gives the aircraft back. Under a dialog
+            // already shown (an outcome, or the pause itself) it does nothing.
+            if (world().service<Input>().backKeyDown() && !TimeController::isGamePaused) {
                 Mode = kPaused;
                 if (SceneObject* camera = scene().findWithTag("MainCamera"))
                     if (GameDialogs* dialogs = camera->get<GameDialogs>()) dialogs->Dia_Paused(true);

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "app/ShowMe.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 
 namespace hc {
@@ -84,6 +86,10 @@ std::string levelKey(const Button& button) {
 }  // namespace
 
 std::string ButtonKeys::keyOf(const Button& button) {
+    // The pause dialog's "Show me" resumes as Resume does (the front-end then
+    // hands the game to the built-in player): F1, the key of asking for help,
+    // which also takes the game back.
+    if (button.object().name() == ShowMe::kButtonName) return ShowMe::kKey;
     const std::string op = button.operationName();
     if (op == "Open") return sceneLinkKey(button);
     if (op == "button") return levelKey(button);

@@ -306,6 +306,11 @@ int runCli(int argc, char** argv) {
         playOptions.prefsPath = playPrefs;
         playOptions.secondsGiven = secondsOption->count() > 0;
         if (botAfterOption->count() > 0) playOptions.botAfter = botAfter;
+        if (playOptions.botAfter && !playOptions.record.empty()) {
+            std::cerr << "herocity play: --bot-after cannot be recorded (a replay would not hand over); "
+                      << "record the session and replay it with `herocity replay FILE --bot-after S`\n";
+            return 2;
+        }
         playOptions.android = platform == "android";
         playOptions.platformGiven = platformOption->count() > 0;
         for (const std::string& k : keyPresses) {

@@ -101,8 +101,14 @@ HeadlessPlay::Result HeadlessPlay::play(World& world, const PlayOptions& options
         // The recorded part: the person's inputs with their frame times.
         const bool recorded = inputs && r.handedOverAt < 0 && static_cast<std::size_t>(r.frames) < inputs->steps.size();
         if (recorded)
-            for (; nextInput < inputs->events.size() && inputs->events[nextInput].frame <= r.frames; ++nextInput)
-                InputLog::apply(world, inputs->events[nextInput].event);
+            for (; nextInput < inputs->events.size() && inputs->events[nextInput].frame <= r.frames; ++nextInput) {
+                const InputEvent& e = inputs->events[nextInput].event;
+                if (e.kind == InputEvent::Kind::TakeBack) {
+                    if (showMe) showMe->takeBack(world);
+                } else {
+                    InputLog::apply(world, e);
+                }
+            }
         const double dt = recorded ? inputs->steps[static_cast<std::size_t>(r.frames)] : step;
         world.frame(static_cast<float>(dt));
         if (recorded) {

@@ -1,5 +1,8 @@
 #include "app/Queries.h"
 
+#include "app/ShowMe.h"
+#include "app/WorldDigest.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -224,6 +227,15 @@ Answer Queries::keyword(const std::string& word, std::span<const ScenarioToken> 
     if (word == "frame") { none(); return Answer::ofNumber(static_cast<double>(framesRun_)); }
     if (word == "time") { none(); return Answer::ofNumber(world_.time().time); }
     if (word == "quit") { none(); return Answer::ofBool(world_.quitRequested()); }
+    if (word == "playing") {
+        none();
+        return Answer::ofString(showMe_ && showMe_->botPlaying() ? "built-in player" : "player");
+    }
+    if (word == "banner") { none(); return Answer::ofString(showMe_ ? showMe_->banner() : ""); }
+    if (word == "digest") {
+        none();
+        return Answer::ofString(WorldDigest::hex(WorldDigest::compute(world_, framesRun_)));
+    }
     if (word == "log") { none(); return Answer::ofString(gameLog().sinceSceneLoad()); }
     if (word == "opened") { none(); return Answer::ofString(requireService<Device>(world_, "opened").lastOpened()); }
     if (word == "mail") { none(); return Answer::ofString(requireService<NativeBridge>(world_, "mail").lastMail()); }

@@ -16,6 +16,7 @@ namespace hc {
 class World;
 class Scene;
 class Button;
+class ShowMe;
 struct Value;
 
 // The value of one query.
@@ -45,7 +46,9 @@ struct Answer {
 class Queries {
 public:
     // Reads `world`; `framesRun` answers the `frame` query. Both must outlive this object.
-    Queries(World& world, std::uint64_t framesRun) : world_(world), framesRun_(framesRun) {}
+    // `showMe` (may be null) answers `playing` and `banner`.
+    Queries(World& world, std::uint64_t framesRun, const ShowMe* showMe = nullptr)
+        : world_(world), framesRun_(framesRun), showMe_(showMe) {}
 
     // The answer of a query; throws ScenarioError when it cannot be answered.
     [[nodiscard]] Answer evaluate(std::span<const ScenarioToken> query) const;
@@ -64,6 +67,7 @@ private:
     [[nodiscard]] Answer keyword(const std::string& word, std::span<const ScenarioToken> rest, bool& handled) const;
     World& world_;
     std::uint64_t framesRun_;
+    const ShowMe* showMe_;
 };
 
 }  // namespace hc

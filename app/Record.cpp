@@ -42,6 +42,7 @@ constexpr KindName kKinds[] = {
     {InputEvent::Kind::Back, "back"},       {InputEvent::Kind::Hold, "hold"},
     {InputEvent::Kind::Release, "release"}, {InputEvent::Kind::Press, "press"},
     {InputEvent::Kind::AdvertClose, "advert-close"}, {InputEvent::Kind::Exit, "exit"},
+    {InputEvent::Kind::TakeBack, "take-back"},
     {InputEvent::Kind::Size, "size"},
 };
 
@@ -118,7 +119,8 @@ void SessionRecord::write(std::ostream& out) const {
                 case InputEvent::Kind::Exit: out << " " << e.a; break;
                 case InputEvent::Kind::Size: out << " " << e.a << " " << e.b; break;
                 case InputEvent::Kind::Back:
-                case InputEvent::Kind::AdvertClose: break;
+                case InputEvent::Kind::AdvertClose:
+                case InputEvent::Kind::TakeBack: break;
             }
             out << "\n";
         }
@@ -268,7 +270,8 @@ std::optional<SessionRecord> SessionRecord::read(const std::filesystem::path& fi
             case InputEvent::Kind::Exit: ok = w.integer(e.a) && w.done(); break;
             case InputEvent::Kind::Size: ok = w.integer(e.a) && w.integer(e.b) && e.a > 0 && e.b > 0 && w.done(); break;
             case InputEvent::Kind::Back:
-            case InputEvent::Kind::AdvertClose: ok = w.done(); break;
+            case InputEvent::Kind::AdvertClose:
+            case InputEvent::Kind::TakeBack: ok = w.done(); break;
         }
         if (!ok) return fault("malformed \"" + kind + "\" input \"" + line + "\" (see the header of app/Record.h)");
         r.events.push_back({frame, std::move(e)});
@@ -309,6 +312,7 @@ void InputLog::apply(World& world, const InputEvent& e) {
         case InputEvent::Kind::AdvertClose: world.service<AdService>().closeShowing(); break;
         case InputEvent::Kind::Exit: world.service<NativeBridge>().answerExitDialog(e.a != 0); break;
         case InputEvent::Kind::Size: world.service<Screen>().setSize(e.a, e.b); break;
+        case InputEvent::Kind::TakeBack: break;  // the front-end's (ShowMe), not the game's
     }
 }
 

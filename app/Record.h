@@ -15,6 +15,7 @@
 //   F release NAME
 //   F press OBJECT            the on-screen button of the OBJECT-th scene object
 //   F advert-close | F exit YES | F size W H
+//   F take-back               the person took the game back from the built-in player ("Show me")
 //   F frame DT                frame F ran with time step DT (seconds)
 //   end FRAMES DIGEST         the digest printed when the session closed
 // Floats are written in hexadecimal ("%a", always with its "p" exponent) so
@@ -33,7 +34,7 @@ namespace hc {
 class World;
 
 struct InputEvent {
-    enum class Kind { Pointer, Touch, Back, Hold, Release, Press, AdvertClose, Exit, Size };
+    enum class Kind { Pointer, Touch, Back, Hold, Release, Press, AdvertClose, Exit, Size, TakeBack };
     Kind kind = Kind::Pointer;
     float x = 0, y = 0;  // pointer/touch position, stick axes
     int a = 0, b = 0;    // held / touch id, phase / object index / exit answer / width, height

@@ -6,6 +6,7 @@
 #include "app/HeadlessPlay.h"
 #include "app/PlayOptions.h"
 #include "app/Record.h"
+#include "app/ShowMe.h"
 #include "app/WorldDigest.h"
 #include "platform/core/World.h"
 #include "platform/services/AdService.h"
@@ -31,10 +32,15 @@ std::unique_ptr<World> Replay::replay(const SessionRecord& record, long long& fr
     std::unique_ptr<World> world = start(record, error);
     if (!world) return nullptr;
     std::unique_ptr<Bot> bot = record.bot ? std::make_unique<Bot>(record.seed) : nullptr;
+    // A person's session may have handed the game to the built-in player ("Show me") and taken it back.
+    ShowMe showMe(record.seed);
     std::size_t next = 0;
     auto feedUpTo = [&](long long frame) {
-        for (; next < record.events.size() && record.events[next].frame <= frame; ++next)
-            InputLog::apply(*world, record.events[next].event);
+        for (; next < record.events.size() && record.events[next].frame <= frame; ++next) {
+            const InputEvent& e = record.events[next].event;
+            if (e.kind == InputEvent::Kind::TakeBack) showMe.takeBack(*world);
+            else InputLog::apply(*world, e);
+        }
     };
     frames = 0;
     for (const float dt : record.steps) {
@@ -43,6 +49,7 @@ std::unique_ptr<World> Replay::replay(const SessionRecord& record, long long& fr
         world->frame(dt);
         ++frames;
         if (bot) bot->step(*world);
+        else showMe.afterFrame(*world);
     }
     feedUpTo(frames);
     return world;

@@ -20,8 +20,8 @@ std::string checkPrefs(Args a, const ScenarioCommand& self) {
 }
 
 std::string checkKey(Args a, const ScenarioCommand&) {
-    if (a[0].text == "back") return {};
-    return "unknown key \"" + a[0].text + "\" (the only key is: back)";
+    if (a[0].text == "back" || a[0].text == "showme") return {};
+    return "unknown key \"" + a[0].text + "\" (the keys are: back, showme)";
 }
 
 std::string checkAds(Args a, const ScenarioCommand& self) {
@@ -80,7 +80,12 @@ std::span<const ScenarioCommand> scenarioCommands() {
          "configured for, until `release`",
          &R::cmdJoystick},
         {"release", 1, 1, "release NAME", "let the joystick go (one move-end event)", &R::cmdRelease},
-        {"key", 1, 1, "key back", "the back key goes down and is released in the next frame",
+        {"key", 1, 1, "key back|showme",
+         "`back`: the back key goes down and is released in the next frame; `showme`: the \"Show me\" key "
+         "(F1 in the window), at once: while the built-in player plays it takes the game back, else it presses "
+         "the pause dialog's \"Show me\" button when that is shown. A press of that button hands the game to the "
+         "built-in player after the next frame; while it plays, `press`, `tap`, `touch`, `joystick`, `release`, "
+         "`tilt` and `key back` are the player's inputs and do nothing",
          &R::cmdKey, checkKey},
         {"tap", 1, 2, "tap X Y | tap TARGET",
          "the primary pointer goes down at screen pixel (X, Y) (origin bottom-left) in the next frame, up in the "

@@ -1,5 +1,7 @@
 #include "app/ScenarioRunner.h"
 
+#include "app/ShowMe.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -107,6 +109,7 @@ void ScenarioRunner::freshStart(const std::filesystem::path& contentDir) {
 }
 
 void ScenarioRunner::makeWorld(const std::filesystem::path& contentDir) {
+    showMe_.reset();
     world_.reset();
     WorldOptions o;
     o.contentDir = contentDir;
@@ -115,10 +118,13 @@ void ScenarioRunner::makeWorld(const std::filesystem::path& contentDir) {
     o.seed = options_.seed;
     world_ = std::make_unique<World>(o);
     world_->setDeferLoads(true);  // presses and calls between frames load as the game would
+    showMe_ = std::make_unique<ShowMe>(options_.seed);
     contentDir_ = contentDir;
 }
 
-Queries ScenarioRunner::queries() const { return Queries(*world_, frames_); }
+Queries ScenarioRunner::queries() const { return Queries(*world_, frames_, showMe_.get()); }
+
+bool ScenarioRunner::botPlays() const { return showMe_ && showMe_->botPlaying(); }
 
 bool ScenarioRunner::step() {
     // A load replaces the scene object while the old one still exists, so the
@@ -126,6 +132,7 @@ bool ScenarioRunner::step() {
     const Scene* before = &world_->scene();
     world_->frame();
     ++frames_;
+    showMe_->afterFrame(*world_);
     return &world_->scene() != before;
 }
 
@@ -300,6 +307,7 @@ void ScenarioRunner::cmdLoad(const ScenarioLine& line) {
 }
 
 void ScenarioRunner::cmdPress(const ScenarioLine& line) {
+    if (botPlays()) return;
     const std::span<const ScenarioToken> args = line.args;
     const std::vector<std::string> callArgs = texts(args.subspan(1));
     Button* b = Queries::pressableButton(world_->scene(), args[0].text, callArgs);
@@ -318,18 +326,37 @@ void ScenarioRunner::cmdLet(const ScenarioLine& line) {
 }
 
 void ScenarioRunner::cmdJoystick(const ScenarioLine& line) {
+    if (botPlays()) return;
     const auto& a = line.args;
     requireService<JoystickKit>(*world_, "joystick")
         .hold(a[0].text, Vec2(singleNumber(a[1], "X"), singleNumber(a[2], "Y")));
 }
 
 void ScenarioRunner::cmdRelease(const ScenarioLine& line) {
+    if (botPlays()) return;
     requireService<JoystickKit>(*world_, "release").release(line.args[0].text);
 }
 
-void ScenarioRunner::cmdKey(const ScenarioLine&) { requireService<Input>(*world_, "key").queueBackKey(); }
+void ScenarioRunner::cmdKey(const ScenarioLine& line) {
+    if (line.args[0].text == "showme") {
+        // The "Show me" key: takes the game back from the built-in player, else
+        // presses the pause dialog's "Show me" button when it is shown.
+        if (botPlays()) {
+            showMe_->takeBack(*world_);
+            return;
+        }
+        SceneObject* o = world_->scene().findByName(ShowMe::kButtonName);
+        Button* b = o ? o->get<Button>() : nullptr;
+        std::string error;
+        if (b && b->pressable() && !b->press(&error)) throw ScenarioError(error);
+        return;
+    }
+    if (botPlays()) return;
+    requireService<Input>(*world_, "key").queueBackKey();
+}
 
 void ScenarioRunner::cmdTouch(const ScenarioLine& line) {
+    if (botPlays()) return;
     const auto& a = line.args;
     Touch t;
     t.id = static_cast<int>(integer(a[0], "the touch id", 0, 1000));
@@ -344,6 +371,7 @@ void ScenarioRunner::cmdTouch(const ScenarioLine& line) {
 }
 
 void ScenarioRunner::cmdTilt(const ScenarioLine& line) {
+    if (botPlays()) return;
     requireService<Input>(*world_, "tilt").setAcceleration(vector3(line.args, "tilt"));
 }
 
@@ -591,6 +619,7 @@ void ScenarioRunner::cmdSet(const ScenarioLine& line) {
 }
 
 void ScenarioRunner::cmdTap(const ScenarioLine& line) {
+    if (botPlays()) return;
     const std::span<const ScenarioToken> args = line.args;
     Input& input = requireService<Input>(*world_, "tap");
     double x = 0, y = 0;

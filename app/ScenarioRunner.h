@@ -37,6 +37,8 @@ struct ScenarioResult {
     int failed = 0;  // failed expectations plus the error that ended the file, if any
 };
 
+class ShowMe;
+
 class ScenarioRunner {
 public:
     // Writes FAIL, error and print lines to `out`, which must outlive the runner.
@@ -100,6 +102,12 @@ private:
     ScenarioOptions options_;
     std::ostream& out_;
     std::unique_ptr<World> world_;
+    // "Show me": a press of the pause dialog's button hands the game to the
+    // built-in player, as the window does; while it plays, the scenario's
+    // player inputs (press, tap, touch, joystick, release, key back, tilt)
+    // are ignored until `key showme` takes the game back.
+    std::unique_ptr<ShowMe> showMe_;
+    [[nodiscard]] bool botPlays() const;
     std::filesystem::path baseDir_;
     std::filesystem::path contentDir_;
     std::map<std::string, Answer> vars_;

@@ -128,7 +128,7 @@ void ShowMe::judgeTime(World& world) {
 
 std::string ShowMe::banner() const {
     if (bot_) {
-        std::string text = "The built-in player is playing. Press " + kTakeBackKey +
+        std::string text = "The built-in player is playing. Press " + kKey +
                            " or tap here to take the controls back.";
         if (outOfTime_) text += " Too little time is left to finish; it plays on.";
         return text;

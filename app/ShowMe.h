@@ -28,8 +28,9 @@ class ShowMe {
 public:
     // The object name of the pause dialog's button that hands the game over.
     static inline const std::string kButtonName = "ShowMe";
-    // The take-back key as the banner names it (the window binds it).
-    static inline const std::string kTakeBackKey = "T";
+    // The key of the "Show me" button, which also takes the game back while
+    // the built-in player plays (the window binds it; the banner names it).
+    static inline const std::string kKey = "F1";
     // Seconds the built-in player needs per kill still to make, at its usual
     // pace, when it judges whether the time left is enough.
     static constexpr double kSecondsPerKill = 9.0;

@@ -24,6 +24,7 @@
 #include "app/Bot.h"
 #include "app/PlayOptions.h"
 #include "app/Record.h"
+#include "app/ShowMe.h"
 #include "app/WindowAudio.h"
 #include "app/WindowCapture.h"
 #include "app/PlayFeedback.h"
@@ -233,6 +234,9 @@ int run(World& world, const PlayOptions& options) {
     std::optional<WindowAudio> audio;  // a counted run (screenshots, benchmarks) is not listened to
     if (options.frames == 0) audio.emplace();
     std::unique_ptr<Bot> bot = options.bot ? std::make_unique<Bot>(options.seed) : nullptr;
+    // "Show me": the pause dialog's button (or --bot-after) hands the game to the built-in player.
+    ShowMe showMe(options.seed);
+    double played = 0;  // seconds of frames run, for --bot-after
     // A counted run (screenshots, benchmarks) steps 1/60 s a frame as fast as it can draw.
     const bool counted = options.frames > 0;
     PointerZones uiZones;  // as drawn last frame
@@ -263,10 +267,23 @@ int run(World& world, const PlayOptions& options) {
                 press.key.keysym.scancode = SDL_GetScancodeFromKey(key);
                 SDL_PushEvent(&press);
             }
+        bool takeBack = false;
         while (SDL_PollEvent(&event)) {
             ImGui_ImplSDL2_ProcessEvent(&event);
             if (event.type == SDL_QUIT) closed = true;
+            if (showMe.botPlaying()) {
+                // The built-in player has the game: only its take-back key counts.
+                if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+                    WindowInput::keyName(event.key.keysym.sym) == ShowMe::kKey)
+                    takeBack = true;
+                continue;
+            }
             input.handle(world, event, uiZones);
+        }
+        if (takeBack) {
+            log.feed(world, {InputEvent::Kind::TakeBack, 0, 0, 0, 0, {}});
+            showMe.takeBack(world);
+            input.forget();
         }
         if (closed) {
             // Once the game has created its exit confirmation (the level selection
@@ -274,7 +291,7 @@ int run(World& world, const PlayOptions& options) {
             NativeBridge& bridge = world.service<NativeBridge>();
             if (!bridge.exitDialogCreated() || bridge.exitDialogShown() || !bridge.showExitDialog()) break;
         }
-        input.update(world);
+        if (!showMe.botPlaying()) input.update(world);
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const double wall = static_cast<double>(now - last) * tick;
@@ -283,7 +300,14 @@ int run(World& world, const PlayOptions& options) {
         log.frameRan(dt);
         world.frame(dt);
         if (world.quitRequested()) break;
+        played += dt;
         if (bot) bot->step(world);
+        if (!bot) {
+            const bool wasShown = showMe.botPlaying();
+            if (options.botAfter && showMe.shows() == 0 && played >= *options.botAfter - 1e-9) showMe.handOver(world);
+            showMe.afterFrame(world);
+            if (showMe.botPlaying() != wasShown) input.forget();
+        }
         applyCursor(window.get(), world.service<Input>());
         feedback.update(world);
         if (audio) {
@@ -299,7 +323,7 @@ int run(World& world, const PlayOptions& options) {
         ImGui_ImplOpenGL2_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        OverlayActions actions = overlay.build(world, &feedback);
+        OverlayActions actions = overlay.build(world, &feedback, showMe.banner(), showMe.botPlaying());
         ImGui::Render();
         if (shown) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
         if (lastFrame && !options.screenshot.empty()) {
@@ -313,7 +337,12 @@ int run(World& world, const PlayOptions& options) {
         if (shown) SDL_GL_SwapWindow(window.get());
         uiZones = std::move(actions.zones);
         if (lastFrame) break;
-        apply(world, log, actions);
+        if (actions.takeBack) {
+            log.feed(world, {InputEvent::Kind::TakeBack, 0, 0, 0, 0, {}});
+            showMe.takeBack(world);
+            input.forget();
+        }
+        if (!showMe.botPlaying()) apply(world, log, actions);
 
         if (!counted) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;

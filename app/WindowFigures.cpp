@@ -212,7 +212,7 @@ void WindowFigures::beginFrame(double now, std::uint64_t frame) {
 }
 
 void WindowFigures::prune() {
-    std::erase_if(tracks_, [this](const auto& t) { return now_ - t.second.seenAt > 2 || t.second.seenAt > now_; });
+    std::erase_if(tracks_, [this](const auto& t) { return !t.second.figure.get() || t.second.seenAt > now_; });
 }
 
 FigureMotion WindowFigures::motionOf(const SceneObject& o, const Vec3& feet, Role role) {
@@ -236,6 +236,7 @@ FigureMotion WindowFigures::motionOf(const SceneObject& o, const Vec3& feet, Rol
     if (t.fresh || t.seenAt > now_) {
         const bool playing = t.clipPlaying;
         t = Track{};
+        t.figure = o.ref();
         t.clipPlaying = playing;
         t.fresh = false;
         t.position = feet;

@@ -17,6 +17,7 @@
 
 #include "app/FigurePose.h"
 #include "platform/core/Math.h"
+#include "platform/core/ObjectRef.h"
 
 namespace hc {
 
@@ -42,7 +43,7 @@ public:
     void draw(const SceneObject& object, const glm::mat4& centre, float height, const Color& colour, float flash,
               const glm::mat4& view);
 
-    // Forgets the figures not drawn for a while.
+    // Forgets the figures that are gone (and all of them after a scene load).
     void prune();
 
     // What the figure of `object` is doing now (tracked across frames).
@@ -50,6 +51,7 @@ public:
 
 private:
     struct Track {
+        ObjectRef figure;      // reads as null once the figure is gone
         Vec3 position{0};
         double seenAt = 0;     // game time of the last look
         std::uint64_t frame = 0;

@@ -218,6 +218,16 @@ std::array<std::string, 2> WindowInput::steeredSticks(World& world) {
     return sticks;
 }
 
+void WindowInput::forget() {
+    held_ = {};
+    fed_ = {};
+    left_ = right_ = up_ = down_ = false;
+    q_ = e_ = r_ = f_ = false;
+    dragStick_ = -1;
+    dragName_.clear();
+    gameHeld_ = false;
+}
+
 void WindowInput::update(World& world) {
     std::array<Vec2, 2> want{Vec2(static_cast<float>(right_) - static_cast<float>(left_),
                                   static_cast<float>(up_) - static_cast<float>(down_)),

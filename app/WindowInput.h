@@ -46,6 +46,9 @@ public:
     void handle(World& world, const SDL_Event& event, const PointerZones& ui);
     // Once a frame, before it runs: the sticks follow the keys and the controller.
     void update(World& world);
+    // Forgets what it held and which keys were down (the built-in player took
+    // the game, or gave it back): from now on only new presses count.
+    void forget();
 
 private:
     void feedPointer(World& world, int x, int y, bool held);

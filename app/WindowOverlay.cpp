@@ -263,7 +263,9 @@ bool drawAdvert() {
     ImGui::SetNextWindowFocus();
     ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(20, 20, 28, 245));
     ImGui::Begin("##advert", nullptr, kPanelFlags);
-    const bool clicked = ImGui::Button("Advert \u2014 click to close", ImGui::GetContentRegionAvail());
+    const bool clicked = ImGui::Button("Advert \u2014 click or press Enter to close", ImGui::GetContentRegionAvail()) ||
+                         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
+                         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
     ImGui::End();
     ImGui::PopStyleColor();
     return clicked;
@@ -290,9 +292,42 @@ std::optional<bool> drawExitDialog() {
     return answer;
 }
 
+// The "Show me" banner across the top of the window; true when it was clicked.
+bool drawBanner(std::string_view text, bool clickable) {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float width = std::min(display.x - 40.0f, 820.0f);
+    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, 92.0f), ImGuiCond_Always, ImVec2(0.5f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(width, 0));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(230, 150, 20, 235));
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(20, 16, 8, 255));
+    ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(255, 255, 255, 50));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(255, 255, 255, 90));
+    ImGui::SetNextWindowFocus();
+    ImGui::Begin("##showme", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoSavedSettings);
+    ImGui::SetWindowFontScale(1.25f);
+    bool clicked = false;
+    ImGui::PushTextWrapPos(width - 16);
+    if (clickable) {
+        // The whole strip is the take-back button.
+        const ImVec2 size(width - 16, ImGui::CalcTextSize(text.data(), text.data() + text.size(), false, width - 32).y + 12);
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        clicked = ImGui::InvisibleButton("##takeback", size);
+        ImGui::SetCursorScreenPos(ImVec2(at.x + 8, at.y + 6));
+    }
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::PopTextWrapPos();
+    ImGui::End();
+    ImGui::PopStyleColor(5);
+    return clicked;
+}
+
 }  // namespace
 
-OverlayActions WindowOverlay::build(World& world, const PlayFeedback* feedback) const {
+OverlayActions WindowOverlay::build(World& world, const PlayFeedback* feedback, std::string_view banner,
+                                    bool botPlays) const {
     OverlayActions actions;
     // One transparent full-window canvas behind everything; its draw list
     // keeps the elements in scene order and its items take the button clicks.
@@ -323,6 +358,16 @@ OverlayActions WindowOverlay::build(World& world, const PlayFeedback* feedback) 
         actions.pressed = -1;
         actions.zones.actions.clear();
     }
+    if (botPlays) {
+        // The built-in player has the game: the person's clicks and keys wait.
+        actions.pressed = -1;
+        actions.closeAdvert = false;
+        actions.exitAnswer.reset();
+        actions.zones.everywhere = true;
+        actions.zones.actions.clear();
+        actions.zones.sticks.clear();
+    }
+    if (!banner.empty()) actions.takeBack = drawBanner(banner, botPlays) && botPlays;
     return actions;
 }
 

@@ -45,12 +45,17 @@ struct OverlayActions {
     bool closeAdvert = false;        // the full-screen advert was clicked away
     std::optional<bool> exitAnswer;  // the exit dialog was answered (yes: quit)
     PointerZones zones;              // presses there are the interface's, not the game's
+    bool takeBack = false;           // the "Show me" banner was clicked: the person takes the game back
 };
 
 class WindowOverlay {
 public:
     // Builds this frame's ImGui windows for `world` (between ImGui::NewFrame and ImGui::Render).
-    [[nodiscard]] OverlayActions build(World& world, const PlayFeedback* feedback = nullptr) const;
+    // A `banner` (ShowMe::banner) runs across the top; while `botPlays` it
+    // takes every click (a click on it takes the game back) and no button of
+    // the game can be pressed.
+    [[nodiscard]] OverlayActions build(World& world, const PlayFeedback* feedback = nullptr,
+                                       std::string_view banner = {}, bool botPlays = false) const;
 };
 
 }  // namespace hc

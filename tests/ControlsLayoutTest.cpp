@@ -21,6 +21,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/kits/JoystickClimbDriver.h"
 #include "platform/services/Input.h"
 #include "platform/services/PrefStore.h"
 #include "platform/ui/Button.h"
@@ -301,6 +302,15 @@ TEST_P(SceneControls, InEveryStateAPlayerReaches) {
             EXPECT_TRUE(pressableButton(*world, foot)) << "scene " << scene << ", out of " << path << ": " << foot
                                                        << " did not come back";
     }
+    // On a wall: the climbing stick shows as the climb shows it (the house's trigger is content).
+    for (JoystickClimbDriver* climb : world->scene().findAll<JoystickClimbDriver>())
+        if (SceneObject* panel = climb->panel.get(); panel && !panel->activeSelf()) {
+            panel->setActive(true);
+            world->frame();
+            audit.look(*world, "climbing");
+            panel->setActive(false);
+            world->frame();
+        }
     for (const char* fly : {"Fly_Girl", "flybtnFun"})
         if (pressableButton(*world, fly)) {
             pressAndLook(*world, audit, fly, "flying");

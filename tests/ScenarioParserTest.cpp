@@ -219,7 +219,7 @@ TEST(ScenarioParserTest, ChecksCommandShapes) {
         {"tap 1 2 3", "\"tap\" takes 1 to 2 argument(s), got 3"},
         {"prefs get LevelOpen", "bad prefs command (usage: prefs set KEY INT | prefs delete KEY)"},
         {"prefs set LevelOpen", "bad prefs command"},
-        {"key home", "unknown key \"home\" (the only key is: back)"},
+        {"key home", "unknown key \"home\" (the keys are: back, showme)"},
         {"ads fill maybe", "bad ads command (usage: ads fill yes|no)"},
         {"platform ios", "unknown platform \"ios\" (write android or desktop)"},
         {"spawn Crate 1 2 3 named Box", "bad spawn command"},

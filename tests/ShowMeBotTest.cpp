@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/Replay.h"
+#include "app/ShowMe.h"
 #include "app/WorldDigest.h"
 #include "platform/core/FlagRegistry.h"
 #include "tests/BotRunSupport.h"
@@ -113,6 +114,51 @@ INSTANTIATE_TEST_SUITE_P(States, TakeOverMidway, ::testing::ValuesIn(cases()),
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name + "_scene" + std::to_string(info.param.scene);
                          });
+
+// Handing over and taking back are the front-end's: neither changes the world.
+// With too little time left the banner says so, and the built-in player plays
+// on until the time is up, which ends the mission as the rules say.
+TEST(ShowMe, HandingOverAndTakingBackChangeNothingAndTooLittleTimeIsSaid) {
+    std::optional<FirstPart> first = recordFirstPart(
+        3, 1, [](World&, const Bot& bot) { return doingOneOf(bot, {"chase", "aim", "strike"}); }, 1.0);
+    ASSERT_TRUE(first);
+    World& world = *first->world;
+    const auto digest = [&] { return WorldDigest::compute(world, 0); };
+    ShowMe showMe(1);
+    const std::uint64_t before = digest();
+    showMe.handOver(world);
+    EXPECT_TRUE(showMe.botPlaying());
+    EXPECT_EQ(digest(), before) << "the hand-over itself";
+    for (int f = 0; f < 120; ++f) {
+        world.frame(1.0f / 60);
+        showMe.afterFrame(world);
+    }
+    EXPECT_NE(showMe.banner().find("The built-in player is playing"), std::string::npos) << showMe.banner();
+    EXPECT_FALSE(showMe.outOfTime()) << "scene 3 gives 200 s for 10 kills";
+    const std::uint64_t played = digest();
+    showMe.takeBack(world);
+    EXPECT_FALSE(showMe.botPlaying());
+    EXPECT_EQ(showMe.banner(), "");
+    EXPECT_EQ(digest(), played) << "taking the game back";
+
+    // Five seconds left for the kills still to make.
+    showMe.handOver(world);
+    ASSERT_TRUE(FlagRegistry::instance().find("TimeController.timeToCompleteLevel")->set(Value(5.0f)));
+    std::string outcome = "none";
+    for (int f = 0; f < 60 * 10 && outcome == "none"; ++f) {
+        world.frame(1.0f / 60);
+        showMe.afterFrame(world);
+        outcome = HeadlessPlay::outcome(world.scene());
+        if (f == 30) {
+            EXPECT_TRUE(showMe.outOfTime());
+            EXPECT_NE(showMe.banner().find("Too little time is left to finish; it plays on."), std::string::npos)
+                << showMe.banner();
+        }
+    }
+    EXPECT_EQ(outcome, "timesup");
+    EXPECT_FALSE(showMe.botPlaying()) << "an outcome dialog gives the game back";
+    EXPECT_EQ(showMe.banner(), "Shown by the built-in player: the time ran out.");
+}
 
 // The program as a user runs it: `play --bot-after S` hands over after S
 // seconds of no inputs, `replay FILE --bot-after S` after S seconds of the

@@ -7,7 +7,9 @@
 // shadow at his feet.
 // In the fight the enemies show in their colour where they stand, the hero
 // covers only a small part of the picture, and with the Laser key pressed the
-// beams show in their colour along the lines the rules give them.
+// beams show in their colour along the lines the rules give them. A fight
+// handed to the built-in player with "Show me" carries its banner across the
+// top, and that session replays to its digest.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -397,6 +399,38 @@ TEST_F(WindowScreenshotTest, RecordedSessionReplaysToTheDigestItClosedWith) {
         std::fclose(f);
         EXPECT_EQ(std::string(line), "digest: " + *record->digest + "\n");
     }
+}
+
+TEST_F(WindowScreenshotTest, AShownFightCarriesTheBannerThatSaysWhoPlays) {
+    // Scene 3 played by its keys: Enter on the card, P pauses the fight at
+    // 25 s, F1 presses "Show me"; at 40 s the built-in player fights under the
+    // banner. The session's record replays to the digest it closed with.
+    const fs::path shot = dir_ / "shown.png", rec = dir_ / "shown.rec";
+    const std::string command = std::string(HEROCITY_BINARY) +
+                                " play --window --scene 3 --key return@1000 --key p@1500 --key F1@1510 --frames 2400" +
+                                " --screenshot " + shot.string() + " --record " + rec.string() + " --prefs " +
+                                (dir_ / "shown.sqlite").string() + " >/dev/null 2>>" + (dir_ / "err.txt").string();
+    ASSERT_EQ(underXvfb(command), 0) << errors();
+    // `herocity replay` exits 0 only when the replay ends with the digest the session closed with.
+    EXPECT_EQ(std::system((std::string(HEROCITY_BINARY) + " replay " + rec.string() + " >/dev/null").c_str()), 0)
+        << "the session with the hand-over does not replay to its digest";
+    const std::optional<Picture> pic = readPng(shot);
+    ASSERT_TRUE(pic);
+    // The banner's amber, centred below the timer, and its dark lettering on it.
+    const auto amber = [](Picture::Px p) { return std::abs(p.r - 230) < 30 && std::abs(p.g - 150) < 30 && p.b < 70; };
+    const auto ink = [](Picture::Px p) { return p.r < 90 && p.g < 90 && p.b < 60; };
+    int banner = 0, letters = 0, elsewhere = 0;
+    for (int y = 0; y < pic->height; ++y)
+        for (int x = 0; x < pic->width; x += 2) {
+            const Picture::Px p = pic->at(static_cast<float>(x), static_cast<float>(y));
+            const int fromTop = pic->height - 1 - y;
+            const bool band = fromTop >= 92 && fromTop < 150 && std::abs(x - pic->width / 2) < 400;
+            if (amber(p)) ++(band ? banner : elsewhere);
+            if (band && ink(p)) ++letters;
+        }
+    EXPECT_GT(banner, 8000) << "no banner across the top";
+    EXPECT_GT(letters, 150) << "the banner carries no text";
+    EXPECT_LT(elsewhere, banner / 4) << "amber outside the banner's band";
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ namespace hc {
 
 struct AnimatorController;
 
-class Animator : public Component {
+class Animator final : public Component {
 public:
     std::string controller;  // name of the controller file under content/animators
     float speed = 1;

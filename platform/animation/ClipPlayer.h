@@ -8,7 +8,7 @@
 
 namespace hc {
 
-class ClipPlayer : public Component {
+class ClipPlayer final : public Component {
 public:
     std::vector<std::string> clips;   // clip names this object has
     std::vector<float> lengths;       // seconds, parallel to clips (1 s when missing)

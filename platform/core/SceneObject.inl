@@ -1,15 +1,26 @@
 #pragma once
 // Template members of SceneObject, Component and Scene (needs the complete types).
+#include <type_traits>
+#include <typeinfo>
+
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
 
 namespace hc {
 
+// Whether component `c` is a T. A final class is told by its type alone,
+// which costs a fraction of a cast that fails (the usual outcome of a search).
+template <class T>
+T* asComponent(Component* c) {
+    if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
+}
+
 template <class T>
 T* SceneObject::get() const {
     for (const auto& c : components_)
         if (!c->removed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = asComponent<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -24,7 +35,7 @@ std::vector<T*> SceneObject::getAll() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (!c->removed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = asComponent<T>(c.get())) out.push_back(t);
     return out;
 }
 

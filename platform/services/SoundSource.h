@@ -5,7 +5,7 @@
 
 namespace hc {
 
-class SoundSource : public Component {
+class SoundSource final : public Component {
 public:
     SoundClip clip;
     float volume = 1;

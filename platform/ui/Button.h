@@ -13,7 +13,7 @@ namespace hc {
 
 struct OperationInfo;
 
-class Button : public Component {
+class Button final : public Component {
 public:
     bool interactable = true;
     ObjectRef target;                 // object whose component handles the press (empty: this one)

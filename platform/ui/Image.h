@@ -6,7 +6,7 @@
 
 namespace hc {
 
-class Image : public Component {
+class Image final : public Component {
 public:
     std::string sprite;
     Color color{1, 1, 1, 1};

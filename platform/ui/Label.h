@@ -6,7 +6,7 @@
 
 namespace hc {
 
-class Label : public Component {
+class Label final : public Component {
 public:
     std::string text;
     float fontSize = 24;

@@ -9,7 +9,7 @@
 
 namespace hc {
 
-class Renderer : public Component {
+class Renderer final : public Component {
 public:
     MaterialName material;  // the material drawn; a name from the content's material file
 

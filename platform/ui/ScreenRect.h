@@ -7,7 +7,7 @@
 
 namespace hc {
 
-class ScreenRect : public Component {
+class ScreenRect final : public Component {
 public:
     Vec3 anchor{0.5f, 0.5f, 0};          // x, y in 0..1 of the parent rectangle
     Vec3 pivot{0.5f, 0.5f, 0};           // x, y in 0..1 of this rectangle

@@ -6,7 +6,7 @@
 
 namespace hc {
 
-class WorldText : public Component {
+class WorldText final : public Component {
 public:
     std::string text;
     float characterSize = 1;
