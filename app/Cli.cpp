@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/ClassList.h"
-#include "app/ContentCheck.h"
-#include "app/ContentCheckFormat.h"
+#include "app/check/ClassList.h"
+#include "app/check/ContentCheck.h"
+#include "app/check/ContentCheckFormat.h"
 #include "app/HeadlessPlay.h"
-#include "app/PlayOptions.h"
-#include "app/Record.h"
+#include "app/session/PlayOptions.h"
+#include "app/session/Record.h"
 #include "app/Replay.h"
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "app/SceneMap.h"
 #include "flow/SceneTraits.h"
 #include "platform/core/FlagRegistry.h"

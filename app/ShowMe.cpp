@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/HeadlessPlay.h"
 #include "flow/SceneTraits.h"
 #include "platform/core/FlagRegistry.h"

@@ -11,11 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/HeadlessPlay.h"
-#include "app/PlayOptions.h"
-#include "app/Record.h"
-#include "app/WorldDigest.h"
+#include "app/session/PlayOptions.h"
+#include "app/session/Record.h"
+#include "app/session/WorldDigest.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/World.h"
 
