@@ -6,6 +6,7 @@
 #include "aircombat/GameUI.h"
 #include "flow/SceneTraits.h"
 #include "flow/flags/HeroControllerFlags.h"
+#include "hero/bar2.h"
 #include "hero/herohealth.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
@@ -13,6 +14,7 @@
 #include "platform/services/PrefStore.h"
 #include "platform/ui/WorldText.h"
 #include "vehicles/CarController.h"
+#include "vehicles/HelicopterController.h"
 
 namespace hc {
 
@@ -63,6 +65,10 @@ std::string MissionReport::whyFailed() const {
         if (std::string m = showing(car->message2.get()); !m.empty()) return m;
     }
     if (herohealth::lifeEnd) return "The hero is down.";
+    for (const HelicopterController* heli : scene().findAll<HelicopterController>())
+        if (heli->crashed()) return "The helicopter crashed.";
+    for (const bar2* duel : scene().findAll<bar2>())
+        if (duel->object().localScale().x <= 0) return "The duel is lost.";
     for (const GameUI* ui : scene().findAll<GameUI>())
         if (ui->Mode == GameUI::kGameOver) return "Your aircraft was shot down.";
     return "";

@@ -19,6 +19,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "tests/EngineTestSupport.h"
 
 namespace hc::test {
 namespace {
@@ -36,20 +37,16 @@ constexpr Mission kMissions[] = {
     {13, 9.0, 25},  {14, 7.0, 25},  {15, 0.001, 30}, {16, 0.001, 30}, {17, 0.001, 30},
 };
 
-class MissionScene : public ::testing::TestWithParam<Mission> {
+class MissionScene : public GameWorldFixtureOf<::testing::TestWithParam<Mission>> {
 protected:
-    std::unique_ptr<World> world;
-
+    void SetUp() override {}  // each test starts its world with the seed it plays
     void start(std::uint32_t seed = 1) {
-        world.reset();
-        FlagRegistry::instance().restoreAll();
         WorldOptions o;
         o.seed = seed;
-        world = std::make_unique<World>(o);
+        GameWorldFixtureOf::start(o);
         ASSERT_TRUE(world->loadScene(GetParam().scene));
         ASSERT_TRUE(world->loadErrors().empty()) << world->loadErrors().front();
     }
-    void TearDown() override { world.reset(); }
     Button* play() {
         for (Button* b : world->scene().findAll<Button>())
             if (b->operationName() == "Btn_Play" && b->pressable()) return b;

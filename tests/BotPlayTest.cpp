@@ -29,6 +29,7 @@
 #include "platform/services/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenRect.h"
+#include "tests/EngineTestSupport.h"
 
 namespace hc::test {
 
@@ -233,22 +234,18 @@ const char* const kDistrict = HEROCITY_TEST_DIR "/content/bot";
 constexpr int kDistrictScene = 3;
 
 // A world on the bot's test district, every flag at its load value.
-class BotDistrict : public ::testing::Test {
+class BotDistrict : public WorldFixture {
 protected:
-    std::unique_ptr<World> world;
-
-    void SetUp() override {
-        FlagRegistry::instance().restoreAll();
-        BotTestCash::collected = 0;
+    [[nodiscard]] WorldOptions options() const override {
         WorldOptions o;
         o.contentDir = kDistrict;
-        world = std::make_unique<World>(o);
+        return o;
+    }
+    void SetUp() override {
+        BotTestCash::collected = 0;
+        WorldFixture::SetUp();
         ASSERT_TRUE(world->loadScene(kDistrictScene));
         ASSERT_TRUE(world->loadErrors().empty()) << world->loadErrors().front();
-    }
-    void TearDown() override { world.reset(); }
-    void frames(int n) {
-        for (int k = 0; k < n; ++k) world->frame();
     }
     BotTestMission& mission() { return *world->scene().findFirst<BotTestMission>(); }
     SceneObject& byPath(const char* path) { return *world->scene().findByPath(path); }

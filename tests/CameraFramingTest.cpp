@@ -33,6 +33,7 @@
 #include "platform/ui/Screen.h"
 #include "vehicles/VehicleDoor.h"
 #include "vehicles/VehicleView.h"
+#include "tests/EngineTestSupport.h"
 
 namespace hc::test {
 namespace {
@@ -123,19 +124,14 @@ Body bodyOf(const SceneObject& o) {
     return b;
 }
 
-class CameraFraming : public ::testing::TestWithParam<int> {
+class CameraFraming : public GameWorldFixtureOf<::testing::TestWithParam<int>> {
 protected:
-    std::unique_ptr<World> world;
-
     void SetUp() override {
-        FlagRegistry::instance().restoreAll();
-        world = std::make_unique<World>(WorldOptions{});
+        GameWorldFixtureOf::SetUp();
         ASSERT_TRUE(world->loadScene(GetParam()));
         ASSERT_TRUE(world->loadErrors().empty()) << world->loadErrors().front();
     }
-    void TearDown() override { world.reset(); }
 
-    Scene& scene() { return world->scene(); }
     SceneObject& hero() {
         SceneObject* h = scene().findByName("Hero Player");
         EXPECT_NE(h, nullptr);

@@ -22,19 +22,8 @@
 namespace hc::test {
 namespace {
 
-class CityTemplates : public ::testing::Test {
+class CityTemplates : public GameWorldFixture {
 protected:
-    std::unique_ptr<World> world;
-
-    void SetUp() override {
-        FlagRegistry::instance().restoreAll();
-        world = std::make_unique<World>(WorldOptions{});  // the game's own content
-    }
-    void TearDown() override { world.reset(); }
-    Scene& scene() { return world->scene(); }
-    void frames(int n) {
-        for (int k = 0; k < n; ++k) world->frame();
-    }
     // Builds a street from content JSON the way a scene file is read, and enters it.
     void street(const std::string& objects) {
         ContentLoader loader(&world->templates());

@@ -16,6 +16,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "tests/EngineTestSupport.h"
 
 namespace hc::test {
 namespace {
@@ -36,13 +37,10 @@ const AlarmCase kAlarms[] = {
     {15, {1, 4, 5, 8}, true, true},
 };
 
-class MissionAlarm : public ::testing::TestWithParam<AlarmCase> {
+class MissionAlarm : public GameWorldFixtureOf<::testing::TestWithParam<AlarmCase>> {
 protected:
-    std::unique_ptr<World> world;
-
     void SetUp() override {
-        FlagRegistry::instance().restoreAll();
-        world = std::make_unique<World>(WorldOptions{});
+        GameWorldFixtureOf::SetUp();
         ASSERT_TRUE(world->loadScene(GetParam().scene));
         ASSERT_TRUE(world->loadErrors().empty()) << world->loadErrors().front();
         for (int f = 0; f < 60 * 30 && !play(); ++f) world->frame();
@@ -50,7 +48,6 @@ protected:
         play()->press();
         for (int f = 0; f < 5; ++f) world->frame();
     }
-    void TearDown() override { world.reset(); }
     Button* play() {
         for (Button* b : world->scene().findAll<Button>())
             if (b->operationName() == "Btn_Play" && b->pressable()) return b;

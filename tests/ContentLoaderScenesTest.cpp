@@ -24,20 +24,8 @@
 namespace hc::test {
 namespace {
 
-class GameScenes : public ::testing::Test {
+class GameScenes : public GameWorldFixture {
 protected:
-    std::unique_ptr<World> world;
-    void SetUp() override {
-        FlagRegistry::instance().restoreAll();
-        world = std::make_unique<World>();
-    }
-    void TearDown() override {
-        world.reset();
-        FlagRegistry::instance().restoreAll();
-    }
-    void frames(int n) {
-        for (int k = 0; k < n; ++k) world->frame();
-    }
     SceneObject* at(const std::string& path) { return world->scene().findByPath(path); }
 };
 

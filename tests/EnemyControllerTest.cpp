@@ -16,24 +16,13 @@
 #include "platform/core/World.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/ui/Renderer.h"
+#include "tests/EngineTestSupport.h"
 
 namespace hc {
 namespace {
 
-class EnemyAi : public ::testing::Test {
+class EnemyAi : public test::GameWorldFixture {
 protected:
-    std::unique_ptr<World> world;
-
-    void SetUp() override {
-        FlagRegistry::instance().restoreAll();
-        world = std::make_unique<World>();  // the game's own content
-    }
-    void TearDown() override { world.reset(); }
-
-    Scene& scene() { return world->scene(); }
-    void frames(int n) {
-        for (int k = 0; k < n; ++k) world->frame();
-    }
     SceneObject& figure(const std::string& name, const std::string& tag, Vec3 at) {
         SceneObject& o = scene().createObject(name);
         o.setTag(tag);

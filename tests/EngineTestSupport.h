@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -52,15 +53,32 @@ public:
     void Toggle(bool on, float amount) { b = on; f = amount; }
 };
 
-struct WorldFixture : ::testing::Test {
+// A world for one test. Every class-level flag is back at its value at program
+// load when the world starts and once the test is over, so no test sees
+// another's flags. A fixture picks the content its world plays with
+// `options()`: the engine's own test scenes (tests/content) unless it says
+// otherwise, the game's own content with GameWorldFixture. A parameterised
+// test derives from WorldFixtureOf<::testing::TestWithParam<P>>.
+template <class Base>
+struct WorldFixtureOf : Base {
     std::unique_ptr<World> world;
-    void SetUp() override {
-        Recorder::journal.clear();
+    void SetUp() override { start(options()); }
+    void TearDown() override {
+        world.reset();
+        FlagRegistry::instance().restoreAll();
+    }
+    [[nodiscard]] virtual WorldOptions options() const {
         WorldOptions o;
         o.contentDir = HEROCITY_TEST_DIR "/content";
+        return o;
+    }
+    // A fresh world with `o` in place of the current one, flags restored first.
+    void start(const WorldOptions& o) {
+        world.reset();
+        Recorder::journal.clear();
+        FlagRegistry::instance().restoreAll();
         world = std::make_unique<World>(o);
     }
-    void TearDown() override { world.reset(); }
     Scene& scene() { return world->scene(); }
     // Builds an object with a Recorder and enters it into the running scene.
     SceneObject& recorded(const std::string& label, SceneObject* parent = nullptr, bool enter = true) {
@@ -72,6 +90,17 @@ struct WorldFixture : ::testing::Test {
     void frames(int n) {
         for (int k = 0; k < n; ++k) world->frame();
     }
+    // As many frames as `s` seconds of frame steps.
+    void seconds(float s) { frames(static_cast<int>(s / world->frameStep() + 0.5f)); }
 };
+
+using WorldFixture = WorldFixtureOf<::testing::Test>;
+
+// A world on the game's own content (content/).
+template <class Base>
+struct GameWorldFixtureOf : WorldFixtureOf<Base> {
+    [[nodiscard]] WorldOptions options() const override { return {}; }
+};
+using GameWorldFixture = GameWorldFixtureOf<::testing::Test>;
 
 }  // namespace hc::test

@@ -31,30 +31,20 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/WorldText.h"
+#include "tests/EngineTestSupport.h"
 
 namespace hc::test {
 namespace {
 
 // A world on the game's own content (content/), every flag at its load value.
-class FlowWorld : public ::testing::Test {
+class FlowWorld : public GameWorldFixture {
 protected:
-    std::unique_ptr<World> world;
-
-    void SetUp() override { start(false); }
-    void TearDown() override { world.reset(); }
-
+    // A fresh world on the game's content, as on an Android phone or the desktop.
     void start(bool android) {
-        world.reset();
-        FlagRegistry::instance().restoreAll();
         WorldOptions o;  // empty contentDir: the real content
         o.android = android;
-        world = std::make_unique<World>(o);
+        WorldFixture::start(o);
     }
-    Scene& scene() { return world->scene(); }
-    void frames(int n) {
-        for (int k = 0; k < n; ++k) world->frame();
-    }
-    void seconds(float s) { frames(static_cast<int>(s / world->frameStep() + 0.5f)); }
     // Loads scene `index` and runs its first frame.
     void load(int index) {
         ASSERT_TRUE(world->loadScene(index));

@@ -19,8 +19,7 @@ namespace {
 class AttackFixture : public test::WorldFixture {
 protected:
     void SetUp() override {
-        FlagRegistry::instance().restoreAll();
-        WorldFixture::SetUp();
+        test::WorldFixture::SetUp();
         SceneObject& hero = scene().createObject("Hero");
         cube_ = &scene().createObject("RayCube", &hero);
         cube_->setPosition({0, 1, 0});

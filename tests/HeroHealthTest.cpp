@@ -13,30 +13,24 @@
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/ui/Renderer.h"
+#include "tests/EngineTestSupport.h"
 
 namespace hc {
 namespace {
 
-class HeroHealth : public ::testing::Test {
+class HeroHealth : public test::GameWorldFixture {
 protected:
-    std::unique_ptr<World> world;
     SceneObject* failed = nullptr;  // the failure dialog's panel
     SceneObject* camera = nullptr;
 
     void SetUp() override {
-        FlagRegistry::instance().restoreAll();
-        world = std::make_unique<World>();
+        test::GameWorldFixture::SetUp();
         failed = &scene().createObject("Failed");
         failed->setActive(false);
         scene().enter(*failed);
         camera = &scene().createObject("MainCamera");
         camera->setTag("MainCamera");
         camera->add<GameDialogs>().failed = failed;
-    }
-    void TearDown() override { world.reset(); }
-    Scene& scene() { return world->scene(); }
-    void frames(int n) {
-        for (int k = 0; k < n; ++k) world->frame();
     }
 };
 

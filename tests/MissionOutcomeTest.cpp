@@ -26,10 +26,6 @@ struct MissionOutcomeWorld : WorldFixture {
         gameLog().clear();
         decider = &recorded("decider");
     }
-    void TearDown() override {
-        FlagRegistry::instance().restoreAll();
-        WorldFixture::TearDown();
-    }
     // An object carrying GameDialogs with its three outcome panels hidden.
     SceneObject& dialogsObject(const std::string& name, const std::string& tag) {
         SceneObject& o = scene().createObject(name);

@@ -40,40 +40,46 @@ float signedDistance(const Shape& s, glm::vec3 p) {
     return 0;
 }
 
-// The same collider alone in a raw Bullet world, cast as Bullet casts rays itself.
-class RawBulletShape {
+// The same colliders in a raw Bullet world, cast as Bullet casts rays itself.
+class RawBulletWorld {
 public:
-    RawBulletShape(const Shape& s, glm::vec3 position, glm::quat rotation) : world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    RawBulletWorld() : world_(&dispatcher_, &broadphase_, &solver_, &config_) {}
+    ~RawBulletWorld() {
+        for (const auto& b : bodies_) world_.removeRigidBody(b.get());
+    }
+    RawBulletWorld(const RawBulletWorld&) = delete;
+    RawBulletWorld& operator=(const RawBulletWorld&) = delete;
+
+    void add(const Shape& s, glm::vec3 position, glm::quat rotation, int user) {
         switch (s.kind) {
-        case ShapeKind::Box: shape_ = std::make_unique<btBoxShape>(btVector3(s.size.x, s.size.y, s.size.z) * 0.5f); break;
-        case ShapeKind::Sphere: shape_ = std::make_unique<btSphereShape>(s.radius); break;
+        case ShapeKind::Box: shapes_.push_back(std::make_unique<btBoxShape>(btVector3(s.size.x, s.size.y, s.size.z) * 0.5f)); break;
+        case ShapeKind::Sphere: shapes_.push_back(std::make_unique<btSphereShape>(s.radius)); break;
         case ShapeKind::Capsule: {
             const float cylinder = s.height - 2 * s.radius;
-            if (s.axis == 0) shape_ = std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
-            else if (s.axis == 2) shape_ = std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
-            else shape_ = std::make_unique<btCapsuleShape>(s.radius, cylinder);
+            if (s.axis == 0) shapes_.push_back(std::make_unique<btCapsuleShapeX>(s.radius, cylinder));
+            else if (s.axis == 2) shapes_.push_back(std::make_unique<btCapsuleShapeZ>(s.radius, cylinder));
+            else shapes_.push_back(std::make_unique<btCapsuleShape>(s.radius, cylinder));
             break;
         }
         }
         const glm::quat q = glm::normalize(rotation);
-        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape_.get());
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes_.back().get());
         info.m_startWorldTransform = btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(position.x, position.y, position.z));
-        body_ = std::make_unique<btRigidBody>(info);
-        world_.addRigidBody(body_.get());
+        bodies_.push_back(std::make_unique<btRigidBody>(info));
+        bodies_.back()->setUserIndex(user);
+        world_.addRigidBody(bodies_.back().get());
     }
-    ~RawBulletShape() { world_.removeRigidBody(body_.get()); }
-    RawBulletShape(const RawBulletShape&) = delete;
-    RawBulletShape& operator=(const RawBulletShape&) = delete;
 
-    // Distance to the hit, or a negative distance for a miss.
-    float cast(glm::vec3 origin, glm::vec3 dir, float length) {
+    // The nearest hit: its distance (negative for a miss) and the user index of its collider.
+    std::pair<float, int> cast(glm::vec3 origin, glm::vec3 dir, float length) {
         const btVector3 from(origin.x, origin.y, origin.z);
         // The end as the physics world works it out, so that both casts see the same segment.
         const glm::vec3 end = origin + dir * (length / std::sqrt(glm::dot(dir, dir)));
         const btVector3 to(end.x, end.y, end.z);
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         world_.rayTest(from, to, cb);
-        return cb.hasHit() ? cb.m_closestHitFraction * length : -1.0f;
+        if (!cb.hasHit()) return {-1.0f, -1};
+        return {cb.m_closestHitFraction * length, cb.m_collisionObject->getUserIndex()};
     }
 
 private:
@@ -82,8 +88,8 @@ private:
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
-    std::unique_ptr<btCollisionShape> shape_;
-    std::unique_ptr<btRigidBody> body_;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
 };
 
 class ClearedRayTest : public ::testing::TestWithParam<ShapeCase> {};
@@ -102,7 +108,8 @@ TEST_P(ClearedRayTest, ReportsExactlyWhatBulletsOwnRayCastReports) {
     def.rotation = c.rotation;
     def.user = 9;
     (void)world.create(def);
-    RawBulletShape raw(c.shape, centre, c.rotation);
+    RawBulletWorld raw;
+    raw.add(c.shape, centre, c.rotation, 9);
 
     std::mt19937 rng(17);
     std::uniform_real_distribution<float> around(-3.0f, 3.0f);
@@ -127,7 +134,7 @@ TEST_P(ClearedRayTest, ReportsExactlyWhatBulletsOwnRayCastReports) {
         }
         if (glm::distance(target, origin) < 1e-3f) continue;
         const glm::vec3 dir = glm::normalize(target - origin);
-        const float expected = raw.cast(origin, dir, 6.0f);
+        const float expected = raw.cast(origin, dir, 6.0f).first;
         const std::optional<PhysicsRayHit> hit = world.raycast(origin, dir, 6.0f);
         ASSERT_EQ(hit.has_value(), expected >= 0) << "ray " << i;
         const std::vector<PhysicsRayHit> all = world.raycastAll(origin, dir, 6.0f);
@@ -157,6 +164,47 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"CapsuleAlongX", Shape::capsule({0, 0, 0}, 0.5f, 3.0f, 0), kUpright},
                       ShapeCase{"TiltedCapsuleAlongZ", Shape::capsule({0, 0, 0}, 0.3f, 2.0f, 2), kTilted}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+// A crowd of capsules with a few boxes and spheres among them: a ray meets
+// several, and only the nearest counts. Those the first look leaves out for
+// lying beyond the nearest hit so far must be ones Bullet would not have
+// reported either: the nearest collider and its distance stay Bullet's.
+TEST(ClearedRayCrowdTest, ReportsTheNearestColliderBulletReports) {
+    PhysicsWorld world;
+    RawBulletWorld raw;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> spread(-4.0f, 4.0f);
+    const Shape shapes[] = {Shape::capsule({0, 0, 0}, 0.4f, 1.8f), Shape::capsule({0, 0, 0}, 0.4f, 1.8f),
+                            Shape::box({0, 0, 0}, {1, 2, 0.6f}), Shape::sphere({0, 0, 0}, 0.5f)};
+    for (int i = 0; i < 60; ++i) {
+        const Shape& shape = shapes[i % 4];
+        const glm::vec3 at(spread(rng), 0.9f, spread(rng));
+        const glm::quat turn = glm::angleAxis(spread(rng), glm::vec3(0, 1, 0));
+        BodyDef def;
+        def.shape = shape;
+        def.position = at;
+        def.rotation = turn;
+        def.user = static_cast<std::uint64_t>(i);
+        (void)world.create(def);
+        raw.add(shape, at, turn, i);
+    }
+    int hits = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const glm::vec3 origin(spread(rng) * 1.5f, 0.2f + std::abs(spread(rng)) * 0.4f, spread(rng) * 1.5f);
+        const glm::vec3 target(spread(rng), 0.9f + spread(rng) * 0.2f, spread(rng));
+        if (glm::distance(origin, target) < 1e-3f) continue;
+        const glm::vec3 dir = glm::normalize(target - origin);
+        const auto [expected, collider] = raw.cast(origin, dir, 7.5f);
+        const std::optional<PhysicsRayHit> hit = world.raycast(origin, dir, 7.5f);
+        ASSERT_EQ(hit.has_value(), expected >= 0) << "ray " << i;
+        if (!hit) continue;
+        ++hits;
+        EXPECT_NEAR(hit->distance, expected, 1e-4f) << "ray " << i;
+        EXPECT_EQ(hit->user, static_cast<std::uint64_t>(collider)) << "ray " << i;
+    }
+    EXPECT_GT(hits, 1000) << "too few rays hit to tell";
+}
 
 }  // namespace
 }  // namespace hc

@@ -14,15 +14,15 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/services/PrefStore.h"
+#include "tests/EngineTestSupport.h"
 
 namespace hc {
 namespace {
 
-class PlayFeedbackTest : public ::testing::Test {
+class PlayFeedbackTest : public test::GameWorldFixture {
 protected:
     void SetUp() override {
-        FlagRegistry::instance().restoreAll();
-        world = std::make_unique<World>(WorldOptions{});
+        test::GameWorldFixture::SetUp();
         world->prefs().setInt("myCash", 30);  // saved from earlier missions
         ASSERT_TRUE(world->loadScene(3));
         run(30);
@@ -36,7 +36,6 @@ protected:
             feedback.update(*world);
         }
     }
-    std::unique_ptr<World> world;
     PlayFeedback feedback;
     herohealth* health = nullptr;
 };

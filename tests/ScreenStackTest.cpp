@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenStack.h"
+#include "tests/EngineTestSupport.h"
 
 namespace hc::test {
 namespace {
@@ -37,11 +38,10 @@ Button* buttonFor(World& world, const std::string& operation) {
     return nullptr;
 }
 
-class ScreenStack : public ::testing::Test {
+class ScreenStack : public GameWorldFixture {
 protected:
     void SetUp() override {
-        FlagRegistry::instance().restoreAll();
-        world = std::make_unique<World>(WorldOptions{});
+        GameWorldFixture::SetUp();
         ASSERT_TRUE(world->loadScene(3));
         Button* play = nullptr;
         for (int f = 0; f < 3600 && !(play = buttonFor(*world, "Btn_Play")); ++f) world->frame();
@@ -49,7 +49,6 @@ protected:
         play->press();
         for (int f = 0; f < 120; ++f) world->frame();
     }
-    std::unique_ptr<World> world;
 };
 
 TEST_F(ScreenStack, InPlayTheControlsAreWithinReach) {

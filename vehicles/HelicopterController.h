@@ -40,6 +40,9 @@ public:
     Sequence LevelComplete();
     Sequence offdest();
 
+    // Whether this helicopter has crashed (its failure sequence started).
+    [[nodiscard]] bool crashed() const { return crashed_; }
+
 private:
     void crash();
     void land();

@@ -92,13 +92,13 @@ btScalar enterBox(const LocalRay& ray, const btVector3& half, bool& inside) {
 
 }  // namespace
 
-bool rayMayHit(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
+btScalar earliestReport(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
     const btCollisionShape* shape = object.getCollisionShape();
     const int type = shape->getShapeType();
-    if (type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE && type != BOX_SHAPE_PROXYTYPE) return true;
+    if (type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE && type != BOX_SHAPE_PROXYTYPE) return 0;
     const btVector3 segment = to - from;
     const btScalar length = segment.length();
-    if (length <= 0) return true;
+    if (length <= 0) return 0;
     const btTransform& t = object.getWorldTransform();
     const btMatrix3x3& basis = t.getBasis();
     // Into the shape's frame: rotate by the inverse (transpose) of the basis.
@@ -111,7 +111,7 @@ bool rayMayHit(const btCollisionObject& object, const btVector3& from, const btV
         const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
         const btScalar grown = r + kReportReach;
         const btScalar from2 = ray.o.length2();
-        if (r > kReportReach && from2 <= (r - kReportReach) * (r - kReportReach)) return false;
+        if (r > kReportReach && from2 <= (r - kReportReach) * (r - kReportReach)) return kNoHit;
         nearSurface = from2 <= grown * grown;
         if (!nearSurface) distance = enterSphere(ray, btVector3(0, 0, 0), grown);
     } else if (type == CAPSULE_SHAPE_PROXYTYPE) {
@@ -121,7 +121,7 @@ bool rayMayHit(const btCollisionObject& object, const btVector3& from, const btV
         const btScalar r = capsule->getRadius();
         btVector3 core(0, 0, 0);
         core[axis] = std::clamp<btScalar>(ray.o[axis], -half, half);
-        if (r > kReportReach && (ray.o - core).length() <= r - kReportReach) return false;
+        if (r > kReportReach && (ray.o - core).length() <= r - kReportReach) return kNoHit;
         distance = enterCapsule(ray, axis, half, r + kReportReach, nearSurface);
     } else {
         const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
@@ -129,11 +129,12 @@ bool rayMayHit(const btCollisionObject& object, const btVector3& from, const btV
         const btVector3 deep = half - reach;
         if (deep.x() > 0 && deep.y() > 0 && deep.z() > 0 && std::abs(ray.o.x()) <= deep.x() &&
             std::abs(ray.o.y()) <= deep.y() && std::abs(ray.o.z()) <= deep.z())
-            return false;
+            return kNoHit;
         distance = enterBox(ray, half + reach, nearSurface);
     }
-    // Starting within reach of the surface, Bullet decides.
-    return nearSurface || distance <= length;
+    // Starting within reach of the surface, Bullet decides from the start.
+    if (nearSurface) return 0;
+    return distance <= length ? distance / length : kNoHit;
 }
 
 namespace {

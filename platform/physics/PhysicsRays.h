@@ -12,13 +12,17 @@
 
 namespace hc::physics_detail {
 
-// False when the segment `from`-`to` passes clear of `object`'s shape, or
-// starts deep inside it, by more than Bullet's ray cast could ever report as
-// a hit; true otherwise, and for shapes without a closed form.
-[[nodiscard]] bool rayMayHit(const btCollisionObject& object, const btVector3& from, const btVector3& to);
+// The least fraction of the segment `from`-`to` at which Bullet's ray cast
+// could report a hit on `object`: more than 1 when the segment passes clear
+// of the shape, or starts deep inside it, by more than Bullet's cast could
+// ever report; 0 when it starts near the surface, and for shapes without a
+// closed form.
+[[nodiscard]] btScalar earliestReport(const btCollisionObject& object, const btVector3& from, const btVector3& to);
 
 // A Bullet ray callback (nearest or all hits) that spares Bullet's cast the
-// boxes, spheres and capsules the ray passes clear of.
+// boxes, spheres and capsules it could not report a hit on, or none nearer
+// than the nearest so far (which is all a nearest-hit callback takes: Bullet
+// reports only a hit nearer than that).
 template <class Base>
 class ClearedRayCallback final : public Base {
 public:
@@ -26,8 +30,8 @@ public:
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Base::needsCollision(proxy) &&
-               rayMayHit(*static_cast<const btCollisionObject*>(proxy->m_clientObject), this->m_rayFromWorld,
-                         this->m_rayToWorld);
+               earliestReport(*static_cast<const btCollisionObject*>(proxy->m_clientObject), this->m_rayFromWorld,
+                              this->m_rayToWorld) < this->m_closestHitFraction;
     }
 };
 
