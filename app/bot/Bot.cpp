@@ -56,7 +56,7 @@ void Bot::step(World& world) {
     } else if (rescuer_ ? !rescuer_->gaveUp() : !driver_ && BotRescue::recognises(view_) && !brain_->enemiesSeen()) {
         if (!rescuer_) rescuer_ = std::make_unique<BotRescue>();
         intent_ = rescuer_->act(world, hands_, view_);
-    } else if (driver_ || (BotDriving::recognises(view_) && !brain_->enemiesSeen())) {
+    } else if (driver_ ? !driver_->done() : BotDriving::recognises(view_) && !brain_->enemiesSeen()) {
         if (!driver_) driver_ = std::make_unique<BotDriving>();
         intent_ = driver_->act(world, hands_, view_);
     } else {

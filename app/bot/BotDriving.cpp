@@ -24,6 +24,14 @@ const SeenElement* carDoor(const BotView& view) {
     return door && lowerCase(door->label).find("tank") == std::string::npos ? door : nullptr;
 }
 
+// The HUD names a kill target beside the kill counter ("/ 10"): this mission is won by fighting.
+bool killTargetShown(const BotView& view) {
+    for (const SeenElement& e : view.elements)
+        if (e.label.size() > 2 && e.label.rfind("/ ", 0) == 0 && e.label.find_first_not_of("0123456789", 2) == std::string::npos)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool BotDriving::recognises(const BotView& view) {
@@ -41,6 +49,11 @@ BotIntent BotDriving::act(World& world, BotHands& hands, const BotView& view) {
     }
     if (!view.element(kCarStick)) {
         hands.release(world, kCarStick);
+        if (inCar_ && killTargetShown(view)) {
+            leftToFight_ = true;
+            out.doing = "out of the car";
+            return out;
+        }
         if (const SeenElement* door = carDoor(view); door && !inCar_) {
             out.taps.push_back(door->box.centre());
             inCar_ = true;
@@ -51,6 +64,16 @@ BotIntent BotDriving::act(World& world, BotHands& hands, const BotView& view) {
         return out;
     }
     inCar_ = true;
+    if (killTargetShown(view)) {
+        // Handed the wheel in a mission won by kills: out of the car, and fight.
+        hands.release(world, kCarStick);
+        out.doing = "getting out of the car to fight";
+        if (const SeenElement* door = view.pressable({"get out"}); door && view.clock - lastTap_ >= 0.5) {
+            out.taps.push_back(door->box.centre());
+            lastTap_ = view.clock;
+        }
+        return out;
+    }
 
     // The nearest destination ring ahead; straight on when none is in view.
     const SeenFigure* goal = nullptr;

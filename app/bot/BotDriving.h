@@ -26,8 +26,13 @@ public:
     // and returns the taps to make.
     [[nodiscard]] BotIntent act(World& world, BotHands& hands, const BotView& view);
 
+    // Whether it got out of the car to fight (the mission is won by kills): the hands are the rest's again.
+    [[nodiscard]] bool done() const { return leftToFight_; }
+
 private:
     bool inCar_ = false;  // the "Drive" button has been pressed in this scene
+    bool leftToFight_ = false;
+    double lastTap_ = -10;
 };
 
 }  // namespace hc

@@ -1,6 +1,7 @@
 // `herocity check` on the vehicles' wiring: each reference the tank's and the
-// helicopter's leave buttons need and lack, and a vehicle without its exit
-// point, is reported once with the scene file, the object, the field and a
+// helicopter's leave buttons need and lack, a vehicle without its exit
+// point, and a get-in that leaves one of the hero's on-foot buttons on
+// screen, is reported once with the scene file, the object, the field and a
 // fix; complete wiring is clean.
 #include <gtest/gtest.h>
 
@@ -22,7 +23,9 @@ json depot() {
         {"class": "TankController", "player": "Hero Player", "tankdummy": "ParkedTank", "tank": "Tank",
          "peronbtn": "GUI/LeaveTank", "tankjoysticks": "GUI/TankStick", "personjoysticks": "GUI/Feet"}],
        "children": [{"name": "TankExit"}]},
-      {"name": "ParkedTank"},
+      {"name": "ParkedTank", "components": [
+        {"class": "VehicleDoor", "button": "GUI/GetIn", "vehicle": "Tank",
+         "hide": ["Hero Player", "Buttons/Punch", "Buttons/TakeOff"]}]},
       {"name": "Helicopter", "components": [
         {"class": "HelicopterController", "player": "Hero Player", "raycube": "Helicopter/RayCube", "blast": "VehicleBlast",
          "helicopter": "Helicopter", "helicopterdummy": "ParkedHelicopter", "helicoptertopersonbtn": "GUI/LeaveHeli",
@@ -33,7 +36,12 @@ json depot() {
       {"name": "Pad"},
       {"name": "GUI", "children": [
         {"name": "LeaveTank"}, {"name": "TankStick"}, {"name": "Feet"}, {"name": "LeaveHeli"}, {"name": "Lift"},
-        {"name": "Move"}, {"name": "Pause"}, {"name": "Map"}]}
+        {"name": "Move"}, {"name": "Pause"}, {"name": "Map"},
+        {"name": "GetIn", "components": [{"class": "Button", "target": "ParkedTank", "operation": "VehicleDoor.GetIn"}]}]},
+      {"name": "Buttons", "tag": "mybtns", "children": [
+        {"name": "Punch", "components": [{"class": "Button", "target": "ParkedTank", "operation": "VehicleDoor.GetIn"}]},
+        {"name": "TakeOff", "components": [{"class": "Button", "target": "ParkedTank", "operation": "VehicleDoor.GetIn"}]},
+        {"name": "Slot"}]}
     ]})");
 }
 
@@ -69,6 +77,10 @@ TEST_F(VehicleContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
          },
          scene + "\"Helicopter\", HelicopterController: the helicopter has no first child (its exit point) (fix: give "
                  "the helicopter a first child where the hero stands when he gets out)"},
+        {"a get-in that leaves an on-foot button on screen",
+         [](json& s) { component(s, "ParkedTank")["hide"] = json::array({"Hero Player", "Buttons/Punch"}); },
+         scene + "\"ParkedTank\", VehicleDoor.hide: the on-foot button Buttons/TakeOff stays on screen in the "
+                 "vehicle (fix: add \"Buttons/TakeOff\" to \"hide\")"},
     };
     expectEachReportedOnce(depot(), faults);
 }

@@ -1,10 +1,13 @@
-// The built-in player taking over a mission from wherever it stands: a
-// first part is recorded as a person's inputs (the built-in player's acts,
-// fed through an input log), stopped in the middle of a kind of play (a
-// fight on foot, the car between stops, the tank, the helicopter in the
-// air, the climb, the duel, the air battle), replayed on a fresh world and
-// handed over; from there the built-in player has to win at least 9 of
-// seeds 1 to 10 in every scene where that kind of play happens.
+// The built-in player taking over a mission from wherever it stands ("Show
+// me"): a first part is recorded as a person's inputs (the built-in player's
+// acts, and a person's own where the state needs them, fed through an input
+// log) and stopped in the middle of a kind of play: a fight on foot, the
+// hero's flight, the car between stops, the tank, the rescue flight, the
+// climb, the duel, the air battle. The built-in player takes over where it
+// stopped (the record replays to that very state) and has to win at least 9
+// of seeds 1 to 10 in the scenes where that kind of play happens. Handing
+// over and taking back change nothing in the world; too little time left is
+// said on the banner; the program's --bot-after does the same hand-over.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -22,6 +25,9 @@
 #include "app/ShowMe.h"
 #include "app/session/WorldDigest.h"
 #include "platform/core/FlagRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "tests/BotRunSupport.h"
 
 namespace hc::test {
@@ -44,8 +50,21 @@ struct Midway {
     const char* name;
     std::vector<int> scenes;
     Reached reached;
-    double more;  // seconds played on into it before the hand-over
+    double more;         // seconds played on into it before the hand-over
+    PersonActs person;   // what the person does for those seconds (none: the first part's player plays on)
+    const char* during;  // a flag that holds at the hand-over ("" none)
 };
+
+// The person takes off with the Fly button in the middle of the fight and flies on.
+void takeOff(World& world, InputLog& log) {
+    const std::vector<SceneObject*> objects = world.scene().allObjects();
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (const Button* b = objects[i]->get<Button>(); b && b->operationName() == "Fly_Girl" && b->pressable()) {
+            log.feed(world, {InputEvent::Kind::Press, 0, 0, static_cast<int>(i), 0, {}});
+            break;
+        }
+    log.feed(world, {InputEvent::Kind::Hold, 0, 1, 0, 0, "Move_Turn_Joystick"});
+}
 
 const Midway kMidways[] = {
     {"on foot mid-fight", {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
@@ -53,17 +72,26 @@ const Midway kMidways[] = {
          return flagInt("HeroController.KilledEnemyCount") >= 3 &&
                 doingOneOf(bot, {"strike", "aim", "laser", "chase", "close in", "hold the beam"});
      },
-     0.4},
+     0.4, {}, ""},
+    // The hero's own flight is one rig and one set of controls in every
+    // mission: five districts of the fifteen keep the suite's time down.
+    {"flying", {3, 7, 11, 14, 16},
+     [](World&, const Bot& bot) {
+         return flagInt("HeroController.KilledEnemyCount") >= 2 && doingOneOf(bot, {"strike", "aim", "chase"});
+     },
+     2.0, takeOff, "HeroController.isFlying"},
     {"in the car between stops", {18},
      [](World&, const Bot& bot) {
          return flagInt("CarController.destinationcount") >= 1 && doingOneOf(bot, {"driving to the destination", "driving on"});
      },
-     1.0},
-    {"in the tank", {16}, [](World&, const Bot& bot) { return doingOneOf(bot, {"firing the tank"}); }, 1.5},
-    {"flying", {19}, [](World&, const Bot& bot) { return doingOneOf(bot, {"flying her to the drop-off"}); }, 0.5},
-    {"climbing", {15}, [](World&, const Bot& bot) { return doingOneOf(bot, {"climb down"}); }, 0.3},
-    {"in the duel", {3, 8, 13}, [](World&, const Bot& bot) { return doingOneOf(bot, {"duel punch"}); }, 1.2},
-    {"in the air battle", {20, 21}, [](World&, const Bot& bot) { return doingOneOf(bot, {"attack an enemy"}); }, 2.0},
+     1.0, {}, ""},
+    {"in the tank", {16}, [](World&, const Bot& bot) { return doingOneOf(bot, {"firing the tank"}); }, 1.5, {}, ""},
+    {"flying with her", {19}, [](World&, const Bot& bot) { return doingOneOf(bot, {"flying her to the drop-off"}); },
+     0.5, {}, ""},
+    {"climbing", {15}, [](World&, const Bot& bot) { return doingOneOf(bot, {"climb down"}); }, 0.3, {}, ""},
+    {"in the duel", {3, 8, 13}, [](World&, const Bot& bot) { return doingOneOf(bot, {"duel punch"}); }, 1.2, {}, ""},
+    {"in the air battle", {20, 21}, [](World&, const Bot& bot) { return doingOneOf(bot, {"attack an enemy"}); }, 2.0,
+     {}, ""},
 };
 
 struct Case {
@@ -86,8 +114,11 @@ TEST_P(TakeOverMidway, TheBuiltInPlayerWinsFromThere) {
     std::string lost;
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {
         // A little later into the state with each seed: never the same frame twice.
-        std::optional<FirstPart> first = recordFirstPart(c.scene, seed, c.midway->reached, c.midway->more + 0.1 * seed);
+        std::optional<FirstPart> first =
+            recordFirstPart(c.scene, seed, c.midway->reached, c.midway->more + 0.1 * seed, c.midway->person);
         ASSERT_TRUE(first) << c.midway->name << " never reached in scene " << c.scene << " with seed " << seed;
+        if (*c.midway->during)
+            EXPECT_EQ(flagInt(c.midway->during), 1) << c.midway->name << ": not so at the hand-over, seed " << seed;
         const std::uint64_t firstDigest = WorldDigest::compute(*first->world, first->record.steps.size());
         const HeadlessPlay::Result r = playOnAfter(*first);
         if (seed == 1) {
