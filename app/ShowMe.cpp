@@ -121,7 +121,7 @@ void ShowMe::judgeTime(World& world) {
     double need = kLeastSeconds;
     if (const std::optional<int> target = SceneTraits::of(world).killTarget) {
         const double kills = flagNumber("HeroController.KilledEnemyCount").value_or(0);
-        need = std::max(0.0, *target - kills) * kSecondsPerKill;
+        need = std::max(0.0, *target - kills) * kSecondsPerKill + kFinishSeconds;
     }
     outOfTime_ = *left < need;
 }
