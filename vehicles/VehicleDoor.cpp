@@ -2,6 +2,7 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
 #include "vehicles/OnFootButtons.h"
 #include "vehicles/VehicleScene.h"
 
@@ -56,6 +57,20 @@ void check(const VehicleDoor& c, std::vector<ContentError>& out) {
     if (!c.button.get()) add("button", "button is not set (the get-in button)", "set \"button\" to the path of a button bound to VehicleDoor.GetIn");
     if (!c.vehicle.get()) add("vehicle", "vehicle is not set (the drivable vehicle)", "set \"vehicle\" to the path of the drivable vehicle");
     if (!(c.reach > 0)) add("reach", "reach must be above 0", "set \"reach\" to the get-in distance in metres, such as 5");
+    // Inside, the vehicle's controls are the only ones: every button of the
+    // hero's panel goes with him.
+    const std::vector<SceneObject*> panels = c.scene().taggedObjects("mybtns");
+    if (panels.empty()) return;
+    const SceneObject* panel = panels.front();
+    for (std::size_t i = 0; i < panel->childCount(); ++i) {
+        const SceneObject* b = panel->child(i);
+        if (!b || !b->get<Button>()) continue;
+        bool hidden = false;
+        for (const ObjectRef& o : c.hide) hidden = hidden || o.get() == b;
+        if (!hidden)
+            add("hide", "the on-foot button " + b->path() + " stays on screen in the vehicle",
+                "add \"" + b->path() + "\" to \"hide\"");
+    }
 }
 
 const Registration<VehicleDoor> registration("VehicleDoor", [](ClassBuilder<VehicleDoor>& c) {

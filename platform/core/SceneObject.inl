@@ -10,10 +10,11 @@ namespace hc {
 
 // Whether component `c` is a T. A final class is told by its type alone,
 // which costs a fraction of a cast that fails (the usual outcome of a search).
-template <class T>
-T* asComponent(Component* c) {
-    if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    else return dynamic_cast<T*>(c);
+template <class T, class C>
+auto* asComponent(C* c) {
+    using Found = std::conditional_t<std::is_const_v<C>, const T, T>;
+    if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<Found*>(c) : nullptr;
+    else return dynamic_cast<Found*>(c);
 }
 
 template <class T>
@@ -80,7 +81,7 @@ T* Component::get() const {
 template <class T>
 std::vector<T*> Scene::findAll() const {
     std::vector<Component*> found;
-    collectComponents([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, false, found);
+    collectComponents([](const Component* c) { return asComponent<T>(c) != nullptr; }, false, found);
     std::vector<T*> out;
     out.reserve(found.size());
     for (Component* c : found) out.push_back(static_cast<T*>(c));
@@ -90,7 +91,7 @@ std::vector<T*> Scene::findAll() const {
 template <class T>
 T* Scene::findFirst() const {
     std::vector<Component*> found;
-    collectComponents([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, true, found);
+    collectComponents([](const Component* c) { return asComponent<T>(c) != nullptr; }, true, found);
     return found.empty() ? nullptr : static_cast<T*>(found.front());
 }
 

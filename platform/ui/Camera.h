@@ -14,7 +14,7 @@ struct Ray {
     Vec3 direction{0, 0, 1};  // unit length
 };
 
-class Camera : public Component {
+class Camera final : public Component {
 public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;
