@@ -5,10 +5,10 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = cmake g++ make pkg-config libbullet-dev librecast-dev libsqlite3-dev \
            nlohmann-json3-dev libglm-dev libsdl2-dev libgl-dev libimgui-dev \
            libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
-           libpng-dev xvfb xauth libgl1-mesa-dri
+           libpng-dev xvfb xauth libgl1-mesa-dri clang-format
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build test play san-configure sanitize fuzz fuzz-smoke clean
+.PHONY: deps configure build test play format format-check san-configure sanitize fuzz fuzz-smoke clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -18,8 +18,12 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
 
+# CMAKE_FLAGS: more options for the first configure (.ci/run passes
+# -DHEROCITY_WERROR=ON: warnings are errors there).
+CMAKE_FLAGS ?=
+
 configure: deps
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -36,6 +40,17 @@ play: build
 	@status=0; $(BUILD)/herocity play --window || status=$$?; \
 	if [ $$status -ne 3 ]; then exit $$status; fi; \
 	sh content/demo/headless.sh $(BUILD)/herocity
+
+# The house style of the C++ sources is .clang-format: `make format` rewrites
+# every source in it, `make format-check` fails (naming the file and line) on
+# one that is not.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' '*.inl')
+
+format: deps
+	clang-format -i $(FORMAT_FILES)
+
+format-check: deps
+	clang-format --dry-run --Werror $(FORMAT_FILES)
 
 # One clang build serves both of these: every object is built with
 # AddressSanitizer, UndefinedBehaviorSanitizer (float-to-int overflows

@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/ClassList.h"
-#include "app/ContentCheck.h"
-#include "app/ContentCheckFormat.h"
+#include "app/check/ClassList.h"
+#include "app/check/ContentCheck.h"
+#include "app/check/ContentCheckFormat.h"
 #include "app/HeadlessPlay.h"
-#include "app/PlayOptions.h"
-#include "app/Record.h"
+#include "app/session/PlayOptions.h"
+#include "app/session/Record.h"
 #include "app/Replay.h"
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "app/SceneMap.h"
 #include "flow/SceneTraits.h"
 #include "platform/core/FlagRegistry.h"
@@ -194,11 +194,12 @@ int runCli(int argc, char** argv) {
     CLI::Option* secondsOption =
         playCmd->add_option("--seconds", playOptions.seconds, "Headless: seconds to run at most (default 30; 3600 with --bot)")
             ->check(finiteIn(0.0, 86400.0));
-    playCmd->add_flag("--bot", playOptions.bot, "Headless: the built-in player plays the scene");
+    CLI::Option* botOption = playCmd->add_flag("--bot", playOptions.bot, "Headless: the built-in player plays the scene");
     double botAfter = 0;
     CLI::Option* botAfterOption =
         playCmd->add_option("--bot-after", botAfter, "The built-in player takes over after S seconds (as \"Show me\" does)")
-            ->check(finiteIn(0.0, 86400.0));
+            ->check(finiteIn(0.0, 86400.0))
+            ->excludes(botOption);
     playCmd->add_flag("--story", playOptions.story, "Headless: tell the game as a story, a line per event");
     playCmd->add_option("--prefs", playPrefs, "Preference store (default: the player's own; a fresh one with --bot)")->check(kStorePath);
     bool windowOnly = false;

@@ -7,11 +7,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/Bot.h"
-#include "app/BotStory.h"
-#include "app/Record.h"
+#include "app/bot/Bot.h"
+#include "app/bot/BotStory.h"
+#include "app/session/Record.h"
 #include "app/ShowMe.h"
-#include "app/WorldDigest.h"
+#include "app/session/WorldDigest.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"

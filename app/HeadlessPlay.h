@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/PlayOptions.h"
+#include "app/session/PlayOptions.h"
 
 namespace hc {
 

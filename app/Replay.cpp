@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "app/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/HeadlessPlay.h"
-#include "app/PlayOptions.h"
-#include "app/Record.h"
+#include "app/session/PlayOptions.h"
+#include "app/session/Record.h"
 #include "app/ShowMe.h"
-#include "app/WorldDigest.h"
+#include "app/session/WorldDigest.h"
 #include "platform/core/World.h"
 #include "platform/services/AdService.h"
 #include "platform/services/PrefStore.h"

@@ -1,5 +1,5 @@
 #pragma once
-// `herocity replay FILE`: plays a session record (app/Record.h) headless —
+// `herocity replay FILE`: plays a session record (app/session/Record.h) headless —
 // the same world, the same inputs before the same frames, the same time
 // steps, the built-in player again when it played — and prints the
 // `digest:` line the session printed when it closed.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/HeadlessPlay.h"
 #include "flow/SceneTraits.h"
 #include "platform/core/FlagRegistry.h"
@@ -121,7 +121,7 @@ void ShowMe::judgeTime(World& world) {
     double need = kLeastSeconds;
     if (const std::optional<int> target = SceneTraits::of(world).killTarget) {
         const double kills = flagNumber("HeroController.KilledEnemyCount").value_or(0);
-        need = std::max(0.0, *target - kills) * kSecondsPerKill;
+        need = std::max(0.0, *target - kills) * kSecondsPerKill + kFinishSeconds;
     }
     outOfTime_ = *left < need;
 }

@@ -31,9 +31,11 @@ public:
     // The key of the "Show me" button, which also takes the game back while
     // the built-in player plays (the window binds it; the banner names it).
     static inline const std::string kKey = "F1";
-    // Seconds the built-in player needs per kill still to make, at its usual
-    // pace, when it judges whether the time left is enough.
-    static constexpr double kSecondsPerKill = 9.0;
+    // Seconds the built-in player needs at the least per kill still to make
+    // (its quickest missions go at about this pace), and for the mission's
+    // completion after the last, when it judges whether the time left is enough.
+    static constexpr double kSecondsPerKill = 3.0;
+    static constexpr double kFinishSeconds = 2.0;
     // Seconds it needs at the least to finish a mission without a kill target.
     static constexpr double kLeastSeconds = 20.0;
 

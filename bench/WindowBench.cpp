@@ -17,10 +17,10 @@
 #include <memory>
 #include <string>
 
-#include "app/Bot.h"
-#include "app/PlayFeedback.h"
-#include "app/WindowOverlay.h"
-#include "app/WindowRenderer.h"
+#include "app/bot/Bot.h"
+#include "app/window/PlayFeedback.h"
+#include "app/window/WindowOverlay.h"
+#include "app/window/WindowRenderer.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/World.h"
 #include "platform/services/AdService.h"

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/ContentCheck.h"
+#include "app/check/ContentCheck.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/Record.h"
+#include "app/session/Record.h"
 #include "app/Replay.h"
 #include "platform/core/World.h"
 

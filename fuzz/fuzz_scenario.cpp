@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/ScenarioLexer.h"
-#include "app/ScenarioParser.h"
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioLexer.h"
+#include "app/scenario/ScenarioParser.h"
+#include "app/scenario/ScenarioRunner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;

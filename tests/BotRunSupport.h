@@ -11,11 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/HeadlessPlay.h"
-#include "app/PlayOptions.h"
-#include "app/Record.h"
-#include "app/WorldDigest.h"
+#include "app/session/PlayOptions.h"
+#include "app/session/Record.h"
+#include "app/session/WorldDigest.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/World.h"
 
@@ -57,9 +57,12 @@ struct FirstPart {
     double seconds = 0;  // how long it lasted
 };
 using Reached = std::function<bool(World& world, const Bot& bot)>;
+// What a person does from there on, through `log` (once; the built-in player
+// then keeps its hands off for the rest of the first part).
+using PersonActs = std::function<void(World& world, InputLog& log)>;
 // Nullopt when the state is not reached within `limit` seconds or the mission ends first.
 inline std::optional<FirstPart> recordFirstPart(int scene, std::uint32_t seed, const Reached& reached, double more,
-                                                double limit = 900) {
+                                                const PersonActs& person = {}, double limit = 900) {
     FirstPart part;
     part.world = seededScene(scene, seed);
     World& world = *part.world;
@@ -82,8 +85,15 @@ inline std::optional<FirstPart> recordFirstPart(int scene, std::uint32_t seed, c
                 WorldDigest::hex(WorldDigest::compute(world, static_cast<std::uint64_t>(part.record.steps.size())));
             return part;
         }
+        if (until && person) continue;  // the person's part
         bot.step(world);
-        if (!until && reached(world, bot)) until = f + static_cast<long long>(more * 60);
+        if (!until && reached(world, bot)) {
+            until = f + static_cast<long long>(more * 60);
+            if (person) {
+                bot.letGo(world);
+                person(world, log);
+            }
+        }
     }
     return std::nullopt;
 }

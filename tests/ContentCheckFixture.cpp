@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/ContentCheck.h"
+#include "app/check/ContentCheck.h"
 #include "platform/core/SceneCatalogue.h"
 #include "platform/ui/MaterialLibrary.h"
 

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Bottom to top; a folder may include its own files and those of any folder before it.
-const std::vector<std::string> kLayers = {"platform", "props",     "flow",     "city", "minimap", "enemies",
+const std::vector<std::string> kLayers = {"platform", "flow",     "props",     "city",     "minimap", "enemies",
                                           "hero",     "vehicles", "aircombat", "missions", "app"};
 // Above every layer: they may include anything.
 const std::vector<std::string> kTools = {"tests", "bench", "fuzz"};
