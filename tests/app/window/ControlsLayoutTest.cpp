@@ -16,7 +16,7 @@
 
 #include "app/window/ButtonKeys.h"
 #include "app/HeadlessPlay.h"
-#include "app/Record.h"
+#include "app/session/Record.h"
 #include "flow/excavatorselectionscript.h"
 #include "city/CitizensController.h"
 #include "flow/GameDialogs.h"
