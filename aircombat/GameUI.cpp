@@ -13,6 +13,7 @@
 #include "flow/SceneTraits.h"
 #include "flow/TimeController.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -116,16 +117,13 @@ namespace {
 void checkGameUI(const GameUI& ui, std::vector<ContentError>& out) {
     const Scene* s = ui.object().scene();
     if (!s) return;
-    auto problem = [&](const std::string& message, const std::string& fix) {
-        out.push_back(ContentError::about(ui, "", message, fix));
-    };
     if (!s->findFirst<PlayerController>())
-        problem("the scene has no PlayerController (the air-combat rules need the player's aircraft)",
+        checks::problem(ui, out, "", "the scene has no PlayerController (the air-combat rules need the player's aircraft)",
                 "include the player aircraft template (AirPlayer)");
     if (!s->findFirst<GameManager>())
-        problem("the scene has no GameManager (kills are not counted)", "add a GameManager component to the scene");
+        checks::problem(ui, out, "", "the scene has no GameManager (kills are not counted)", "add a GameManager component to the scene");
     if (const SceneTraits& traits = SceneTraits::of(*s); !traits.airTarget)
-        problem("scene index " + std::to_string(traits.index) + " has no air-combat completion target",
+        checks::problem(ui, out, "", "scene index " + std::to_string(traits.index) + " has no air-combat completion target",
                 "give its entry in catalogue.json an \"airTarget\" trait (the kills that complete it)");
 }
 

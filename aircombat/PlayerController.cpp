@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/flight/FlightModel.h"
@@ -143,34 +144,31 @@ void PlayerController::controlChange_func() {
 namespace {
 
 void checkPlayer(const PlayerController& p, std::vector<ContentError>& out) {
-    auto problem = [&](const std::string& field, const std::string& message, const std::string& fix) {
-        out.push_back(ContentError::about(p, field, message, fix));
-    };
     if (!p.object().get<FlightModel>())
-        problem("", "no FlightModel beside the PlayerController (nothing to steer)",
+        checks::problem(p, out, "", "no FlightModel beside the PlayerController (nothing to steer)",
                 "add a FlightModel component to " + p.object().path());
     if (!p.object().get<WeaponController>())
-        problem("", "no WeaponController beside the PlayerController (the fire buttons launch nothing)",
+        checks::problem(p, out, "", "no WeaponController beside the PlayerController (the fire buttons launch nothing)",
                 "add a WeaponController component to " + p.object().path());
-    if (p.heliSound.empty()) problem("heliSound", "no engine sound", "set \"heliSound\" to a sound clip name");
+    if (p.heliSound.empty()) checks::problem(p, out, "heliSound", "no engine sound", "set \"heliSound\" to a sound clip name");
     for (const PlayerController::GroundTarget& t : PlayerController::groundTargets()) {
         const SceneObject* target = (p.*t.target).get();
         const std::string field = std::string(t.name) == "g3" ? "AA" : t.name;
         const std::string life1 = "life1" + field, life2 = "life2" + field;
         if (!target) {
             if ((p.*t.life1).get() || (p.*t.life2).get())
-                problem(field, "markers " + life1 + "/" + life2 + " are set but the target " + field + " is not",
+                checks::problem(p, out, field, "markers " + life1 + "/" + life2 + " are set but the target " + field + " is not",
                         "set \"" + field + "\" to the path of the object named \"" + t.name + "\"");
             continue;
         }
         if (target->name() != t.name)
-            problem(field, field + " is the object \"" + target->name() + "\", but its hits are counted on \"" +
+            checks::problem(p, out, field, field + " is the object \"" + target->name() + "\", but its hits are counted on \"" +
                                t.name + "\"",
                     "rename " + target->path() + " \"" + t.name + "\" or point \"" + field + "\" at that object");
         if (!(p.*t.life1).get())
-            problem(life1, "target " + std::string(t.name) + " has no first marker", "set \"" + life1 + "\" to its first marker");
+            checks::problem(p, out, life1, "target " + std::string(t.name) + " has no first marker", "set \"" + life1 + "\" to its first marker");
         if (!(p.*t.life2).get())
-            problem(life2, "target " + std::string(t.name) + " has no second marker", "set \"" + life2 + "\" to its second marker");
+            checks::problem(p, out, life2, "target " + std::string(t.name) + " has no second marker", "set \"" + life2 + "\" to its second marker");
     }
 }
 

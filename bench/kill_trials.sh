@@ -9,7 +9,8 @@
 #
 #   bench/kill_trials.sh [TRIALS] [BUILD_DIR]      (default: 10000 trials, build)
 #
-# About 60-70 ms a trial: 10,000 take some 12 minutes.
+# Each trial keeps the keys of the ones before, so later trials take longer:
+# 10,000 took 72 minutes on a busy machine (docs/reliability.md has the figures).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)

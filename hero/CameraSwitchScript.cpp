@@ -3,6 +3,7 @@
 #include "flow/PointerRay.h"
 #include "flow/SceneTraits.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -57,14 +58,11 @@ void CameraSwitchScript::onFrame() {
 namespace {
 
 void checkSwitch(const CameraSwitchScript& sw, std::vector<ContentError>& out) {
-    auto problem = [&](const std::string& message, const std::string& fix) {
-        out.push_back(ContentError::about(sw, "", message, fix));
-    };
     const Scene* scene = sw.object().scene();
     const bool inside = scene && !scene->taggedObjects("innerCamera").empty();
-    if (!inside) problem("no object tagged \"innerCamera\" to switch", "tag the inside camera \"innerCamera\"");
+    if (!inside) checks::problem(sw, out, "", "no object tagged \"innerCamera\" to switch", "tag the inside camera \"innerCamera\"");
     if (!sw.object().get<Collider>())
-        problem("the switch has no collider, so a tap never finds it", "add a BoxCollider to " + sw.object().path());
+        checks::problem(sw, out, "", "the switch has no collider, so a tap never finds it", "add a BoxCollider to " + sw.object().path());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "minimap/MapCanvasController.h"
 #include "minimap/MarkerGroup.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -101,16 +102,13 @@ void MapMarker::keepUpright() {
 namespace {
 
 void checkMarker(const MapMarker& m, std::vector<ContentError>& out) {
-    auto problem = [&](const std::string& field, const std::string& message, const std::string& fix) {
-        out.push_back(ContentError::about(m, field, message, fix));
-    };
-    if (m.markerSprite.empty()) problem("markerSprite", "no markerSprite (the icon's picture)", "set \"markerSprite\"");
+    if (m.markerSprite.empty()) checks::problem(m, out, "markerSprite", "no markerSprite (the icon's picture)", "set \"markerSprite\"");
     // Without a map the marker's object goes when it starts: harmless for an
     // object that holds nothing else (a dot under a figure), a loss otherwise.
     const Scene* scene = m.object().scene();
     const bool holdsMore = m.object().components().size() > 1 || m.object().childCount() > 0;
     if (scene && holdsMore && scene->findAll<MapCanvasController>().empty())
-        problem("", "the scene has no MapCanvasController: the marker removes its object when it starts",
+        checks::problem(m, out, "", "the scene has no MapCanvasController: the marker removes its object when it starts",
                 "include the Minimap template (or remove the marker)");
 }
 

@@ -1,6 +1,7 @@
 #include "vehicles/VehicleDoor.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "vehicles/OnFootButtons.h"
@@ -51,12 +52,9 @@ void VehicleDoor::GetIn() {
 namespace {
 
 void check(const VehicleDoor& c, std::vector<ContentError>& out) {
-    const auto add = [&](const char* field, const std::string& message, const std::string& fix) {
-        out.push_back(ContentError::about(c, field, message, fix));
-    };
-    if (!c.button.get()) add("button", "button is not set (the get-in button)", "set \"button\" to the path of a button bound to VehicleDoor.GetIn");
-    if (!c.vehicle.get()) add("vehicle", "vehicle is not set (the drivable vehicle)", "set \"vehicle\" to the path of the drivable vehicle");
-    if (!(c.reach > 0)) add("reach", "reach must be above 0", "set \"reach\" to the get-in distance in metres, such as 5");
+    if (!c.button.get()) checks::problem(c, out, "button", "button is not set (the get-in button)", "set \"button\" to the path of a button bound to VehicleDoor.GetIn");
+    if (!c.vehicle.get()) checks::problem(c, out, "vehicle", "vehicle is not set (the drivable vehicle)", "set \"vehicle\" to the path of the drivable vehicle");
+    if (!(c.reach > 0)) checks::problem(c, out, "reach", "reach must be above 0", "set \"reach\" to the get-in distance in metres, such as 5");
     // Inside, the vehicle's controls are the only ones: every button of the
     // hero's panel goes with him.
     const std::vector<SceneObject*> panels = c.scene().taggedObjects("mybtns");
@@ -68,7 +66,7 @@ void check(const VehicleDoor& c, std::vector<ContentError>& out) {
         bool hidden = false;
         for (const ObjectRef& o : c.hide) hidden = hidden || o.get() == b;
         if (!hidden)
-            add("hide", "the on-foot button " + b->path() + " stays on screen in the vehicle",
+            checks::problem(c, out, "hide", "the on-foot button " + b->path() + " stays on screen in the vehicle",
                 "add \"" + b->path() + "\" to \"hide\"");
     }
 }

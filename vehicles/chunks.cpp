@@ -1,6 +1,7 @@
 #include "vehicles/chunks.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/World.h"
 
 namespace hc {
@@ -42,11 +43,8 @@ namespace {
 
 template <int N>
 void check(const ChunksFamily<N>& c, std::vector<ContentError>& out) {
-    const auto add = [&](const char* field, const char* message, const char* fix) {
-        out.push_back(ContentError::about(c, field, message, fix));
-    };
-    if (c.Missile.empty()) add("Missile", "Missile is not set (the missile template)", "set \"Missile\" to a template name");
-    if (!c.MissilePos.get()) add("MissilePos", "MissilePos is not set (the muzzle)", "set \"MissilePos\" to the muzzle object");
+    if (c.Missile.empty()) checks::problem(c, out, "Missile", "Missile is not set (the missile template)", "set \"Missile\" to a template name");
+    if (!c.MissilePos.get()) checks::problem(c, out, "MissilePos", "MissilePos is not set (the muzzle)", "set \"MissilePos\" to the muzzle object");
 }
 
 // The same members for every class of the family.

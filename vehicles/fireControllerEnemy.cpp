@@ -5,6 +5,7 @@
 #include "flow/flags/TimeControllerFlags.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/World.h"
 
 namespace hc {
@@ -32,13 +33,10 @@ Sequence fireControllerEnemy::Shoot() {
 namespace {
 
 void check(const fireControllerEnemy& c, std::vector<ContentError>& out) {
-    const auto add = [&](const char* field, const std::string& message, const std::string& fix) {
-        out.push_back(ContentError::about(c, field, message, fix));
-    };
-    if (!c.bulletPos.get()) add("bulletPos", "bulletPos is not set (where shots are made)", "set \"bulletPos\" to the muzzle object");
-    if (c.chunks.empty()) add("chunks", "chunks is not set (the shot effect)", "set \"chunks\" to the name of a shot-effect template");
+    if (!c.bulletPos.get()) checks::problem(c, out, "bulletPos", "bulletPos is not set (where shots are made)", "set \"bulletPos\" to the muzzle object");
+    if (c.chunks.empty()) checks::problem(c, out, "chunks", "chunks is not set (the shot effect)", "set \"chunks\" to the name of a shot-effect template");
     if (!c.object().get<Animator>())
-        add("", "the gunner has no Animator (its attack loop sets the rhythm)", "add an Animator with the \"isAttack1\" flag");
+        checks::problem(c, out, "", "the gunner has no Animator (its attack loop sets the rhythm)", "add an Animator with the \"isAttack1\" flag");
 }
 
 const Registration<fireControllerEnemy> registration("fireControllerEnemy", [](ClassBuilder<fireControllerEnemy>& c) {
