@@ -1,10 +1,16 @@
 #include "app/window/ButtonKeys.h"
 
 #include <map>
+#include <optional>
 
 #include "app/ShowMe.h"
+#include "flow/excavatorselectionscript.h"
+#include "flow/lvlslct0.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
 
 namespace hc {
 
@@ -83,7 +89,62 @@ std::string levelKey(const Button& button) {
     return "";
 }
 
+// The face of `object` as `camera` sees it, and the key that taps its middle;
+// nothing when it is hidden or not wholly in front of the camera.
+std::optional<TapKey> tapKey(const Camera& camera, const SceneObject* object, std::string key) {
+    if (!object || !object->activeInHierarchy() || object->destroyed()) return std::nullopt;
+    TapKey tap{object, std::move(key)};
+    const Vec3 half = (object->visual ? object->visual->size : Vec3(1)) * 0.5f;
+    tap.min = Vec2(1e9f);
+    tap.max = Vec2(-1e9f);
+    for (int c = 0; c < 8; ++c) {
+        const Vec3 corner((c & 1 ? 1.f : -1.f) * half.x, (c & 2 ? 1.f : -1.f) * half.y, (c & 4 ? 1.f : -1.f) * half.z);
+        const Vec3 s = camera.worldToScreenPoint(object->position() + corner);
+        if (s.z <= 0) return std::nullopt;
+        tap.min = glm::min(tap.min, Vec2(s));
+        tap.max = glm::max(tap.max, Vec2(s));
+    }
+    tap.at = Vec2(camera.worldToScreenPoint(object->position()));
+    return tap;
+}
+
 }  // namespace
+
+std::vector<TapKey> ButtonKeys::tapKeys(World& world) {
+    std::vector<TapKey> taps;
+    const Camera* camera = Camera::main();
+    if (!camera) return taps;
+    Scene& scene = world.scene();
+    auto add = [&](const SceneObject* object, const char* key) {
+        if (auto tap = tapKey(*camera, object, key)) taps.push_back(std::move(*tap));
+    };
+    // The main menu's story boards: 1, 2 and 3, as the stories are numbered.
+    for (const lvlslct0* boards : scene.findAll<lvlslct0>()) {
+        if (!boards->isActiveAndEnabled()) continue;
+        add(scene.findByName("story1"), "1");
+        add(scene.findByName("story2"), "2");
+        add(scene.findByName("story3"), "3");
+        break;
+    }
+    // The showroom: Z and X side by side for the two arrows, Enter for Select
+    // (the screen's main choice; it shows no button).
+    for (const excavatorselectionscript* showroom : scene.findAll<excavatorselectionscript>()) {
+        if (!showroom->isActiveAndEnabled()) continue;
+        add(showroom->left.get(), "Z");
+        add(showroom->right.get(), "X");
+        add(scene.findByName("select"), "Enter");
+        break;
+    }
+    return taps;
+}
+
+std::vector<std::string> ButtonKeys::keysOf(const Button& button) {
+    std::vector<std::string> keys;
+    if (std::string key = keyOf(button); !key.empty()) keys.push_back(std::move(key));
+    if (button.operationName() == "Btn_Resume" && button.object().name() != ShowMe::kButtonName)
+        keys.emplace_back("P");
+    return keys;
+}
 
 std::string ButtonKeys::keyOf(const Button& button) {
     // The pause dialog's "Show me" resumes as Resume does (the front-end then
@@ -101,6 +162,12 @@ std::string ButtonKeys::keyOf(const Button& button) {
 std::string ButtonKeys::caption(std::string_view key) {
     if (key == "Backspace") return "Bksp";
     return std::string(key);
+}
+
+std::string ButtonKeys::caption(const std::vector<std::string>& keys) {
+    std::string text;
+    for (const std::string& key : keys) text += (text.empty() ? "" : "/") + caption(key);
+    return text;
 }
 
 const std::vector<std::string>& ButtonKeys::steeringKeys() {

@@ -195,9 +195,10 @@ WindowFigures::Role WindowFigures::roleOf(const SceneObject& o) {
     if (o.get<PlayerDetector>()) return Role::Duel;
     if (o.get<fireControllerEnemy>()) return Role::Gunner;
     if (tag == "BEnemy") return Role::Brute;
-    if (o.get<EnemyController>() || tag == "Enemy" || tag == "enemy") return Role::Enemy;
+    // Police fight as street enemies do, in their own uniform.
     const std::string_view name = o.name();
     if (tag == "Police" || tag == "police" || name.find("olice") != std::string_view::npos) return Role::Police;
+    if (o.get<EnemyController>() || tag == "Enemy" || tag == "enemy") return Role::Enemy;
     if (o.get<pizzaboy1>()) return Role::Cook;
     if (o.get<pizaboywalk>() || name.find("izza") != std::string_view::npos) return Role::PizzaBoy;
     if (tag == "CPlayer" || o.get<CompanionController>() || o.get<SecondPlayer>()) return Role::Ally;

@@ -169,6 +169,15 @@ bool WindowInput::pressKey(World& world, const PointerZones& ui, const std::vect
                 log_.feed(world, {InputEvent::Kind::Press, 0, 0, a.index, 0, {}});
                 return true;
             }
+    // A thing in the world is tapped as the mouse taps it: down and up at its middle.
+    for (const std::string& key : keys)
+        for (const PointerZones::Tap& t : ui.taps)
+            if (t.key == key) {
+                const int x = static_cast<int>(std::lround(t.x)), y = static_cast<int>(std::lround(t.y));
+                feedPointer(world, x, y, true);
+                feedPointer(world, x, y, false);
+                return true;
+            }
     return false;
 }
 

@@ -132,7 +132,7 @@ private:
 // Texts placed in the world, facing the camera: drawn at their projected
 // point, as large as their character size looks from there.
 void drawWorldTexts(World& world, ImDrawList& list) {
-    const Camera* camera = Camera::main();
+    const Camera* camera = Camera::viewing();
     if (!camera) return;
     const glm::mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -173,18 +173,33 @@ int drawElements(World& world, ImDrawList& list, PointerZones& zones) {
                                         std::max(8.f, (e.max.x - e.min.x) * 0.5f)});
         }
         const bool reachable = e.button && !e.covered;
-        std::string key;
+        std::vector<std::string> keys;
         if (reachable && e.button->pressable()) {
-            key = ButtonKeys::keyOf(*e.button);
-            if (!key.empty()) zones.actions.push_back({key, e.index});
+            keys = ButtonKeys::keysOf(*e.button);
+            for (const std::string& key : keys) zones.actions.push_back({key, e.index});
         }
         if (reachable && painter.button(*e.button, e.image != nullptr, zones) && pressed < 0) pressed = e.index;
         if (e.label) painter.label(*e.label, e.button && !e.button->pressable());
-        if (!key.empty())
+        if (!keys.empty())
             list.AddText(ImGui::GetFont(), 14.f, ImVec2(e.min.x + 3, e.min.y + 1), IM_COL32(255, 255, 160, 230),
-                         ButtonKeys::caption(key).c_str());
+                         ButtonKeys::caption(keys).c_str());
     }
     return pressed;
+}
+
+// The things in the world a key taps: the key in the top-left corner of
+// each one's face, on a dark plate (the faces are light), as a button's corner shows it.
+void drawTapKeys(World& world, ImDrawList& list, PointerZones& zones) {
+    const float height = static_cast<float>(world.service<Screen>().height());
+    for (const TapKey& tap : ButtonKeys::tapKeys(world)) {
+        zones.taps.push_back({tap.key, tap.at.x, height - tap.at.y});
+        const std::string caption = ButtonKeys::caption(tap.key);
+        const ImVec2 corner(tap.min.x + 3, height - tap.max.y + 2);
+        const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(14.f, FLT_MAX, 0, caption.c_str());
+        list.AddRectFilled(ImVec2(corner.x - 2, corner.y - 1), ImVec2(corner.x + extent.x + 2, corner.y + extent.y + 1),
+                           IM_COL32(20, 22, 30, 200), 3.f);
+        list.AddText(ImGui::GetFont(), 14.f, corner, IM_COL32(255, 255, 160, 230), caption.c_str());
+    }
 }
 
 // The immediate-mode GUI items the game drew last frame (its own pointer
@@ -222,7 +237,7 @@ void drawCash(World& world, ImDrawList& list, const PlayFeedback::CashPop& cash)
     const ImVec2 d = ImGui::GetIO().DisplaySize;
     const ImU32 gold = IM_COL32(255, 214, 40, 255);
     constexpr float kRise = 1.6f;  // seconds the "+N" shows
-    if (const Camera* camera = Camera::main(); camera && cash.age < kRise) {
+    if (const Camera* camera = Camera::viewing(); camera && cash.age < kRise) {
         if (const SceneObject* hero = world.scene().findWithTag("Player")) {
             const glm::vec4 clip = camera->projectionMatrix() * camera->viewMatrix() *
                                    glm::vec4(hero->position() + Vec3(0, 2.1f + cash.age * 0.8f, 0), 1);
@@ -340,6 +355,7 @@ OverlayActions WindowOverlay::build(World& world, const PlayFeedback* feedback, 
     if (feedback && feedback->hurt() > 0) drawHurt(list, feedback->hurt());
     drawWorldTexts(world, list);
     actions.pressed = drawElements(world, list, actions.zones);
+    drawTapKeys(world, list, actions.zones);
     drawGuiItems(world, list);
     if (feedback)
         if (const std::optional<PlayFeedback::CashPop> cash = feedback->cash()) drawCash(world, list, *cash);
@@ -351,12 +367,14 @@ OverlayActions WindowOverlay::build(World& world, const PlayFeedback* feedback, 
         actions.closeAdvert = drawAdvert();
         actions.pressed = -1;  // the advert covers the game
         actions.zones.actions.clear();
+        actions.zones.taps.clear();
     }
     if (world.service<NativeBridge>().exitDialogShown()) {
         actions.zones.everywhere = true;
         actions.exitAnswer = drawExitDialog();
         actions.pressed = -1;
         actions.zones.actions.clear();
+        actions.zones.taps.clear();
     }
     if (botPlays) {
         // The built-in player has the game: the person's clicks and keys wait.
@@ -365,6 +383,7 @@ OverlayActions WindowOverlay::build(World& world, const PlayFeedback* feedback, 
         actions.exitAnswer.reset();
         actions.zones.everywhere = true;
         actions.zones.actions.clear();
+        actions.zones.taps.clear();
         actions.zones.sticks.clear();
     }
     if (!banner.empty()) actions.takeBack = drawBanner(banner, botPlays) && botPlays;

@@ -26,6 +26,11 @@ struct PointerZones {
         int index;            // its scene-object index
     };
     std::vector<Action> actions;  // the uncovered pressable buttons that have a key
+    struct Tap {
+        std::string key;      // ButtonKeys::tapKeys' key
+        float x, y;           // where it taps, window pixels
+    };
+    std::vector<Tap> taps;    // the things in the world a key taps (story boards, showroom arrows)
     struct Stick {
         std::string name;     // the kit's joystick of that name
         float x, y, radius;   // centre and reach, window pixels

@@ -32,6 +32,7 @@ TEST(BotLookBook, EveryFigureTheMissionsPlaceIsTakenForWhatItIs) {
         {"Hero", "", FigureKind::Hero},
         {"Enemy", "", FigureKind::Enemy},
         {"BEnemy", "", FigureKind::Enemy},
+        {"Police", "", FigureKind::Enemy},
         {"EnemyDead", "", FigureKind::Unknown},
         {"CitizenOnRoute", "Citizen", FigureKind::Citizen},
         {"StagedClipActor", "", FigureKind::Citizen},

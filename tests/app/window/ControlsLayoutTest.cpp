@@ -16,6 +16,8 @@
 
 #include "app/window/ButtonKeys.h"
 #include "app/HeadlessPlay.h"
+#include "app/session/Record.h"
+#include "flow/excavatorselectionscript.h"
 #include "city/CitizensController.h"
 #include "flow/GameDialogs.h"
 #include "platform/core/Scene.h"
@@ -102,7 +104,7 @@ public:
             if (!labelled) fault(at + "the bar " + where(bar) + " has no label");
         }
         // A text placed in the world is not half hidden behind a panel drawn over it.
-        if (const Camera* camera = Camera::main()) {
+        if (const Camera* camera = Camera::viewing()) {
             const float focal = height * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
             for (const WorldText* t : world.scene().findAll<WorldText>()) {
                 if (!t->object().activeInHierarchy() || !t->enabled() || t->text.empty()) continue;
@@ -145,12 +147,24 @@ public:
                 fault(at + where(e) + " changed its key from " + it->second + " to " + key);
             for (std::size_t j = 0; j < i; ++j) {
                 const ScreenElement& o = shown[j];
-                if (!key.empty() && key == ButtonKeys::keyOf(*o.button))
-                    fault(at + where(e) + " and " + o.object->path() + " share the key " + key);
                 if (overlap(e, o)) fault(at + where(e) + " lies over " + where(o));
             }
             for (const ScreenElement& s : sticks)
                 if (overlap(e, s)) fault(at + where(e) + " lies over the stick " + where(s));
+        }
+        // Every key answers one thing on the screen: a button's keys, and the
+        // keys that tap the things in the world a menu answers.
+        std::map<std::string, std::string> owner;
+        auto claim = [&](const std::string& key, const std::string& what) {
+            if (auto [it, fresh] = owner.emplace(key, what); !fresh)
+                fault(at + what + " and " + it->second + " share the key " + key);
+        };
+        for (const ScreenElement& e : shown)
+            for (const std::string& key : ButtonKeys::keysOf(*e.button)) claim(key, e.object->path());
+        for (const TapKey& tap : ButtonKeys::tapKeys(world)) {
+            claim(tap.key, "the tap target " + tap.object->path());
+            if (tap.min.x < 0 || tap.min.y < 0 || tap.max.x > width || tap.max.y > height)
+                fault(at + "the tap target " + tap.object->path() + " lies partly off the screen");
         }
         ++looks_;
     }
@@ -223,6 +237,40 @@ TEST(ControlsLayout, Menus) {
     for (int f = 0; f < 5; ++f) phone->frame();
     audit.look(*phone, "exit question");
     EXPECT_EQ(audit.faults(), "");
+}
+
+// A key of a thing in the world taps it as the mouse would (down and up at
+// the point the window taps), and the screen answers as it answers a tap.
+TEST(ControlsLayout, TapKeysDoWhatATapDoes) {
+    auto tap = [](World& world, const std::string& key) {
+        const std::vector<TapKey> taps = ButtonKeys::tapKeys(world);
+        const auto it = std::find_if(taps.begin(), taps.end(), [&](const TapKey& t) { return t.key == key; });
+        ASSERT_NE(it, taps.end()) << "scene " << world.sceneIndex() << " has no tap target for " << key;
+        InputLog::apply(world, {InputEvent::Kind::Pointer, it->at.x, it->at.y, 1, 0, {}});
+        InputLog::apply(world, {InputEvent::Kind::Pointer, it->at.x, it->at.y, 0, 0, {}});
+    };
+    struct Opens {
+        int scene;
+        const char* key;
+        int opened;
+    };
+    for (const Opens c : {Opens{0, "1", 2}, Opens{0, "2", 18}, Opens{0, "3", 19}, Opens{1, "Enter", 2}}) {
+        SCOPED_TRACE(std::string("scene ") + std::to_string(c.scene) + ", key " + c.key);
+        auto world = seededScene(c.scene, 1);
+        for (int f = 0; f < 5; ++f) world->frame();
+        tap(*world, c.key);
+        for (int f = 0; f < 5 && world->sceneIndex() == c.scene; ++f) world->frame();
+        EXPECT_EQ(world->sceneIndex(), c.opened);
+    }
+    // The showroom's arrows: Z shows the second model, X the first again.
+    auto showroom = seededScene(1, 1);
+    for (int f = 0; f < 5; ++f) showroom->frame();
+    const auto* screen = showroom->scene().findAll<excavatorselectionscript>().front();
+    for (const auto& [key, model] : {std::pair{"Z", 2}, std::pair{"X", 1}}) {
+        tap(*showroom, key);
+        for (int f = 0; f < 3; ++f) showroom->frame();
+        EXPECT_EQ(screen->exnumber, model) << "after " << key;
+    }
 }
 
 class SceneControls : public ::testing::TestWithParam<int> {};
