@@ -47,10 +47,10 @@ play: build
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' '*.inl')
 
 format: deps
-	clang-format -i $(FORMAT_FILES)
+	@clang-format -i $(FORMAT_FILES) && echo "format: $(words $(FORMAT_FILES)) sources in the house style"
 
 format-check: deps
-	clang-format --dry-run --Werror $(FORMAT_FILES)
+	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "format-check: $(words $(FORMAT_FILES)) sources in the house style"
 
 # One clang build serves both of these: every object is built with
 # AddressSanitizer, UndefinedBehaviorSanitizer (float-to-int overflows

@@ -30,6 +30,17 @@ struct Lens {
     Quat toView{1, 0, 0, 0};  // world to camera axes
     float tanHalf = 0.577f, aspect = 16.f / 9.f, nearClip = 0.3f, farClip = 1000;
     Vec2 screen{1280, 720};
+    Quat toWorld{1, 0, 0, 0};  // camera axes to world
+    float pixelAspect = 16.f / 9.f;  // the screen's width over height, as the camera's own rays take it
+
+    // Direction of the camera's ray through a pixel: the camera's own screen-point ray, its
+    // rotation and field of view taken once per look instead of once per figure.
+    [[nodiscard]] Vec3 pixelRay(const Vec2& pixel) const {
+        const float ndcX = pixel.x / screen.x * 2 - 1;
+        const float ndcY = pixel.y / screen.y * 2 - 1;
+        const Vec3 local(ndcX * tanHalf * pixelAspect, ndcY * tanHalf, 1);
+        return glm::normalize(toWorld * local);
+    }
 
     // Pixel (x, y, origin bottom-left) and depth of a world point.
     [[nodiscard]] Vec3 project(const Vec3& world) const {
@@ -114,12 +125,14 @@ void BotPerception::lookAtStreet(World& world, const std::vector<SceneObject*>& 
     const Vec3 viewForward = eyeObject.forward();
     Lens lens;
     lens.eye = view.eye;
-    lens.toView = glm::conjugate(eyeObject.rotation());
+    lens.toWorld = eyeObject.rotation();
+    lens.toView = glm::conjugate(lens.toWorld);
     lens.tanHalf = std::tan(0.5f * camera->fieldOfView * kDegToRad);
     lens.aspect = view.screenSize.x / std::max(1.0f, view.screenSize.y);
     lens.nearClip = camera->nearClip;
     lens.farClip = camera->farClip;
     lens.screen = view.screenSize;
+    lens.pixelAspect = view.screenSize.x / view.screenSize.y;
     const PhysicsScene& physics = world.scene().physics();
 
     for (const SceneObject* o : objects) {
@@ -142,16 +155,16 @@ void BotPerception::lookAtStreet(World& world, const std::vector<SceneObject*>& 
         f.shape = hint.shape;
         f.extent = extent;
         f.color = hint.color;
-        f.yaw = o->eulerAngles().y;
+        f.yaw = yawFromQuat(o->rotation());
         f.kind = book_.classify(hint.shape, extent, hint.color);
         const Vec3 p = lens.project(position);
         f.screen = Vec2(p.x, p.y);
         f.depth = p.z;
         // Depth perception: the point on the ray through the figure's pixel at its depth.
         if (p.z > lens.nearClip) {
-            const Ray ray = camera->screenPointToRay(f.screen);
-            const float along = glm::dot(ray.direction, viewForward);
-            f.place = view.eye + ray.direction * (along > 1e-4f ? p.z / along : p.z);
+            const Vec3 direction = lens.pixelRay(f.screen);
+            const float along = glm::dot(direction, viewForward);
+            f.place = view.eye + direction * (along > 1e-4f ? p.z / along : p.z);
         } else {
             f.place = position;  // a building reaching past the camera: its footprint is still in view
         }

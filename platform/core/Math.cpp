@@ -18,23 +18,30 @@ static float wrap360(float deg) {
     return r;
 }
 
+// Inverse of R = Ry * Rx * Rz; m[col][row]. Near straight up or down (gimbal
+// lock) the roll is folded into the yaw.
+static bool gimbalLocked(const glm::mat3& m) { return std::fabs(-m[2][1]) >= 0.99999f; }
+
+static float yawRadians(const glm::mat3& m) {
+    return gimbalLocked(m) ? std::atan2(-m[0][2], m[0][0]) : std::atan2(m[2][0], m[2][2]);
+}
+
 Vec3 eulerFromQuat(const Quat& qIn) {
-    // Inverse of R = Ry * Rx * Rz.
     const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
-    // m[col][row]
     const float sx = -m[2][1];
-    float x, y, z;
-    if (std::fabs(sx) < 0.99999f) {
+    const float y = yawRadians(m);
+    float x, z;
+    if (!gimbalLocked(m)) {
         x = std::asin(sx);
-        y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
         x = sx > 0 ? 1.5707963f : -1.5707963f;
-        y = std::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
     return {wrap360(x * kRadToDeg), wrap360(y * kRadToDeg), wrap360(z * kRadToDeg)};
 }
+
+float yawFromQuat(const Quat& qIn) { return wrap360(yawRadians(glm::mat3_cast(glm::normalize(qIn))) * kRadToDeg); }
 
 Quat lookRotation(const Vec3& forwardIn, const Vec3& upIn) {
     if (glm::dot(forwardIn, forwardIn) < 1e-12f) return Quat(1, 0, 0, 0);

@@ -27,6 +27,8 @@ inline constexpr float kRadToDeg = 57.29577951308232f;
 [[nodiscard]] Quat quatFromEuler(const Vec3& degrees);
 // Euler angles in degrees (each in 0..360) of a rotation, the inverse of quatFromEuler.
 [[nodiscard]] Vec3 eulerFromQuat(const Quat& q);
+// eulerFromQuat(q).y alone, without the other two angles.
+[[nodiscard]] float yawFromQuat(const Quat& q);
 // Rotation whose forward (+Z) looks along `forward` with `up` as the up hint.
 [[nodiscard]] Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 // Moves `current` towards `target` by at most `maxStep` units; never overshoots.
