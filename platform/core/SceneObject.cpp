@@ -28,8 +28,16 @@ void SceneObject::setName(std::string name) {
 }
 
 std::string SceneObject::path() const {
-    std::string p = name_;
-    for (const SceneObject* o = parent(); o; o = o->parent()) p = o->name_ + "/" + p;
+    // Sized first and written from the end: one allocation however deep the object sits.
+    std::size_t length = name_.size();
+    for (const SceneObject* o = parent(); o; o = o->parent()) length += o->name_.size() + 1;
+    std::string p(length, '/');
+    std::size_t end = length;
+    for (const SceneObject* o = this; o; o = o->parent()) {
+        end -= o->name_.size();
+        p.replace(end, o->name_.size(), o->name_);
+        if (end > 0) --end;
+    }
     return p;
 }
 
