@@ -31,8 +31,8 @@ public:
     [[nodiscard]] static std::string keyName(SDL_Keycode key);
     // Controller buttons A, B, X, Y, left and right shoulder, Start: each presses
     // the first shown button of one of its keys (A is a dialog's main choice or Punch).
-    static inline const std::array<std::vector<std::string>, 7> kPadKeys = {{
-        {"Enter", "J"}, {"Backspace", "K"}, {"F5", "L"}, {"U", "Space"}, {"G", "I"}, {"C", "O", "X"}, {"P"}}};
+    static inline const std::array<std::vector<std::string>, 7> kPadKeys = {
+        {{"Enter", "J"}, {"Backspace", "K"}, {"F5", "L"}, {"U", "Space"}, {"G", "I"}, {"C", "O", "X"}, {"P"}}};
 
     explicit WindowInput(InputLog& log);
     ~WindowInput();

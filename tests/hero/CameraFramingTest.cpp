@@ -13,9 +13,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <optional>
 #include <vector>
 
 #include "hero/CameraPullIn.h"
@@ -31,9 +31,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Screen.h"
+#include "tests/EngineTestSupport.h"
 #include "vehicles/VehicleDoor.h"
 #include "vehicles/VehicleView.h"
-#include "tests/EngineTestSupport.h"
 
 namespace hc::test {
 namespace {
@@ -219,8 +219,8 @@ protected:
             for (const float y : {-h, h}) points.push_back(eye.transformPoint(Vec3(x, y, cam.nearClip)));
         for (const Vec3& p : points) {
             const SceneObject* in = insideStaticBox(scene(), p, 0.0f);
-            EXPECT_EQ(in, nullptr) << "the camera's near plane at " << p.x << ", " << p.y << ", " << p.z << " is inside "
-                                   << (in ? in->path() : "");
+            EXPECT_EQ(in, nullptr) << "the camera's near plane at " << p.x << ", " << p.y << ", " << p.z
+                                   << " is inside " << (in ? in->path() : "");
         }
     }
 
@@ -237,7 +237,8 @@ protected:
             for (const RayHit& hit : scene().physics().raycastAll(chest, way, 40)) {
                 const auto* box = dynamic_cast<const BoxCollider*>(hit.collider);
                 const SceneObject* o = hit.object.get();
-                if (!box || box->isTrigger || !o || o->get<PhysicsBody>() || (box->size * o->lossyScale()).y < 3) continue;
+                if (!box || box->isTrigger || !o || o->get<PhysicsBody>() || (box->size * o->lossyScale()).y < 3)
+                    continue;
                 if (hit.distance > 2 && (!nearest || hit.distance < nearest->distance)) {
                     nearest = hit;
                     yaw = y + 180.0f;  // facing away from it
@@ -285,7 +286,8 @@ TEST_P(CameraFraming, InFlightOverTheStreetTheHeroIsSmallCentredAndLow) {
     ASSERT_NE(fly, nullptr) << "no fly button";
     fly->press();
     // Forward on the stick he steers the flight with, until the camera has climbed after him.
-    for (const char* stick : {"Move_Turn_Joystick", "Fly_Joystick"}) world->service<JoystickKit>().hold(stick, Vec2(0, 1));
+    for (const char* stick : {"Move_Turn_Joystick", "Fly_Joystick"})
+        world->service<JoystickKit>().hold(stick, Vec2(0, 1));
     run(2.5);
     ASSERT_GT(hero().position().y - scene().physics().raycast(hero().position(), Vec3(0, -1, 0), 50)->point.y, 2)
         << "he is not flying";
