@@ -372,5 +372,44 @@ constexpr int kScenes[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 
 INSTANTIATE_TEST_SUITE_P(Missions, CameraFraming, ::testing::ValuesIn(kScenes),
                          [](const ::testing::TestParamInfo<int>& i) { return "scene" + std::to_string(i.param); });
 
+// A camera intro is watched: the window draws from the intro rig's camera
+// while the rig flies, the hero comes into its view on the way, and the
+// hand-over gives the view back to the follow camera with the controls.
+class CameraIntroView : public GameWorldFixtureOf<::testing::TestWithParam<int>> {};
+
+TEST_P(CameraIntroView, TheRigIsSeenUntilTheHandOverGivesTheViewBack) {
+    ASSERT_TRUE(world->loadScene(GetParam()));
+    world->frame();
+    const SceneObject* sticks = scene().findByName("Joysticks");
+    const SceneObject* hero = scene().findByName("Hero Player");
+    ASSERT_TRUE(sticks && hero);
+    const float width = static_cast<float>(world->service<Screen>().width());
+    const float height = static_cast<float>(world->service<Screen>().height());
+    int introFrames = 0;
+    bool heroSeen = false;
+    for (int f = 0; f < 60 * 40; ++f) {
+        const Camera* view = Camera::viewing();
+        ASSERT_TRUE(view);
+        if (view == Camera::main()) break;
+        ASSERT_EQ(view->object().name(), "IntroView");
+        ASSERT_FALSE(sticks->activeInHierarchy()) << "the controls came, the intro's view stayed (frame " << f << ")";
+        if (hero->activeInHierarchy()) {
+            const Vec3 s = view->worldToScreenPoint(hero->position() + Vec3(0, 1, 0));
+            heroSeen = heroSeen || (s.z > 0 && s.x > 0 && s.x < width && s.y > 0 && s.y < height);
+        }
+        ++introFrames;
+        world->frame();
+    }
+    EXPECT_GT(introFrames, 60) << "the intro was seen for less than a second";
+    EXPECT_TRUE(heroSeen) << "the intro never showed the hero";
+    EXPECT_EQ(Camera::viewing(), Camera::main()) << "the follow camera never took the view back";
+    EXPECT_TRUE(sticks->activeInHierarchy()) << "the view came back before the controls";
+    for (int f = 0; f < 120; ++f) world->frame();
+    EXPECT_EQ(Camera::viewing(), Camera::main());
+}
+
+INSTANTIATE_TEST_SUITE_P(Intros, CameraIntroView, ::testing::Values(17, 18, 19),
+                         [](const ::testing::TestParamInfo<int>& i) { return "scene" + std::to_string(i.param); });
+
 }  // namespace
 }  // namespace hc::test
