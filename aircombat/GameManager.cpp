@@ -20,7 +20,8 @@ void GameManager::AddScore(int score) {
 
 void GameManager::GameOver() {
     if (GameUI* ui = scene().findFirst<GameUI>()) ui->Mode = GameUI::kGameOver;
-    else debugLog("GameManager: no GameUI in the scene to end the game");
+    else
+        debugLog("GameManager: no GameUI in the scene to end the game");
 }
 
 static const Registration<GameManager> registration("GameManager", [](ClassBuilder<GameManager>& c) {

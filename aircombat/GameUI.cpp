@@ -25,7 +25,6 @@
 
 namespace hc {
 
-
 void GameUI::onStart() {
     count = 0;
     game = scene().findFirst<GameManager>();
@@ -84,8 +83,7 @@ void GameUI::drawHud() {
     Gui& gui = world().service<Gui>();
     const GameManager* g = game.get();
     std::string first = "Score " + std::to_string(g ? g->Score : 0) + "   Kills " + std::to_string(g ? g->Killed : 0);
-    if (const std::optional<int> target = SceneTraits::of(world()).airTarget)
-        first += " / " + std::to_string(*target);
+    if (const std::optional<int> target = SceneTraits::of(world()).airTarget) first += " / " + std::to_string(*target);
     gui.label({20, 10, 600, 36}, first);
     std::string second;
     const PlayerController* p = play.get();
@@ -95,7 +93,8 @@ void GameUI::drawHud() {
         if (const WeaponLauncher* l = w->current())
             second += l->WeaponName + (l->Ammo >= 0 ? " (" + std::to_string(l->Ammo) + ")" : std::string()) + "   ";
     if (const FlightModel* fm = p ? p->object().get<FlightModel>() : nullptr)
-        second += "Throttle " + std::to_string(static_cast<int>(std::lround(std::max(0.0f, fm->throttleInput) * 100))) + "%";
+        second += "Throttle " + std::to_string(static_cast<int>(std::lround(std::max(0.0f, fm->throttleInput) * 100))) +
+                  "%";
     gui.label({20, 50, 600, 36}, second);
 }
 
@@ -118,13 +117,16 @@ void checkGameUI(const GameUI& ui, std::vector<ContentError>& out) {
     const Scene* s = ui.object().scene();
     if (!s) return;
     if (!s->findFirst<PlayerController>())
-        checks::problem(ui, out, "", "the scene has no PlayerController (the air-combat rules need the player's aircraft)",
-                "include the player aircraft template (AirPlayer)");
+        checks::problem(ui, out, "",
+                        "the scene has no PlayerController (the air-combat rules need the player's aircraft)",
+                        "include the player aircraft template (AirPlayer)");
     if (!s->findFirst<GameManager>())
-        checks::problem(ui, out, "", "the scene has no GameManager (kills are not counted)", "add a GameManager component to the scene");
+        checks::problem(ui, out, "", "the scene has no GameManager (kills are not counted)",
+                        "add a GameManager component to the scene");
     if (const SceneTraits& traits = SceneTraits::of(*s); !traits.airTarget)
-        checks::problem(ui, out, "", "scene index " + std::to_string(traits.index) + " has no air-combat completion target",
-                "give its entry in catalogue.json an \"airTarget\" trait (the kills that complete it)");
+        checks::problem(ui, out, "",
+                        "scene index " + std::to_string(traits.index) + " has no air-combat completion target",
+                        "give its entry in catalogue.json an \"airTarget\" trait (the kills that complete it)");
 }
 
 const Registration<GameUI> registration("GameUI", [](ClassBuilder<GameUI>& c) {

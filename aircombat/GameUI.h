@@ -22,11 +22,11 @@ class GameUI : public Component {
 public:
     static constexpr int kPlaying = 0, kGameOver = 1, kPaused = 2;
 
-    std::string skin;                  // name of the GUI skin for this scene's drawing ("": the current one)
-    int Mode = kPlaying;               // 0 playing, 1 game over, 2 paused
-    Ref<GameManager> game;             // found when the component starts
-    Ref<PlayerController> play;        // found when the component starts (must exist)
-    Ref<WeaponController> weapon;      // the player aircraft's weapon controller
+    std::string skin;              // name of the GUI skin for this scene's drawing ("": the current one)
+    int Mode = kPlaying;           // 0 playing, 1 game over, 2 paused
+    Ref<GameManager> game;         // found when the component starts
+    Ref<PlayerController> play;    // found when the component starts (must exist)
+    Ref<WeaponController> weapon;  // the player aircraft's weapon controller
 
     // --- shared game-state flags: one value for the whole program, kept across scene loads
     // Progress compared every frame with the scene's completion target.

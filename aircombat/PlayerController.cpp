@@ -17,23 +17,37 @@
 namespace hc {
 
 const std::array<PlayerController::GroundTarget, 15>& PlayerController::groundTargets() {
-    static const std::array<GroundTarget, 15> targets = {{
-        {"g3", &PlayerController::AA, &PlayerController::life1AA, &PlayerController::life2AA, &PlayerController::countlifeAA},
-        {"AA1", &PlayerController::AA1, &PlayerController::life1AA1, &PlayerController::life2AA1, &PlayerController::countlifeAA1},
-        {"AA2", &PlayerController::AA2, &PlayerController::life1AA2, &PlayerController::life2AA2, &PlayerController::countlifeAA2},
-        {"AA3", &PlayerController::AA3, &PlayerController::life1AA3, &PlayerController::life2AA3, &PlayerController::countlifeAA3},
-        {"AA4", &PlayerController::AA4, &PlayerController::life1AA4, &PlayerController::life2AA4, &PlayerController::countlifeAA4},
-        {"AA5", &PlayerController::AA5, &PlayerController::life1AA5, &PlayerController::life2AA5, &PlayerController::countlifeAA5},
-        {"AA6", &PlayerController::AA6, &PlayerController::life1AA6, &PlayerController::life2AA6, &PlayerController::countlifeAA6},
-        {"AA7", &PlayerController::AA7, &PlayerController::life1AA7, &PlayerController::life2AA7, &PlayerController::countlifeAA7},
-        {"AA8", &PlayerController::AA8, &PlayerController::life1AA8, &PlayerController::life2AA8, &PlayerController::countlifeAA8},
-        {"AA9", &PlayerController::AA9, &PlayerController::life1AA9, &PlayerController::life2AA9, &PlayerController::countlifeAA9},
-        {"AA10", &PlayerController::AA10, &PlayerController::life1AA10, &PlayerController::life2AA10, &PlayerController::countlifeAA10},
-        {"AA11", &PlayerController::AA11, &PlayerController::life1AA11, &PlayerController::life2AA11, &PlayerController::countlifeAA11},
-        {"AA12", &PlayerController::AA12, &PlayerController::life1AA12, &PlayerController::life2AA12, &PlayerController::countlifeAA12},
-        {"AA13", &PlayerController::AA13, &PlayerController::life1AA13, &PlayerController::life2AA13, &PlayerController::countlifeAA13},
-        {"AA14", &PlayerController::AA14, &PlayerController::life1AA14, &PlayerController::life2AA14, &PlayerController::countlifeAA14}
-    }};
+    static const std::array<GroundTarget, 15> targets = {
+        {{"g3", &PlayerController::AA, &PlayerController::life1AA, &PlayerController::life2AA,
+          &PlayerController::countlifeAA},
+         {"AA1", &PlayerController::AA1, &PlayerController::life1AA1, &PlayerController::life2AA1,
+          &PlayerController::countlifeAA1},
+         {"AA2", &PlayerController::AA2, &PlayerController::life1AA2, &PlayerController::life2AA2,
+          &PlayerController::countlifeAA2},
+         {"AA3", &PlayerController::AA3, &PlayerController::life1AA3, &PlayerController::life2AA3,
+          &PlayerController::countlifeAA3},
+         {"AA4", &PlayerController::AA4, &PlayerController::life1AA4, &PlayerController::life2AA4,
+          &PlayerController::countlifeAA4},
+         {"AA5", &PlayerController::AA5, &PlayerController::life1AA5, &PlayerController::life2AA5,
+          &PlayerController::countlifeAA5},
+         {"AA6", &PlayerController::AA6, &PlayerController::life1AA6, &PlayerController::life2AA6,
+          &PlayerController::countlifeAA6},
+         {"AA7", &PlayerController::AA7, &PlayerController::life1AA7, &PlayerController::life2AA7,
+          &PlayerController::countlifeAA7},
+         {"AA8", &PlayerController::AA8, &PlayerController::life1AA8, &PlayerController::life2AA8,
+          &PlayerController::countlifeAA8},
+         {"AA9", &PlayerController::AA9, &PlayerController::life1AA9, &PlayerController::life2AA9,
+          &PlayerController::countlifeAA9},
+         {"AA10", &PlayerController::AA10, &PlayerController::life1AA10, &PlayerController::life2AA10,
+          &PlayerController::countlifeAA10},
+         {"AA11", &PlayerController::AA11, &PlayerController::life1AA11, &PlayerController::life2AA11,
+          &PlayerController::countlifeAA11},
+         {"AA12", &PlayerController::AA12, &PlayerController::life1AA12, &PlayerController::life2AA12,
+          &PlayerController::countlifeAA12},
+         {"AA13", &PlayerController::AA13, &PlayerController::life1AA13, &PlayerController::life2AA13,
+          &PlayerController::countlifeAA13},
+         {"AA14", &PlayerController::AA14, &PlayerController::life1AA14, &PlayerController::life2AA14,
+          &PlayerController::countlifeAA14}}};
     return targets;
 }
 
@@ -146,29 +160,34 @@ namespace {
 void checkPlayer(const PlayerController& p, std::vector<ContentError>& out) {
     if (!p.object().get<FlightModel>())
         checks::problem(p, out, "", "no FlightModel beside the PlayerController (nothing to steer)",
-                "add a FlightModel component to " + p.object().path());
+                        "add a FlightModel component to " + p.object().path());
     if (!p.object().get<WeaponController>())
         checks::problem(p, out, "", "no WeaponController beside the PlayerController (the fire buttons launch nothing)",
-                "add a WeaponController component to " + p.object().path());
-    if (p.heliSound.empty()) checks::problem(p, out, "heliSound", "no engine sound", "set \"heliSound\" to a sound clip name");
+                        "add a WeaponController component to " + p.object().path());
+    if (p.heliSound.empty())
+        checks::problem(p, out, "heliSound", "no engine sound", "set \"heliSound\" to a sound clip name");
     for (const PlayerController::GroundTarget& t : PlayerController::groundTargets()) {
         const SceneObject* target = (p.*t.target).get();
         const std::string field = std::string(t.name) == "g3" ? "AA" : t.name;
         const std::string life1 = "life1" + field, life2 = "life2" + field;
         if (!target) {
             if ((p.*t.life1).get() || (p.*t.life2).get())
-                checks::problem(p, out, field, "markers " + life1 + "/" + life2 + " are set but the target " + field + " is not",
-                        "set \"" + field + "\" to the path of the object named \"" + t.name + "\"");
+                checks::problem(p, out, field,
+                                "markers " + life1 + "/" + life2 + " are set but the target " + field + " is not",
+                                "set \"" + field + "\" to the path of the object named \"" + t.name + "\"");
             continue;
         }
         if (target->name() != t.name)
-            checks::problem(p, out, field, field + " is the object \"" + target->name() + "\", but its hits are counted on \"" +
-                               t.name + "\"",
-                    "rename " + target->path() + " \"" + t.name + "\" or point \"" + field + "\" at that object");
+            checks::problem(
+                p, out, field,
+                field + " is the object \"" + target->name() + "\", but its hits are counted on \"" + t.name + "\"",
+                "rename " + target->path() + " \"" + t.name + "\" or point \"" + field + "\" at that object");
         if (!(p.*t.life1).get())
-            checks::problem(p, out, life1, "target " + std::string(t.name) + " has no first marker", "set \"" + life1 + "\" to its first marker");
+            checks::problem(p, out, life1, "target " + std::string(t.name) + " has no first marker",
+                            "set \"" + life1 + "\" to its first marker");
         if (!(p.*t.life2).get())
-            checks::problem(p, out, life2, "target " + std::string(t.name) + " has no second marker", "set \"" + life2 + "\" to its second marker");
+            checks::problem(p, out, life2, "target " + std::string(t.name) + " has no second marker",
+                            "set \"" + life2 + "\" to its second marker");
     }
 }
 

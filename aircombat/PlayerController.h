@@ -37,9 +37,9 @@ public:
     ObjectRef life1AA12, life2AA12, AA12;
     ObjectRef life1AA13, life2AA13, AA13;
     ObjectRef life1AA14, life2AA14, AA14;
-    SoundClip heliSound;           // the engine sound
-    Ref<FlightCameraRig> View;     // the scene's flight camera rig, found when the component starts
-    bool Active = true;            // control enabled; switched off when the game is over or paused
+    SoundClip heliSound;                // the engine sound
+    Ref<FlightCameraRig> View;          // the scene's flight camera rig, found when the component starts
+    bool Active = true;                 // control enabled; switched off when the game is over or paused
     float AccelerationSensitivity = 5;  // input gain
 
     // --- shared game-state flags: one value for the whole program, kept across scene loads

@@ -17,17 +17,15 @@ namespace hc {
 struct TouchArea {
     float x = 0, y = 0, width = 0, height = 0;
     // Inside or on an edge.
-    [[nodiscard]] bool contains(Vec2 p) const {
-        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
-    }
+    [[nodiscard]] bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 };
 
 class TouchScreenVal1 {
 public:
-    TouchArea AreaTouch;                // where touches count
-    Vec2 controllerPositionTemp{0};     // reference point of the drag, pixels, origin top-left
-    Vec2 controllerPositionNext{0};     // last touch point, same coordinates
-    Vec2 slideVal{0};                   // place of the last touch inside the area (see OnDragDirection)
+    TouchArea AreaTouch;             // where touches count
+    Vec2 controllerPositionTemp{0};  // reference point of the drag, pixels, origin top-left
+    Vec2 controllerPositionNext{0};  // last touch point, same coordinates
+    Vec2 slideVal{0};                // place of the last touch inside the area (see OnDragDirection)
 
     // The area (x, y, width, height), pixels with origin bottom-left; slideVal
     // starts at its (left edge, bottom edge).

@@ -8,21 +8,21 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/HeadlessPlay.h"
+#include "app/Replay.h"
+#include "app/SceneMap.h"
 #include "app/check/ClassList.h"
 #include "app/check/ContentCheck.h"
 #include "app/check/ContentCheckFormat.h"
-#include "app/HeadlessPlay.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "app/session/PlayOptions.h"
 #include "app/session/Record.h"
-#include "app/Replay.h"
-#include "app/scenario/ScenarioRunner.h"
-#include "app/SceneMap.h"
 #include "flow/SceneTraits.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Log.h"
-#include "platform/services/PrefStore.h"
 #include "platform/core/SceneCatalogue.h"
 #include "platform/core/World.h"
+#include "platform/services/PrefStore.h"
 
 // The window front-end defines this when it is linked in; null otherwise.
 namespace hc {
@@ -71,12 +71,11 @@ CLI::Validator seedRange() {
 }
 
 // Where a session record may be written: a regular file or nothing yet, in a folder that exists.
-const CLI::Validator kRecordPath(
-    [](std::string& in) -> std::string { return SessionRecord::destinationProblem(in); }, "FILE");
+const CLI::Validator kRecordPath([](std::string& in) -> std::string { return SessionRecord::destinationProblem(in); },
+                                 "FILE");
 
 // A preference store path: a regular file or nothing yet, never a directory or device.
-const CLI::Validator kStorePath(
-    [](std::string& in) -> std::string { return PrefStore::refusal(in); }, "FILE");
+const CLI::Validator kStorePath([](std::string& in) -> std::string { return PrefStore::refusal(in); }, "FILE");
 
 int runScripts(const std::vector<std::string>& files, const ScenarioOptions& options) {
     ScenarioRunner runner(options, std::cout);
@@ -163,15 +162,15 @@ int runCli(int argc, char** argv) {
     scriptCmd->add_option("FILE", files, "Scenario files to run, each from a fresh program start")->required();
     scriptCmd->add_option("--prefs", scriptPrefs, "Preference store to use (default: a temporary one per file)")
         ->check(kStorePath);
-    scriptCmd->add_option("--seed", script.seed, "Seed of every random range (default 1)")
-        ->check(seedRange());
+    scriptCmd->add_option("--seed", script.seed, "Seed of every random range (default 1)")->check(seedRange());
     scriptCmd->add_option("--dt", dt, "Fixed frame step in seconds (default 1/60)")->check(finiteIn(1e-4, 1.0));
     scriptCmd->add_flag("--log", script.log, "Also print the game's debug log lines");
 
     app.add_subcommand("scenes", "List the scene catalogue: index, name, file and the scene's traits");
 
     std::string contentDir;
-    CLI::App* checkCmd = app.add_subcommand("check", "Load every scene, template and animator controller; list problems");
+    CLI::App* checkCmd = app.add_subcommand("check",
+                                            "Load every scene, template and animator controller; list problems");
     checkCmd->add_option("--content", contentDir, "Content directory (default: the built-in one)")
         ->check(CLI::ExistingDirectory);
     bool formatContent = false;
@@ -181,7 +180,8 @@ int runCli(int argc, char** argv) {
     checkCmd->add_option("FILES", formatFiles, "With --format: the files to rewrite")->check(CLI::ExistingFile);
 
     std::string className;
-    CLI::App* classesCmd = app.add_subcommand("classes", "List component classes: fields, operations, sequences, flags");
+    CLI::App* classesCmd = app.add_subcommand("classes",
+                                              "List component classes: fields, operations, sequences, flags");
     classesCmd->add_option("NAME", className, "One class to show (default: every class)");
 
     PlayOptions playOptions;
@@ -189,57 +189,74 @@ int runCli(int argc, char** argv) {
     std::string platform = "desktop";
     CLI::App* playCmd = app.add_subcommand("play", "Play the game (a window when there is a display)");
     playCmd->add_option("--scene", playOptions.scene, "Build index of the first scene (default 0)");
-    CLI::Option* headless =
-        playCmd->add_flag("--headless", playOptions.headless, "Run without a window and print the outcome");
-    CLI::Option* secondsOption =
-        playCmd->add_option("--seconds", playOptions.seconds, "Headless: seconds to run at most (default 30; 3600 with --bot)")
-            ->check(finiteIn(0.0, 86400.0));
-    CLI::Option* botOption = playCmd->add_flag("--bot", playOptions.bot, "Headless: the built-in player plays the scene");
+    CLI::Option* headless = playCmd->add_flag("--headless", playOptions.headless,
+                                              "Run without a window and print the outcome");
+    CLI::Option* secondsOption = playCmd
+                                     ->add_option("--seconds", playOptions.seconds,
+                                                  "Headless: seconds to run at most (default 30; 3600 with --bot)")
+                                     ->check(finiteIn(0.0, 86400.0));
+    CLI::Option* botOption = playCmd->add_flag("--bot", playOptions.bot,
+                                               "Headless: the built-in player plays the scene");
     double botAfter = 0;
-    CLI::Option* botAfterOption =
-        playCmd->add_option("--bot-after", botAfter, "The built-in player takes over after S seconds (as \"Show me\" does)")
-            ->check(finiteIn(0.0, 86400.0))
-            ->excludes(botOption);
+    CLI::Option* botAfterOption = playCmd
+                                      ->add_option(
+                                          "--bot-after", botAfter,
+                                          "The built-in player takes over after S seconds (as \"Show me\" does)")
+                                      ->check(finiteIn(0.0, 86400.0))
+                                      ->excludes(botOption);
     playCmd->add_flag("--story", playOptions.story, "Headless: tell the game as a story, a line per event");
-    playCmd->add_option("--prefs", playPrefs, "Preference store (default: the player's own; a fresh one with --bot)")->check(kStorePath);
+    playCmd->add_option("--prefs", playPrefs, "Preference store (default: the player's own; a fresh one with --bot)")
+        ->check(kStorePath);
     bool windowOnly = false;
-    playCmd->add_flag("--window", windowOnly,
-                      "A window or nothing: exit with status 3 instead of running headless when none can open")
+    playCmd
+        ->add_flag("--window", windowOnly,
+                   "A window or nothing: exit with status 3 instead of running headless when none can open")
         ->excludes(headless);
     playCmd->add_option("--seed", playOptions.seed, "Seed of every random range (default 1)")->check(seedRange());
-    CLI::Option* platformOption = playCmd->add_option("--platform", platform,
-        "The device the game believes it runs on (default: android in the window, desktop headless)")
-        ->check(CLI::IsMember({"android", "desktop"}));
-    CLI::Option* framesOption =
-        playCmd->add_option("--frames", playOptions.frames, "Window: close after this many frames of 1/60 s")
-            ->check(CLI::Range(1LL, 100000000LL));
+    CLI::Option* platformOption =
+        playCmd
+            ->add_option("--platform", platform,
+                         "The device the game believes it runs on (default: android in the window, desktop headless)")
+            ->check(CLI::IsMember({"android", "desktop"}));
+    CLI::Option* framesOption = playCmd
+                                    ->add_option("--frames", playOptions.frames,
+                                                 "Window: close after this many frames of 1/60 s")
+                                    ->check(CLI::Range(1LL, 100000000LL));
     CLI::Option* screenshotOption = playCmd->add_option("--screenshot", playOptions.screenshot,
                                                         "Window: write the last frame as a PNG when closing");
-    CLI::Option* fpsOption = playCmd->add_flag("--fps", playOptions.fps, "Window: print the frames per second when closing");
-    playCmd->add_option("--record", playOptions.record,
-                        "Record every input to FILE (see `replay`); headless, the seed, the scene and the frames")
+    CLI::Option* fpsOption = playCmd->add_flag("--fps", playOptions.fps,
+                                               "Window: print the frames per second when closing");
+    playCmd
+        ->add_option("--record", playOptions.record,
+                     "Record every input to FILE (see `replay`); headless, the seed, the scene and the frames")
         ->check(kRecordPath);
     std::vector<std::string> keyPresses;
-    CLI::Option* keyOption = playCmd->add_option("--key", keyPresses, "Window: press KEY before frame FRAME, as the player would (KEY@FRAME; repeatable)")
-        ->check([](const std::string& text) -> std::string {
-            const std::size_t at = text.rfind('@');
-            if (at == 0 || at == std::string::npos || at + 1 == text.size() ||
-                text.find_first_not_of("0123456789", at + 1) != std::string::npos)
-                return "--key " + text + ": write KEY@FRAME, a key name and a frame number (for example u@1190)";
-            return "";
-        });
+    CLI::Option* keyOption =
+        playCmd
+            ->add_option("--key", keyPresses,
+                         "Window: press KEY before frame FRAME, as the player would (KEY@FRAME; repeatable)")
+            ->check([](const std::string& text) -> std::string {
+                const std::size_t at = text.rfind('@');
+                if (at == 0 || at == std::string::npos || at + 1 == text.size() ||
+                    text.find_first_not_of("0123456789", at + 1) != std::string::npos)
+                    return "--key " + text + ": write KEY@FRAME, a key name and a frame number (for example u@1190)";
+                return "";
+            });
     std::string replayFile;
     CLI::App* replayCmd = app.add_subcommand("replay", "Replay a recorded session headless and print its digest");
     replayCmd->add_option("FILE", replayFile, "A file written by `play --record FILE`")->required();
     double replayBotAfter = 0;
-    CLI::Option* replayBotAfterOption = replayCmd->add_option(
-        "--bot-after", replayBotAfter, "Replay S seconds of the record, then the built-in player takes over")
-        ->check(finiteIn(0.0, 86400.0));
+    CLI::Option* replayBotAfterOption = replayCmd
+                                            ->add_option(
+                                                "--bot-after", replayBotAfter,
+                                                "Replay S seconds of the record, then the built-in player takes over")
+                                            ->check(finiteIn(0.0, 86400.0));
     bool playLog = false;
     playCmd->add_flag("--log", playLog, "Also print the game's debug log lines to stderr");
 
     MapOptions mapOptions;
-    CLI::App* mapCmd = app.add_subcommand("map", "Draw a scene from above as SVG (buildings, navigation mesh, routes, places)");
+    CLI::App* mapCmd = app.add_subcommand(
+        "map", "Draw a scene from above as SVG (buildings, navigation mesh, routes, places)");
     mapCmd->add_option("--scene", mapOptions.scene, "Build index of the scene to draw")->required();
     mapCmd->add_option("--out", mapOptions.out, "The SVG file to write")->required();
     mapCmd->add_flag("--bot", mapOptions.bot, "Also draw the trail of a run of the built-in player");
@@ -273,7 +290,7 @@ int runCli(int argc, char** argv) {
     if (app.got_subcommand("scenes")) return listScenes();
     if (checkCmd->parsed()) {
         const std::filesystem::path dir = contentDir.empty() ? std::filesystem::path(HEROCITY_CONTENT_DIR)
-                                                           : std::filesystem::path(contentDir);
+                                                             : std::filesystem::path(contentDir);
         if (!formatFiles.empty() && !formatContent) {
             std::cerr << "herocity check: files are given only with --format (herocity check --format FILE...)\n";
             return 2;
@@ -288,7 +305,8 @@ int runCli(int argc, char** argv) {
     if (classesCmd->parsed()) return ClassList::run(className, std::cout, std::cerr);
     if (mapCmd->parsed()) return SceneMap::command(mapOptions, std::cerr);
     if (replayCmd->parsed()) {
-        if (replayBotAfterOption->count() > 0) return Replay::runThenBot(replayFile, replayBotAfter, std::cout, std::cerr);
+        if (replayBotAfterOption->count() > 0)
+            return Replay::runThenBot(replayFile, replayBotAfter, std::cout, std::cerr);
         return Replay::run(replayFile, std::cout, std::cerr);
     }
     if (playCmd->parsed()) {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/ShowMe.h"
 #include "app/bot/Bot.h"
 #include "app/bot/BotStory.h"
 #include "app/session/Record.h"
-#include "app/ShowMe.h"
 #include "app/session/WorldDigest.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
@@ -74,7 +74,8 @@ HeadlessPlay::Result HeadlessPlay::play(World& world, const PlayOptions& options
     const double seconds = botPlays && !options.secondsGiven ? kBotSeconds : options.seconds;
     out << "scene " << world.sceneIndex() << " (" << world.scene().name() << "), ";
     if (options.botAfter) out << "the built-in player after " << *options.botAfter << " s, ";
-    else if (options.bot) out << "the built-in player, ";
+    else if (options.bot)
+        out << "the built-in player, ";
     out << "at most " << seconds << " s headless\n";
 
     std::unique_ptr<Bot> bot = options.bot && !options.botAfter ? std::make_unique<Bot>(options.seed) : nullptr;
@@ -129,7 +130,8 @@ HeadlessPlay::Result HeadlessPlay::play(World& world, const PlayOptions& options
         const bool last = r.outcome != "none" || (inputs ? clock >= seconds - 1e-9 : r.frames + 1 >= frames);
         if (story) {
             if (player && player->looked()) story->observe(world, player->view(), &player->intent());
-            else if (!player || last) story->observe(world, eyes->look(world), nullptr);
+            else if (!player || last)
+                story->observe(world, eyes->look(world), nullptr);
         }
         if (watch) watch(world);
         if (r.outcome != "none") {
@@ -148,8 +150,7 @@ HeadlessPlay::Result HeadlessPlay::play(World& world, const PlayOptions& options
         if (!showMe->shownEnd().empty()) out << "shown: " << showMe->banner() << "\n";
     }
     if (story) {
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         char text[160];
         std::snprintf(text, sizeof text, "played %.1f s of game in %.2f s (%.0fx real time), %d kill(s), %d hit(s)",
                       r.seconds, wall, wall > 0 ? r.seconds / wall : 0.0, story->kills(), story->hits());

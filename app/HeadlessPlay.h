@@ -25,8 +25,8 @@ public:
     struct Result {
         std::string outcome = "none";
         long long frames = 0;
-        double seconds = 0;     // unscaled seconds simulated
-        std::string digest;     // 16 hex digits
+        double seconds = 0;        // unscaled seconds simulated
+        std::string digest;        // 16 hex digits
         double handedOverAt = -1;  // s when the built-in player took over (--bot-after), -1 if never
     };
     // Called after every frame (after the bot acted), e.g. to record a trail.

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "app/bot/Bot.h"
 #include "app/HeadlessPlay.h"
+#include "app/ShowMe.h"
+#include "app/bot/Bot.h"
 #include "app/session/PlayOptions.h"
 #include "app/session/Record.h"
-#include "app/ShowMe.h"
 #include "app/session/WorldDigest.h"
 #include "platform/core/World.h"
 #include "platform/services/AdService.h"
@@ -39,7 +39,8 @@ std::unique_ptr<World> Replay::replay(const SessionRecord& record, long long& fr
         for (; next < record.events.size() && record.events[next].frame <= frame; ++next) {
             const InputEvent& e = record.events[next].event;
             if (e.kind == InputEvent::Kind::TakeBack) showMe.takeBack(*world);
-            else InputLog::apply(*world, e);
+            else
+                InputLog::apply(*world, e);
         }
     };
     frames = 0;
@@ -49,7 +50,8 @@ std::unique_ptr<World> Replay::replay(const SessionRecord& record, long long& fr
         world->frame(dt);
         ++frames;
         if (bot) bot->step(*world);
-        else showMe.afterFrame(*world);
+        else
+            showMe.afterFrame(*world);
     }
     feedUpTo(frames);
     return world;

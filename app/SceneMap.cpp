@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <map>
-#include <fstream>
 #include <sstream>
 
 #include "app/HeadlessPlay.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/core/SceneCatalogue.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneCatalogue.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMesh.h"
@@ -35,10 +35,14 @@ std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
     }
     return out;
 }
@@ -133,9 +137,13 @@ private:
 std::string SceneMap::draw(World& world, const MapTrail* trail) {
     Scene& scene = world.scene();
     const NavMesh* mesh = scene.navigation().mesh();
-    const std::vector<std::vector<glm::vec3>> polygons = mesh ? mesh->polygonOutlines() : std::vector<std::vector<glm::vec3>>{};
+    const std::vector<std::vector<glm::vec3>> polygons = mesh ? mesh->polygonOutlines()
+                                                              : std::vector<std::vector<glm::vec3>>{};
 
-    struct Building { std::vector<Vec2> corners; std::string name; };
+    struct Building {
+        std::vector<Vec2> corners;
+        std::string name;
+    };
     std::vector<Building> buildings;
     Bounds bounds;
     for (const SceneObject* o : scene.allObjects()) {
@@ -176,7 +184,8 @@ std::string SceneMap::draw(World& world, const MapTrail* trail) {
     }
     out << "</g>\n<g id=\"buildings\" fill=\"#8d8d93\" stroke=\"#55555b\">\n";
     for (const Building& b : buildings)
-        out << "<polygon points=\"" << svg.points(b.corners) << "\"><title>" << escaped(b.name) << "</title></polygon>\n";
+        out << "<polygon points=\"" << svg.points(b.corners) << "\"><title>" << escaped(b.name)
+            << "</title></polygon>\n";
     out << "</g>\n<g id=\"routes\" fill=\"none\" stroke=\"#2b6cb0\" stroke-width=\"1.5\">\n";
     for (const Route& r : allRoutes) {
         std::vector<Vec2> pts = r.points;
@@ -194,17 +203,15 @@ std::string SceneMap::draw(World& world, const MapTrail* trail) {
                 << "</title></circle>\n";
         else if (o->tag() == "Cash")
             out << "<circle " << svg.at(p) << " r=\"3\" fill=\"#e1b12c\"><title>cash</title></circle>\n";
-        else if (isDestination(*o))
-        {
+        else if (isDestination(*o)) {
             const Vec2 q = svg.px(p);
             char buf[120];
             std::snprintf(buf, sizeof buf, "<rect x=\"%.1f\" y=\"%.1f\" width=\"9\" height=\"9\" fill=\"#8e44ad\"/>",
                           static_cast<double>(q.x - 4.5f), static_cast<double>(q.y - 4.5f));
             out << buf << "<text " << svg.at(p, "x", "y") << " dx=\"8\" dy=\"4\">" << escaped(o->name()) << "</text>\n";
-        }
-        else if (o->tag() == "Player" && !trail)
-            out << "<circle " << svg.at(p) << " r=\"7\" fill=\"#1e6fd9\" stroke=\"white\"/><text " << svg.at(p, "x", "y")
-                << " dx=\"9\" dy=\"4\">hero</text>\n";
+        } else if (o->tag() == "Player" && !trail)
+            out << "<circle " << svg.at(p) << " r=\"7\" fill=\"#1e6fd9\" stroke=\"white\"/><text "
+                << svg.at(p, "x", "y") << " dx=\"9\" dy=\"4\">hero</text>\n";
     }
     out << "</g>\n";
     if (trail) {
@@ -218,7 +225,8 @@ std::string SceneMap::draw(World& world, const MapTrail* trail) {
             const Vec2 q = svg.px(k);
             char buf[200];
             std::snprintf(buf, sizeof buf,
-                          "<path d=\"M%.1f,%.1f l8,8 m0,-8 l-8,8\" stroke=\"#000\" stroke-width=\"2\"><title>kill</title></path>\n",
+                          "<path d=\"M%.1f,%.1f l8,8 m0,-8 l-8,8\" stroke=\"#000\" "
+                          "stroke-width=\"2\"><title>kill</title></path>\n",
                           static_cast<double>(q.x - 4), static_cast<double>(q.y - 4));
             out << buf;
         }

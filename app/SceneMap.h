@@ -17,16 +17,16 @@ namespace hc {
 class World;
 
 struct MapTrail {
-    std::vector<Vec2> hero;                    // x, z every quarter second
-    std::vector<std::vector<Vec2>> enemies;    // one trail per enemy
-    std::vector<Vec2> kills;                   // where enemies fell
+    std::vector<Vec2> hero;                  // x, z every quarter second
+    std::vector<std::vector<Vec2>> enemies;  // one trail per enemy
+    std::vector<Vec2> kills;                 // where enemies fell
     std::string outcome;
 };
 
 struct MapOptions {
     int scene = 3;
-    std::filesystem::path out;         // the SVG file to write
-    bool bot = false;                  // draw the trail of a bot run too
+    std::filesystem::path out;  // the SVG file to write
+    bool bot = false;           // draw the trail of a bot run too
     std::uint32_t seed = 1;
     double seconds = 3600;             // the bot run's longest
     std::filesystem::path contentDir;  // empty: the game's content

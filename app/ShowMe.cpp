@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/bot/Bot.h"
 #include "app/HeadlessPlay.h"
+#include "app/bot/Bot.h"
 #include "flow/SceneTraits.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
@@ -128,8 +128,7 @@ void ShowMe::judgeTime(World& world) {
 
 std::string ShowMe::banner() const {
     if (bot_) {
-        std::string text = "The built-in player is playing. Press " + kKey +
-                           " or tap here to take the controls back.";
+        std::string text = "The built-in player is playing. Press " + kKey + " or tap here to take the controls back.";
         if (outOfTime_) text += " Too little time is left to finish; it plays on.";
         return text;
     }

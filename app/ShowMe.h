@@ -80,8 +80,8 @@ private:
     std::unique_ptr<Bot> bot_;
     const Scene* scene_ = nullptr;
     int sceneIndex_ = -1;
-    ObjectRef dialogs_;       // the object with this scene's GameDialogs
-    ObjectRef button_;        // this scene's "Show me" button
+    ObjectRef dialogs_;  // the object with this scene's GameDialogs
+    ObjectRef button_;   // this scene's "Show me" button
     long long buttonPresses_ = 0;
     bool outOfTime_ = false;
     std::string shownEnd_;

@@ -67,7 +67,8 @@ bool inBuilding(float x, float z, float margin) {
     const int i = static_cast<int>(std::floor((x + 100.0f) / kPitch));
     const int j = static_cast<int>(std::floor((z + 100.0f) / kPitch));
     if (!hasBuilding(i, j)) return false;
-    return std::abs(x - blockCentre(i)) < kHalfBuilding + margin && std::abs(z - blockCentre(j)) < kHalfBuilding + margin;
+    return std::abs(x - blockCentre(i)) < kHalfBuilding + margin &&
+           std::abs(z - blockCentre(j)) < kHalfBuilding + margin;
 }
 
 struct Point {
@@ -92,7 +93,8 @@ std::string routeOverrides(const std::string& walker, const std::vector<Point>& 
         if (k < 4) {
             s << R"(, {"path": "Route/)" << name << R"(", "position": )" << at(p) << "}";
         } else {
-            extra += std::string(extra.empty() ? "" : ", ") + R"({"name": ")" + name + R"(", "position": )" + at(p) + "}";
+            extra += std::string(extra.empty() ? "" : ", ") + R"({"name": ")" + name + R"(", "position": )" + at(p) +
+                     "}";
         }
     }
     if (!extra.empty()) s << R"(, {"path": "Route", "children": [)" << extra << "]}";
@@ -211,9 +213,9 @@ private:
                 // Every other car is the Hummer (its template names the car "Hummer").
                 const bool hummer = car % 2 == 1;
                 const std::string body = hummer ? "Hummer" : "TrafficCar";
-                s << R"(, {"include": ")" << (hummer ? "HummerOnRoute" : "TrafficCarOnRoute")
-                  << R"(", "overrides": [)" << routeOverrides(body, route, static_cast<std::size_t>(n * 4 / count % 4))
-                  << R"(, {"path": ")" << body << R"(", "class": "CharterScript", "speed": )" << kCarSpeed << "}]}";
+                s << R"(, {"include": ")" << (hummer ? "HummerOnRoute" : "TrafficCarOnRoute") << R"(", "overrides": [)"
+                  << routeOverrides(body, route, static_cast<std::size_t>(n * 4 / count % 4)) << R"(, {"path": ")"
+                  << body << R"(", "class": "CharterScript", "speed": )" << kCarSpeed << "}]}";
             }
         s << "]}";
         return s.str();

@@ -47,10 +47,10 @@ public:
         }
         genFramebuffers_ = reinterpret_cast<PFNGLGENFRAMEBUFFERSEXTPROC>(SDL_GL_GetProcAddress("glGenFramebuffersEXT"));
         bindFramebuffer_ = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(SDL_GL_GetProcAddress("glBindFramebufferEXT"));
-        genRenderbuffers_ =
-            reinterpret_cast<PFNGLGENRENDERBUFFERSEXTPROC>(SDL_GL_GetProcAddress("glGenRenderbuffersEXT"));
-        bindRenderbuffer_ =
-            reinterpret_cast<PFNGLBINDRENDERBUFFEREXTPROC>(SDL_GL_GetProcAddress("glBindRenderbufferEXT"));
+        genRenderbuffers_ = reinterpret_cast<PFNGLGENRENDERBUFFERSEXTPROC>(
+            SDL_GL_GetProcAddress("glGenRenderbuffersEXT"));
+        bindRenderbuffer_ = reinterpret_cast<PFNGLBINDRENDERBUFFEREXTPROC>(
+            SDL_GL_GetProcAddress("glBindRenderbufferEXT"));
         storage_ = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEEXTPROC>(SDL_GL_GetProcAddress("glRenderbufferStorageEXT"));
         attach_ = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFEREXTPROC>(
             SDL_GL_GetProcAddress("glFramebufferRenderbufferEXT"));
@@ -169,8 +169,7 @@ BENCHMARK(BM_RenderFrame)->Arg(3)->Arg(16)->Arg(18)->Arg(20)->Unit(benchmark::kM
 
 namespace {
 void BM_RenderFrame(benchmark::State& state) {
-    for (auto _ : state) {
-    }
+    for (auto _ : state) {}
     state.SkipWithError("skipped: this build has no window front-end (SDL2, OpenGL and Dear ImGui were not found)");
 }
 BENCHMARK(BM_RenderFrame);

@@ -33,8 +33,7 @@ void CharterScript::onFrame() {
     step(Return::ToFirst);
 }
 
-static const Registration<CharterScript> registration("CharterScript", [](ClassBuilder<CharterScript>& c) {
-    describeRouteWalker(c);
-});
+static const Registration<CharterScript> registration("CharterScript",
+                                                      [](ClassBuilder<CharterScript>& c) { describeRouteWalker(c); });
 
 }  // namespace hc

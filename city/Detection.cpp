@@ -1,7 +1,7 @@
 #include "city/Detection.h"
 
-#include "platform/core/ContentChecks.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -35,7 +35,8 @@ void Detection::onFrame() {
     if (!ground || ground->name() != "Parking") return;
     const SceneObject* place = parkingRef.get();
     if (!place) {
-        debugLog("Detection on \"" + car.path() + "\": parkingRef is not set (fix: point it at the parking place's reference object)");
+        debugLog("Detection on \"" + car.path() +
+                 "\": parkingRef is not set (fix: point it at the parking place's reference object)");
         return;
     }
     if (auto* body = car.get<PhysicsBody>()) body->setKinematic(true);
@@ -48,14 +49,14 @@ void Detection::onFrame() {
 
 namespace {
 
-void check(const Detection& d, std::vector<ContentError>& out) {
-}
+void check(const Detection& d, std::vector<ContentError>& out) {}
 
 }  // namespace
 
 static const Registration<Detection> registration("Detection", [](ClassBuilder<Detection>& c) {
     c.check(&check);
-    c.field("parkingRef", &Detection::parkingRef, required("the parking place's reference object (where and which way a parked car stands)"));
+    c.field("parkingRef", &Detection::parkingRef,
+            required("the parking place's reference object (where and which way a parked car stands)"));
     c.field("parking", &Detection::parking, required("the object activated once the car is parked"));
     c.field("status", &Detection::status);
 });

@@ -12,10 +12,10 @@ namespace hc {
 
 class Detection : public Component {
 public:
-    ObjectRef parkingRef;        // where a parked car stands and which way it faces (content)
-    ObjectRef parking;           // activated once the car is parked (content)
-    bool status = false;         // parked
-    std::optional<RayHit> hit;   // last downward ray result (its collider pointer is not kept)
+    ObjectRef parkingRef;       // where a parked car stands and which way it faces (content)
+    ObjectRef parking;          // activated once the car is parked (content)
+    bool status = false;        // parked
+    std::optional<RayHit> hit;  // last downward ray result (its collider pointer is not kept)
 
     static constexpr float kRayLength = 20;  // units
 

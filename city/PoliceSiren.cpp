@@ -1,7 +1,7 @@
 #include "city/PoliceSiren.h"
 
-#include "platform/core/ContentChecks.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
@@ -35,7 +35,8 @@ namespace {
 
 void check(const PoliceSiren& p, std::vector<ContentError>& out) {
     if (p.siren.empty())
-        checks::problem(p, out, "siren", "siren is not set (the clip played)", "set \"siren\" to the siren clip's name");
+        checks::problem(p, out, "siren", "siren is not set (the clip played)",
+                        "set \"siren\" to the siren clip's name");
 }
 
 }  // namespace

@@ -8,11 +8,11 @@ namespace hc {
 
 class PoliceSiren : public Component {
 public:
-    ObjectRef player;             // the hero (content)
-    Ref<SoundSource> policeCar;   // the car, with the sound source the siren plays on (content)
-    SoundClip siren;              // the siren clip (content)
-    bool sirenStop = false;       // the siren has been started for this visit of the hero
-    float dist = 0;               // last measured distance hero - car, units
+    ObjectRef player;            // the hero (content)
+    Ref<SoundSource> policeCar;  // the car, with the sound source the siren plays on (content)
+    SoundClip siren;             // the siren clip (content)
+    bool sirenStop = false;      // the siren has been started for this visit of the hero
+    float dist = 0;              // last measured distance hero - car, units
 
     static constexpr float kRange = 50;  // units
 

@@ -52,7 +52,8 @@ void RouteWalker::step(Return way) {
     counter = std::clamp(counter, 0, last);
     SceneObject* waypoint = Targets[static_cast<std::size_t>(counter)].get();
     if (!waypoint) {
-        reportRoute("waypoint " + std::to_string(counter) + " of the route is gone (fix: keep route waypoints in the scene)");
+        reportRoute("waypoint " + std::to_string(counter) +
+                    " of the route is gone (fix: keep route waypoints in the scene)");
         return;
     }
     SceneObject& self = object();
@@ -65,7 +66,8 @@ void RouteWalker::step(Return way) {
     if (glm::distance(here, target) >= kArrival) return;
     if (!isComplete) {
         if (counter == last) isComplete = true;
-        else ++counter;
+        else
+            ++counter;
     } else if (way == Return::ToFirst) {
         counter = 0;
         isComplete = false;
@@ -85,10 +87,10 @@ void checkRouteWalker(const RouteWalker& w, std::vector<ContentError>& out) {
     checks::require(w, out, "pathsGiven", route, "the route object whose children are the waypoints");
     if (route && route->childCount() == 0)
         checks::problem(w, out, "pathsGiven", "the route \"" + route->path() + "\" has no waypoints",
-                      "give " + route->path() + " one child object per waypoint, in the order they are walked");
+                        "give " + route->path() + " one child object per waypoint, in the order they are walked");
     if (w.speed < 0)
         checks::problem(w, out, "speed", "speed " + std::to_string(w.speed) + " is negative",
-                      "write a speed of 0 or more (units per second)");
+                        "write a speed of 0 or more (units per second)");
 }
 
 std::optional<RayHit> RouteWalker::lookAhead(float length) const {

@@ -1,8 +1,8 @@
 #include "city/TrafficController.h"
 
 #include "city/CharterScript.h"
-#include "platform/core/ContentChecks.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -30,7 +30,9 @@ void TrafficController::onFrame() {
     else if (SceneObject* copy = world().instantiate(blast, car.position(), car.rotation()))
         world().destroy(copy, kBlastSeconds);
     if (auto* walker = car.get<CharterScript>()) walker->setEnabled(false);
-    else debugLog("TrafficController on \"" + car.path() + "\": no CharterScript to stop (fix: give the traffic car its route follower)");
+    else
+        debugLog("TrafficController on \"" + car.path() +
+                 "\": no CharterScript to stop (fix: give the traffic car its route follower)");
 }
 
 namespace {
@@ -38,10 +40,10 @@ namespace {
 void check(const TrafficController& t, std::vector<ContentError>& out) {
     if (t.blast.empty())
         checks::problem(t, out, "blast", "blast is not set (the explosion shown when the traffic is destroyed)",
-                      "set \"blast\" to the name of an explosion template, such as \"TrafficBlast\"");
+                        "set \"blast\" to the name of an explosion template, such as \"TrafficBlast\"");
     if (!t.object().get<CharterScript>())
         checks::problem(t, out, "", "the traffic car has no CharterScript (its drive, stopped when it explodes)",
-                      "add a CharterScript with its route to " + t.object().path());
+                        "add a CharterScript with its route to " + t.object().path());
 }
 
 const Registration<TrafficController> registration("TrafficController", [](ClassBuilder<TrafficController>& c) {

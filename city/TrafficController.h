@@ -9,9 +9,9 @@ namespace hc {
 
 class TrafficController : public Component, public TrafficControllerFlags {
 public:
-    TemplateRef blast;        // explosion effect copied at the car for 2 s (content)
-    bool trafficends = false; // this car has exploded
-    float dist = 0;           // kept for content; not used
+    TemplateRef blast;         // explosion effect copied at the car for 2 s (content)
+    bool trafficends = false;  // this car has exploded
+    float dist = 0;            // kept for content; not used
 
     // Seconds the explosion copy stays.
     static constexpr float kBlastSeconds = 2;

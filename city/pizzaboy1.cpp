@@ -2,8 +2,8 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
-#include "platform/core/ContentChecks.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -18,8 +18,11 @@ Sequence pizzaboy1::SwapProps() {
     if (SceneObject* p = pizza.get()) p->setActive(true);
     if (SceneObject* baba = animationBaba.get()) {
         if (auto* clips = baba->get<ClipPlayer>()) clips->play("idlebaba");
-        else if (auto* animator = baba->get<Animator>()) animator->play("idlebaba");
-        else debugLog("pizzaboy1 on \"" + object().path() + "\": \"" + baba->path() + "\" has no ClipPlayer or Animator for \"idlebaba\"");
+        else if (auto* animator = baba->get<Animator>())
+            animator->play("idlebaba");
+        else
+            debugLog("pizzaboy1 on \"" + object().path() + "\": \"" + baba->path() +
+                     "\" has no ClipPlayer or Animator for \"idlebaba\"");
     }
     co_await wait(kStepSeconds);
     world().destroy(&object());
@@ -31,8 +34,9 @@ void check(const pizzaboy1& p, std::vector<ContentError>& out) {
     const SceneObject* baba = p.animationBaba.get();
     checks::require(p, out, "animationBaba", baba, "the figure that plays \"idlebaba\" at the swap");
     if (baba && !baba->get<ClipPlayer>() && !baba->get<Animator>())
-        checks::problem(p, out, "animationBaba", "\"" + baba->path() + "\" has no ClipPlayer or Animator to play \"idlebaba\"",
-                      "give " + baba->path() + " a ClipPlayer with the clip \"idlebaba\"");
+        checks::problem(p, out, "animationBaba",
+                        "\"" + baba->path() + "\" has no ClipPlayer or Animator to play \"idlebaba\"",
+                        "give " + baba->path() + " a ClipPlayer with the clip \"idlebaba\"");
 }
 
 }  // namespace

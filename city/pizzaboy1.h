@@ -8,9 +8,9 @@ namespace hc {
 
 class pizzaboy1 : public Component {
 public:
-    ObjectRef pizzaboyBox;   // hidden at the swap (content)
-    ObjectRef pizza;         // shown at the swap (content)
-    ObjectRef animationBaba; // plays "idlebaba" at the swap (a ClipPlayer or an Animator; content)
+    ObjectRef pizzaboyBox;    // hidden at the swap (content)
+    ObjectRef pizza;          // shown at the swap (content)
+    ObjectRef animationBaba;  // plays "idlebaba" at the swap (a ClipPlayer or an Animator; content)
 
     static constexpr float kStepSeconds = 10.7f;
 

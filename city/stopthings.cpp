@@ -3,12 +3,12 @@
 #include <climits>
 #include <string_view>
 
-#include "platform/core/ContentChecks.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/physics/CharacterController.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/services/PrefStore.h"
 
 namespace hc {
@@ -33,7 +33,9 @@ void stopthings::onControllerHit(const ControllerHit& hit) {
     for (const PaidName& p : kPaid) {
         if (other->name() != p.collider) continue;
         if (WorldText* text = cashincrement.get()) text->object().setActive(true);
-        else debugLog("stopthings on \"" + object().path() + "\": cashincrement is not set (fix: point it at the reward text)");
+        else
+            debugLog("stopthings on \"" + object().path() +
+                     "\": cashincrement is not set (fix: point it at the reward text)");
         pay();
         startSequence(p.routine);
         return;
@@ -63,7 +65,7 @@ namespace {
 void check(const stopthings& s, std::vector<ContentError>& out) {
     if (!s.object().get<CharacterController>())
         checks::problem(s, out, "", "no CharacterController beside it (its touches are what pay)",
-                      "put the stopthings on the hero, the object with the character controller");
+                        "put the stopthings on the hero, the object with the character controller");
 }
 
 }  // namespace

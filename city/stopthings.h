@@ -18,8 +18,8 @@ public:
     // Scene references kept for content; the touch reward does not use them.
     ObjectRef girl, woman, boy, man, caryellow, hummer, redcar, bus, racercar;
 
-    static constexpr int kReward = 10;          // cash per paid touch
-    static constexpr float kShowSeconds = 1;    // the reward text stays this long
+    static constexpr int kReward = 10;        // cash per paid touch
+    static constexpr float kShowSeconds = 1;  // the reward text stays this long
 
     void onControllerHit(const ControllerHit& hit) override;
 

@@ -17,11 +17,11 @@ void EnemyAttackController::onFrame() {
 
 namespace {
 
-const Registration<EnemyAttackController> registration("EnemyAttackController",
-                                                       [](ClassBuilder<EnemyAttackController>& c) {
-    c.field("raycube", &EnemyAttackController::raycube, required("the origin and direction of the reach ray"));
-    c.field("frontoffSets", &EnemyAttackController::frontoffSets);
-});
+const Registration<EnemyAttackController> registration(
+    "EnemyAttackController", [](ClassBuilder<EnemyAttackController>& c) {
+        c.field("raycube", &EnemyAttackController::raycube, required("the origin and direction of the reach ray"));
+        c.field("frontoffSets", &EnemyAttackController::frontoffSets);
+    });
 
 }  // namespace
 }  // namespace hc

@@ -174,8 +174,9 @@ void checkEnemy(const EnemyController& e, std::vector<ContentError>& out) {
     for (int k = 0; markersOk && k < count; ++k)
         markersOk = markers->child(static_cast<std::size_t>(k))->getByName("Renderer") != nullptr;
     if (!markersOk)
-        problem(e, out, "", "child 0 must hold " + std::to_string(count) + " life markers with a Renderer each (" +
-                                 (self.compareTag("Enemy") ? "\"Enemy\"" : "tag \"" + self.tag() + "\"") + ")",
+        problem(e, out, "",
+                "child 0 must hold " + std::to_string(count) + " life markers with a Renderer each (" +
+                    (self.compareTag("Enemy") ? "\"Enemy\"" : "tag \"" + self.tag() + "\"") + ")",
                 "lay out the markers as the Enemy template does");
     const SceneObject* voice = self.child(1);
     if (!voice || !voice->getByName("SoundSource"))

@@ -15,23 +15,23 @@ namespace hc {
 
 class EnemyController : public Component {
 public:
-    static constexpr float kHeroRange = 30;   // the hero is engaged within this distance
-    static constexpr float kAllyRange = 15;   // the ally is engaged within this distance
-    static constexpr int kDeadLife = 15;      // life is parked here once the enemy has died
+    static constexpr float kHeroRange = 30;  // the hero is engaged within this distance
+    static constexpr float kAllyRange = 15;  // the ally is engaged within this distance
+    static constexpr int kDeadLife = 15;     // life is parked here once the enemy has died
 
     // --- set in content
-    int enemylifecount = 6;          // remaining life; lowered by 1 per landed blow
-    bool deathcheck = false;         // the enemy has died
-    MaterialName newmaterial;        // the look of a used-up life marker
-    TemplateRef deadcharacter;       // the dead body left where the enemy died
-    TemplateRef bloodparticles;      // blood effect the hitting side makes at the enemy
-    ObjectRef cplayer;               // the ally, looked up at start (none when absent)
-    float edistance = 0;             // distance to the hero, measured every frame
+    int enemylifecount = 6;                                     // remaining life; lowered by 1 per landed blow
+    bool deathcheck = false;                                    // the enemy has died
+    MaterialName newmaterial;                                   // the look of a used-up life marker
+    TemplateRef deadcharacter;                                  // the dead body left where the enemy died
+    TemplateRef bloodparticles;                                 // blood effect the hitting side makes at the enemy
+    ObjectRef cplayer;                                          // the ally, looked up at start (none when absent)
+    float edistance = 0;                                        // distance to the hero, measured every frame
     float cpdistance = std::numeric_limits<float>::infinity();  // distance to the ally; infinity without one
-    Ref<NavAgent> newagent;          // this enemy's navigation agent, looked up at start
-    Ref<Animator> eanimator;         // this enemy's animator, looked up at start
+    Ref<NavAgent> newagent;                                     // this enemy's navigation agent, looked up at start
+    Ref<Animator> eanimator;                                    // this enemy's animator, looked up at start
     bool reactioncheck = false, attackbool = false, runcheck = false, playercheck = false;  // unused
-    SoundClip reactsound;            // unused
+    SoundClip reactsound;                                                                   // unused
 
     // Life markers of an enemy with this tag: 6 for "Enemy", 10 for any other.
     [[nodiscard]] static int markerCount(const SceneObject& enemy);

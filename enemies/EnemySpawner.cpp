@@ -67,9 +67,9 @@ Sequence EnemySpawnerBase::SpawnWaves() {
         const int points = static_cast<int>(spawnObjects.size());
         if (enemies.empty() || points == 0) {
             debugLog(std::string(className()) + " on \"" + object().path() + "\": " +
-                     (enemies.empty() ? "no enemy templates; list them in \"enemies\""
-                                      : std::string("no spawn points tagged \"") + tag_ +
-                                            "\" in the scene; place some"));
+                     (enemies.empty()
+                          ? "no enemy templates; list them in \"enemies\""
+                          : std::string("no spawn points tagged \"") + tag_ + "\" in the scene; place some"));
             co_return;
         }
         const TemplateRef& chosen = enemies[static_cast<std::size_t>(randomRange(0, static_cast<int>(enemies.size())))];

@@ -16,16 +16,16 @@ namespace hc {
 class EnemySpawnerBase : public Component {
 public:
     // --- set in content
-    ObjectRef Player;                    // the hero, for the too-close test (may be empty)
-    std::vector<TemplateRef> enemies;    // enemy templates; one is picked at random for each spawn
-    int eneCount = 0;                    // enemies still to spawn
-    int startWait = 0;                   // seconds before the first spawn
-    float spawnWait = 0;                 // seconds after each spawn, before moving to the next point
-    int waveWait = 0;                    // further seconds before the next spawn
-    bool randomSpawnPositions = false;   // pick the next point at random instead of in order
-    ObjectRef enemyParent;               // the holder "Enemies" made at creation; every enemy goes under it
-    std::vector<ObjectRef> spawnObjects; // the spawn points, gathered at creation in scene order
-    int currentSpawnPosition = 0;        // index of the point whose turn it is
+    ObjectRef Player;                     // the hero, for the too-close test (may be empty)
+    std::vector<TemplateRef> enemies;     // enemy templates; one is picked at random for each spawn
+    int eneCount = 0;                     // enemies still to spawn
+    int startWait = 0;                    // seconds before the first spawn
+    float spawnWait = 0;                  // seconds after each spawn, before moving to the next point
+    int waveWait = 0;                     // further seconds before the next spawn
+    bool randomSpawnPositions = false;    // pick the next point at random instead of in order
+    ObjectRef enemyParent;                // the holder "Enemies" made at creation; every enemy goes under it
+    std::vector<ObjectRef> spawnObjects;  // the spawn points, gathered at creation in scene order
+    int currentSpawnPosition = 0;         // index of the point whose turn it is
     int startEnemyCount = 0, extraEnemiesPerWave = 0;  // unused
 
     // The spawn-point tag and too-close distance (units) of this member of the family.

@@ -42,7 +42,8 @@ void checkDetector(const PlayerDetector& d, std::vector<ContentError>& out) {
     using namespace checks;
     const SceneObject& self = d.object();
     if (!self.getByName("CharterScript"))
-        problem(d, out, "", "the duel enemy has no CharterScript (its route walk)", "add a CharterScript with its route");
+        problem(d, out, "", "the duel enemy has no CharterScript (its route walk)",
+                "add a CharterScript with its route");
     if (!self.getByName("LookAtTarget"))
         problem(d, out, "", "the duel enemy has no LookAtTarget (it turns toward the hero)",
                 "add a LookAtTarget whose target is the hero");
@@ -54,8 +55,8 @@ void checkDetector(const PlayerDetector& d, std::vector<ContentError>& out) {
 
 const Registration<PlayerDetector> registration("PlayerDetector", [](ClassBuilder<PlayerDetector>& c) {
     c.field("player", &PlayerDetector::player,
-        required("the hero whose distance is measured")
-            .carrying("LookAtTarget2", "turns the hero toward the enemy in reach"));
+            required("the hero whose distance is measured")
+                .carrying("LookAtTarget2", "turns the hero toward the enemy in reach"));
     c.field("tag", &PlayerDetector::tag);
     c.flag("distance", &PlayerDetector::distance);
     c.check(&checkDetector);

@@ -20,13 +20,13 @@ public:
     static constexpr float kEngageRange = 15;  // units
 
     // --- set in content
-    ObjectRef player;           // the hero, followed when there is nothing to fight
-    MaterialName newmaterial;   // look of a used-up life marker
-    TemplateRef deadcharacter;  // the body left where it dies
-    ObjectRef hitpart;          // the limb whose animator state decides whether a contact is a blow
-    SoundClip hitsound;         // played by the struck enemy
-    SoundClip reactsound;       // not used
-    TemplateRef bloodparticles; // not used: the blood comes from the enemy's own
+    ObjectRef player;            // the hero, followed when there is nothing to fight
+    MaterialName newmaterial;    // look of a used-up life marker
+    TemplateRef deadcharacter;   // the body left where it dies
+    ObjectRef hitpart;           // the limb whose animator state decides whether a contact is a blow
+    SoundClip hitsound;          // played by the struck enemy
+    SoundClip reactsound;        // not used
+    TemplateRef bloodparticles;  // not used: the blood comes from the enemy's own
 
     // --- state
     float secondplayerlife = kFullLife;

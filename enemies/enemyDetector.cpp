@@ -163,9 +163,11 @@ void checkReferee(const enemyDetector& d, std::vector<ContentError>& out) {
         if (const auto* clips = static_cast<const ClipPlayer*>(hero->getByName("ClipPlayer"))) {
             for (const char* clip : {"attack2", "hit"})
                 if (std::find(clips->clips.begin(), clips->clips.end(), clip) == clips->clips.end())
-                    problem(d, out, "player", "the clip player of " + hero->path() + " has no \"" + clip +
-                                                  "\" (the duel's " + (clip[0] == 'a' ? "punch" : "hit reaction") + ")",
-                            "add \"" + std::string(clip) + "\" to the clips of the first ClipPlayer of " + hero->path());
+                    problem(
+                        d, out, "player",
+                        "the clip player of " + hero->path() + " has no \"" + clip + "\" (the duel's " +
+                            (clip[0] == 'a' ? "punch" : "hit reaction") + ")",
+                        "add \"" + std::string(clip) + "\" to the clips of the first ClipPlayer of " + hero->path());
         } else {
             requireComponent(d, out, "player", *hero, "ClipPlayer", "the hero's \"attack2\" and \"hit\" clips");
         }
@@ -173,7 +175,8 @@ void checkReferee(const enemyDetector& d, std::vector<ContentError>& out) {
     if (!d.object().getByName("SoundSource"))
         problem(d, out, "", "no SoundSource for the duel sounds", "add a SoundSource to " + d.object().path());
     if (d.Enemies.empty())
-        problem(d, out, "Enemies", "the list of duel enemies is empty", "list the duel enemies in the order of their numbers");
+        problem(d, out, "Enemies", "the list of duel enemies is empty",
+                "list the duel enemies in the order of their numbers");
     for (std::size_t k = 0; k < d.Enemies.size(); ++k) {
         const std::string field = "Enemies[" + std::to_string(k) + "]";
         const SceneObject* enemy = d.Enemies[k].get();
@@ -183,15 +186,18 @@ void checkReferee(const enemyDetector& d, std::vector<ContentError>& out) {
         }
         const auto* detector = static_cast<const PlayerDetector*>(enemy->getByName("PlayerDetector"));
         if (!detector)
-            problem(d, out, field, "\"" + enemy->path() + "\" has no PlayerDetector", "add one with tag " + std::to_string(k + 1));
+            problem(d, out, field, "\"" + enemy->path() + "\" has no PlayerDetector",
+                    "add one with tag " + std::to_string(k + 1));
         else if (detector->tag != static_cast<int>(k + 1))
             problem(d, out, field, "\"" + enemy->path() + "\" has PlayerDetector tag " + std::to_string(detector->tag),
                     "set its tag to " + std::to_string(k + 1) + ", its place in the list");
         if (!enemy->compareTag("Enemy"))
-            problem(d, out, field, "\"" + enemy->path() + "\" is not tagged \"Enemy\"", "tag it \"Enemy\" so the hero's ray finds it");
+            problem(d, out, field, "\"" + enemy->path() + "\" is not tagged \"Enemy\"",
+                    "tag it \"Enemy\" so the hero's ray finds it");
         const SceneObject* markers = enemy->child(0);
         if (!markers || markers->childCount() < 3)
-            problem(d, out, field, "\"" + enemy->path() + "\" needs its life-marker group as child 0, with markers 1 and 2",
+            problem(d, out, field,
+                    "\"" + enemy->path() + "\" needs its life-marker group as child 0, with markers 1 and 2",
                     "add the marker group with three markers");
     }
 }

@@ -29,7 +29,7 @@ public:
     static constexpr int kPunchesToBeat = 3;
 
     // --- set in content
-    ObjectRef player;              // the hero; his clip player has "attack2" (punch) and "hit"
+    ObjectRef player;                // the hero; his clip player has "attack2" (punch) and "hit"
     std::vector<ObjectRef> Enemies;  // the duel enemies; entry k-1 carries PlayerDetector.tag k
     SoundClip punchSound, reactSound, deathSound;
 

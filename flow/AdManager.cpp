@@ -3,10 +3,10 @@
 #include <string>
 
 #include "flow/AdNetworkID_Android.h"
-#include "platform/services/AdService.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/services/AdService.h"
 
 namespace hc {
 
@@ -58,7 +58,8 @@ void AdManager::ShowInterstitial() {
     if (interstitial == 0) return;
     AdService& service = ads();
     if (service.isLoaded(interstitial)) service.show(interstitial);
-    else debugLog("Interstitial is not ready yet");
+    else
+        debugLog("Interstitial is not ready yet");
 }
 
 void AdManager::destroyBannerr() {

@@ -1,12 +1,12 @@
 #include "flow/AdNetwork.h"
 
 #include "flow/AdNetworkID_Android.h"
-#include "platform/core/ClassRegistry.h"
-#include "platform/services/Device.h"
-#include "platform/core/Log.h"
 #include "flow/NativePlugins.h"
-#include "platform/services/NativeBridge.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/services/Device.h"
+#include "platform/services/NativeBridge.h"
 
 namespace hc {
 
@@ -28,7 +28,7 @@ void AdNetwork::moreAppsLink() { hc::world().service<Device>().openUrl(AdNetwork
 
 void AdNetwork::rateUsLink() {
     hc::world().service<Device>().openUrl(AdNetworkID_Android::STORE_DETAILS_URL + AdNetworkID_Android::PACKAGE_NAME +
-                                      "&hl=en");
+                                          "&hl=en");
 }
 
 void AdNetwork::loadAdNetwork() { AdNetworkID_Android::LoadAdNetworks(); }

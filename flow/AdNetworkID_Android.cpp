@@ -1,10 +1,10 @@
 #include "flow/AdNetworkID_Android.h"
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/services/Device.h"
 #include "platform/core/Log.h"
-#include "platform/services/PrefStore.h"
 #include "platform/core/World.h"
+#include "platform/services/Device.h"
+#include "platform/services/PrefStore.h"
 
 namespace hc {
 

@@ -1,8 +1,8 @@
 #include "flow/CursorLockHide.h"
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/services/Input.h"
 #include "platform/core/World.h"
+#include "platform/services/Input.h"
 
 namespace hc {
 

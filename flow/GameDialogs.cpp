@@ -19,13 +19,13 @@ namespace {
 
 void setVolume(float v) { world().service<Audio>().setListenerVolume(v); }
 
-
 }  // namespace
 
 void GameDialogs::onStart() {
     world().setTimeScale(1);
     AdManager::RequestInterstitial();
-    if (const std::optional<int> carcount = SceneTraits::of(world()).carcount) HeroControllerFlags::carcount = *carcount;
+    if (const std::optional<int> carcount = SceneTraits::of(world()).carcount)
+        HeroControllerFlags::carcount = *carcount;
     btn_Paused = scene().findByPath("GUI/Heart/PauseLiL");
 }
 
@@ -89,8 +89,7 @@ void GameDialogs::Btn_Next() {
     const int here = SceneTraits::of(world()).index;
     const int next = here + 1;
     if (!world().catalogue().byIndex(next)) {
-        debugLog("GameDialogs: there is no scene after index " + std::to_string(here) +
-                 ": loading the main menu");
+        debugLog("GameDialogs: there is no scene after index " + std::to_string(here) + ": loading the main menu");
         world().loadScene(0);
         return;
     }

@@ -25,7 +25,8 @@ void LevelSelection::onCreate() {
     // A fresh install (or a value below 1, which only an outside edit can
     // leave) opens level 1; finishing level 15 stores 16, shown as all 15.
     if (stored <= 0) prefs.setInt("LevelOpen", 1);
-    else if (stored == kLevelCount + 1) prefs.setInt("LevelOpen", kLevelCount);
+    else if (stored == kLevelCount + 1)
+        prefs.setInt("LevelOpen", kLevelCount);
     levelOpen = prefs.getInt("LevelOpen", 1);
 }
 
@@ -36,7 +37,8 @@ void LevelSelection::onStart() {
     exitClass = bridge.callStatic(NativePlugins::kExitDialogClass, "instance");
     exitClassObject = exitClass;
     if (exitClassObject.valid()) bridge.call(exitClassObject, "CreateExitDialog");
-    else debugLog("LevelSelection: the exit-dialog plug-in is not available");
+    else
+        debugLog("LevelSelection: the exit-dialog plug-in is not available");
 }
 
 void LevelSelection::onFrame() {
@@ -64,7 +66,8 @@ void LevelSelection::onFrame() {
 void LevelSelection::button(int lnum) {
     lnumber = lnum;
     if (SceneObject* panel = loading.get()) panel->setActive(true);
-    else debugLog("LevelSelection: no loading panel set on \"" + object().path() + "\"");
+    else
+        debugLog("LevelSelection: no loading panel set on \"" + object().path() + "\"");
 }
 
 void LevelSelection::backbuttton() { world().loadScene(0); }

@@ -47,7 +47,7 @@ private:
     explicit MissionOutcome(Kind kind) : kind_(kind) {}
 
     Kind kind_;
-    bool named_ = false;                   // `on` was given
+    bool named_ = false;  // `on` was given
     const SceneObject* dialogsOn_ = nullptr;
     bool stopsTime_ = true;
 };

@@ -1,10 +1,10 @@
 #include "flow/PointerRay.h"
 
-#include "platform/ui/Camera.h"
-#include "platform/services/Device.h"
-#include "platform/services/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/services/Device.h"
+#include "platform/services/Input.h"
+#include "platform/ui/Camera.h"
 
 namespace hc {
 
@@ -17,8 +17,6 @@ std::optional<RayHit> pointerRayHit(const Camera* camera) {
 
 bool pointerWentDown() { return world().service<Input>().pointerDown(); }
 
-bool androidBackReleased() {
-    return world().service<Input>().backKeyUp() && world().service<Device>().isAndroid();
-}
+bool androidBackReleased() { return world().service<Input>().backKeyUp() && world().service<Device>().isAndroid(); }
 
 }  // namespace hc

@@ -17,8 +17,7 @@ void SceneLink::Open(int index) {
     world().loadScene(index);
 }
 
-static const Registration<SceneLink> registration("SceneLink", [](ClassBuilder<SceneLink>& c) {
-    c.op("Open", &SceneLink::Open);
-});
+static const Registration<SceneLink> registration("SceneLink",
+                                                  [](ClassBuilder<SceneLink>& c) { c.op("Open", &SceneLink::Open); });
 
 }  // namespace hc

@@ -85,8 +85,10 @@ std::string shown(const SceneTraits& traits, const Trait& t) {
             const auto& v = traits.*member;
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, bool>) return v ? "yes" : "";
-            else if constexpr (std::is_same_v<V, std::optional<int>>) return v ? std::to_string(*v) : "";
-            else if constexpr (std::is_same_v<V, std::string>) return v.empty() ? "" : "\"" + v + "\"";
+            else if constexpr (std::is_same_v<V, std::optional<int>>)
+                return v ? std::to_string(*v) : "";
+            else if constexpr (std::is_same_v<V, std::string>)
+                return v.empty() ? "" : "\"" + v + "\"";
             else {
                 std::string out;
                 for (int x : v) out += (out.empty() ? "" : ",") + std::to_string(x);
@@ -112,8 +114,10 @@ SceneTraits read(const SceneEntry& entry) {
                 auto& field = s.*member;
                 using V = std::decay_t<decltype(field)>;
                 if constexpr (std::is_same_v<V, bool>) field = value.as<bool>();
-                else if constexpr (std::is_same_v<V, std::optional<int>>) field = value.as<int>();
-                else if constexpr (std::is_same_v<V, std::string>) field = value.as<std::string>();
+                else if constexpr (std::is_same_v<V, std::optional<int>>)
+                    field = value.as<int>();
+                else if constexpr (std::is_same_v<V, std::string>)
+                    field = value.as<std::string>();
                 else
                     for (const Value& x : value.as<ValueList>()) field.push_back(x.as<int>());
             },
@@ -174,10 +178,10 @@ std::vector<ContentError> SceneTraits::check(const SceneCatalogue& catalogue) {
         for (const auto& [name, value] : e.traits) {
             const Trait* t = traitNamed(name);
             if (!t)
-                out.push_back({SceneCatalogue::kFile, at + name, "", "", "",
-                               "scene " + std::to_string(e.index) + " (" + e.name + ") names an unknown trait \"" +
-                                   name + "\"",
-                               suggestionFix(name, known, "traits")});
+                out.push_back(
+                    {SceneCatalogue::kFile, at + name, "", "", "",
+                     "scene " + std::to_string(e.index) + " (" + e.name + ") names an unknown trait \"" + name + "\"",
+                     suggestionFix(name, known, "traits")});
             else if (!fits(value, t->info.kind))
                 out.push_back({SceneCatalogue::kFile, at + name, "", "", "",
                                "trait \"" + name + "\" of scene " + std::to_string(e.index) + " is " +

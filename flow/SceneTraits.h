@@ -36,21 +36,21 @@ struct SceneTraits {
     bool mission = false;           // a story-1 mission: the director starts enemy waves and checks its spawner
 
     // --- rules that live in some scenes only
-    bool duel = false;                       // the one-button melee duel (DetectEnemyNum, enemyDetector)
-    bool fireArea = false;                   // the fire-area counter shows the hits (firearea)
-    bool markersForced = false;              // the destination markers show while the hero points (CarController)
-    bool dummyMarkerFollowsProgress = false; // the parked dummy's marker shows until the first stop (CarController)
-    bool taxiChain = false;                  // "destination" runs the three-stop DriveCar chain (CarController)
-    bool enemyCarChase = false;              // the enemy-car chase (CarController)
-    std::optional<int> carcount;             // what GameDialogs sets HeroController.carcount to when it starts
-    std::vector<int> alarmWakes;             // the enemies (Enemy1...) the alarm wakes (animationsControl)
-    bool alarmBoxRemoved = false;            // the alarm takes its box away when it goes off (animationsControl)
-    bool roofStart = false;                  // the hero starts up on the roof (animationsControl)
-    bool flyingStrikeCues = false;           // a flying strike cues the follow camera ("SetTar3") (HeroController)
-    bool helicopterPad = false;              // landing on the pad completes the level (HelicopterController)
-    bool enemyKeptHidden = false;            // the camera intro keeps Enemy1 hidden (lvlStartlvl2)
-    bool noUpperCamera = false;              // the camera switch takes no upper camera (CameraSwitchScript)
-    std::optional<int> airTarget;            // kills that complete an air battle (GameUI)
+    bool duel = false;                        // the one-button melee duel (DetectEnemyNum, enemyDetector)
+    bool fireArea = false;                    // the fire-area counter shows the hits (firearea)
+    bool markersForced = false;               // the destination markers show while the hero points (CarController)
+    bool dummyMarkerFollowsProgress = false;  // the parked dummy's marker shows until the first stop (CarController)
+    bool taxiChain = false;                   // "destination" runs the three-stop DriveCar chain (CarController)
+    bool enemyCarChase = false;               // the enemy-car chase (CarController)
+    std::optional<int> carcount;              // what GameDialogs sets HeroController.carcount to when it starts
+    std::vector<int> alarmWakes;              // the enemies (Enemy1...) the alarm wakes (animationsControl)
+    bool alarmBoxRemoved = false;             // the alarm takes its box away when it goes off (animationsControl)
+    bool roofStart = false;                   // the hero starts up on the roof (animationsControl)
+    bool flyingStrikeCues = false;            // a flying strike cues the follow camera ("SetTar3") (HeroController)
+    bool helicopterPad = false;               // landing on the pad completes the level (HelicopterController)
+    bool enemyKeptHidden = false;             // the camera intro keeps Enemy1 hidden (lvlStartlvl2)
+    bool noUpperCamera = false;               // the camera switch takes no upper camera (CameraSwitchScript)
+    std::optional<int> airTarget;             // kills that complete an air battle (GameUI)
 
     // Seconds the level timer gives (0: untimed): the scene's entry of the flag
     // TimeController.timeToCompleteLevels, whose value at program load is the

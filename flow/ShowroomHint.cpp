@@ -15,8 +15,8 @@ void ShowroomHint::onFrame() {
     constexpr int price = excavatorselectionscript::kModel2Price;
     const int cash = world().prefs().getInt("myCash", 0);
     label->text = cash >= price ? "Both models are open: pick one and tap Select."
-                                : "The red model opens at " + std::to_string(price) + " $ of cash: " +
-                                      std::to_string(price - cash) + " $ to go.";
+                                : "The red model opens at " + std::to_string(price) +
+                                      " $ of cash: " + std::to_string(price - cash) + " $ to go.";
 }
 
 namespace {

@@ -14,15 +14,15 @@ public:
     // The model shown: 1 or 2.
     static inline int bus = 1;
 
-    int exnumber = 1;          // model being shown: 1 or 2
-    Ref<WorldText> totalSCore; // shows the cash total
-    Ref<WorldText> prices;     // price of a locked model, or a single space
-    ObjectRef textLocked;      // "Locked" label
-    ObjectRef prizeObj;        // price tag shown with a locked model
-    ObjectRef yellow;          // model 1
-    ObjectRef red;             // model 2
-    ObjectRef three, four;     // further models, always hidden
-    ObjectRef left, right;     // the arrow objects (clickable)
+    int exnumber = 1;           // model being shown: 1 or 2
+    Ref<WorldText> totalSCore;  // shows the cash total
+    Ref<WorldText> prices;      // price of a locked model, or a single space
+    ObjectRef textLocked;       // "Locked" label
+    ObjectRef prizeObj;         // price tag shown with a locked model
+    ObjectRef yellow;           // model 1
+    ObjectRef red;              // model 2
+    ObjectRef three, four;      // further models, always hidden
+    ObjectRef left, right;      // the arrow objects (clickable)
 
     // Cash needed to choose model 2 (compared, never spent).
     static constexpr int kModel2Price = 2500;

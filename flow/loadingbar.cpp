@@ -5,8 +5,8 @@
 
 #include "flow/LevelSelection.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Image.h"
 
 namespace hc {
 
@@ -15,7 +15,8 @@ void loadingbar::onStart() {
     load_ = world().loadSceneAsync(name);
     if (!load_) debugLog("loadingbar: cannot load \"" + name + "\" (no such scene); choose a level button 1..15");
     if (Image* bar = get<Image>()) bar->setFill(0);
-    else debugLog("loadingbar: no Image on \"" + object().path() + "\" to fill");
+    else
+        debugLog("loadingbar: no Image on \"" + object().path() + "\" to fill");
 }
 
 void loadingbar::onFrame() {

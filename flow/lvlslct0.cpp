@@ -15,8 +15,10 @@ void lvlslct0::onFrame() {
     if (!o) return;
     debugLog(o->name());
     if (o->name() == "story1") world().loadScene(2);
-    else if (o->name() == "story2") world().loadScene(18);
-    else if (o->name() == "story3") world().loadScene(19);
+    else if (o->name() == "story2")
+        world().loadScene(18);
+    else if (o->name() == "story3")
+        world().loadScene(19);
 }
 
 static const Registration<lvlslct0> registration("lvlslct0", nullptr);

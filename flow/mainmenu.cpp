@@ -4,16 +4,15 @@
 #include "flow/AdNetwork.h"
 #include "flow/AdNetworkID_Android.h"
 #include "flow/PointerRay.h"
-#include "platform/services/AdService.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/services/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/services/AdService.h"
+#include "platform/services/Device.h"
 
 namespace hc {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 void mainmenu::onStart() {
     world().service<AdService>().initialize(AdNetworkID_Android::appId);

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/session/Record.h"
 #include "app/Replay.h"
+#include "app/session/Record.h"
 #include "platform/core/World.h"
 
 namespace fs = std::filesystem;
@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ::close(fd);
         return fs::path(t);
     }();
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     std::string error;
     const std::optional<hc::SessionRecord> record = hc::SessionRecord::read(file, error);
     // A replay loads a scene and runs its frames: only short records, to keep the runs many.

@@ -105,14 +105,16 @@ namespace {
 void checkPullIn(const CameraPullIn& p, std::vector<ContentError>& out) {
     const SceneObject* rig = p.object().parent();
     if (!rig || !rig->get<SmoothFollow>())
-        out.push_back(ContentError::about(p, "", "not on a child of the follow camera (it pulls in towards what that camera follows)",
-                                          "put the drawn camera with its CameraPullIn under the object carrying SmoothFollow"));
+        out.push_back(ContentError::about(
+            p, "", "not on a child of the follow camera (it pulls in towards what that camera follows)",
+            "put the drawn camera with its CameraPullIn under the object carrying SmoothFollow"));
     if (!(p.margin >= 0))
         out.push_back(ContentError::about(p, "margin", "margin below 0", "set \"margin\" to 0 or more (m)"));
     if (!(p.wallSize >= 0))
         out.push_back(ContentError::about(p, "wallSize", "wallSize below 0", "set \"wallSize\" to 0 or more (m)"));
     if (!(p.returnSpeed > 0))
-        out.push_back(ContentError::about(p, "returnSpeed", "returnSpeed not above 0 (the camera would never come back out)",
+        out.push_back(ContentError::about(p, "returnSpeed",
+                                          "returnSpeed not above 0 (the camera would never come back out)",
                                           "set \"returnSpeed\" above 0 (m/s)"));
 }
 

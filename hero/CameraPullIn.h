@@ -14,9 +14,9 @@ namespace hc {
 
 class CameraPullIn : public Component {
 public:
-    float margin = 0.2f;      // m kept between the camera's near plane and what it meets
-    float returnSpeed = 4;    // m/s the camera glides back out once the way is free
-    float wallSize = 2;       // m: a solid thing at least this wide in two directions is a wall
+    float margin = 0.2f;    // m kept between the camera's near plane and what it meets
+    float returnSpeed = 4;  // m/s the camera glides back out once the way is free
+    float wallSize = 2;     // m: a solid thing at least this wide in two directions is a wall
 
     void onStart() override;
     void onAfterFrame() override;
@@ -28,7 +28,7 @@ private:
     // The fraction of the way from `pivot` to `place` the camera may go without meeting a wall.
     [[nodiscard]] float clearFraction(const Vec3& pivot, const Vec3& place, const SceneObject& followed) const;
 
-    Vec3 rest_{0};       // the camera's place on the rig, as content set it
+    Vec3 rest_{0};  // the camera's place on the rig, as content set it
     float reach_ = 1;
     bool placed_ = false;
 };

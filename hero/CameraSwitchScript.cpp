@@ -48,7 +48,8 @@ void CameraSwitchScript::onFrame() {
     if (!under || under->object.get() != &object()) return;
     if (!clip.empty()) {
         if (SoundSource* source = get<SoundSource>()) source->playOneShot(clip);
-        else world().service<Audio>().playAtPoint(clip.name, position());
+        else
+            world().service<Audio>().playAtPoint(clip.name, position());
     }
     FlagForCameraChange = !FlagForCameraChange;
     CameraEnableDisable(FlagForCameraChange ? 1 : 0);
@@ -60,22 +61,26 @@ namespace {
 void checkSwitch(const CameraSwitchScript& sw, std::vector<ContentError>& out) {
     const Scene* scene = sw.object().scene();
     const bool inside = scene && !scene->taggedObjects("innerCamera").empty();
-    if (!inside) checks::problem(sw, out, "", "no object tagged \"innerCamera\" to switch", "tag the inside camera \"innerCamera\"");
+    if (!inside)
+        checks::problem(sw, out, "", "no object tagged \"innerCamera\" to switch",
+                        "tag the inside camera \"innerCamera\"");
     if (!sw.object().get<Collider>())
-        checks::problem(sw, out, "", "the switch has no collider, so a tap never finds it", "add a BoxCollider to " + sw.object().path());
+        checks::problem(sw, out, "", "the switch has no collider, so a tap never finds it",
+                        "add a BoxCollider to " + sw.object().path());
 }
 
 }  // namespace
 
-static const Registration<CameraSwitchScript> registration("CameraSwitchScript", [](ClassBuilder<CameraSwitchScript>& c) {
-    c.field("FlagForCameraChange", &CameraSwitchScript::FlagForCameraChange);
-    c.field("InsideCamera", &CameraSwitchScript::InsideCamera);
-    c.field("UpperCamera", &CameraSwitchScript::UpperCamera);
-    c.field("clip", &CameraSwitchScript::clip);
-    c.field("cam1", &CameraSwitchScript::cam1);
-    c.field("cam2", &CameraSwitchScript::cam2);
-    c.op("CameraEnableDisable", &CameraSwitchScript::CameraEnableDisable);
-    c.check(&checkSwitch);
-});
+static const Registration<CameraSwitchScript> registration(
+    "CameraSwitchScript", [](ClassBuilder<CameraSwitchScript>& c) {
+        c.field("FlagForCameraChange", &CameraSwitchScript::FlagForCameraChange);
+        c.field("InsideCamera", &CameraSwitchScript::InsideCamera);
+        c.field("UpperCamera", &CameraSwitchScript::UpperCamera);
+        c.field("clip", &CameraSwitchScript::clip);
+        c.field("cam1", &CameraSwitchScript::cam1);
+        c.field("cam2", &CameraSwitchScript::cam2);
+        c.op("CameraEnableDisable", &CameraSwitchScript::CameraEnableDisable);
+        c.check(&checkSwitch);
+    });
 
 }  // namespace hc

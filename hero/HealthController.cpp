@@ -38,8 +38,9 @@ namespace {
 
 void checkDisplay(const HealthController& h, std::vector<ContentError>& out) {
     using namespace checks;
-    const std::pair<const char*, const ObjectRef*> markers[] = {{"life1", &h.life1}, {"life2", &h.life2},
-        {"life3", &h.life3}, {"life4", &h.life4}, {"life5", &h.life5}, {"life6", &h.life6}, {"life7", &h.life7}};
+    const std::pair<const char*, const ObjectRef*> markers[] = {
+        {"life1", &h.life1}, {"life2", &h.life2}, {"life3", &h.life3}, {"life4", &h.life4},
+        {"life5", &h.life5}, {"life6", &h.life6}, {"life7", &h.life7}};
     for (const auto& [field, ref] : markers)
         if (const SceneObject* m = require(h, out, field, *ref, "a life marker"))
             requireComponent(h, out, field, *m, "Renderer", "its material shows the marker used");
@@ -59,7 +60,7 @@ const Registration<HealthController> registration("HealthController", [](ClassBu
     c.field("buttons", &HealthController::buttons, required("hidden on failure"));
     c.field("joystick", &HealthController::joystick, required("hidden on failure"));
     c.field("superman", &HealthController::superman,
-        required("plays \"death\" on failure").carrying("ClipPlayer", "the \"death\" clip"));
+            required("plays \"death\" on failure").carrying("ClipPlayer", "the \"death\" clip"));
     c.field("theNewMaterial", &HealthController::theNewMaterial);
     c.sequence("lvlfailed", &HealthController::lvlfailed);
     c.flag("lifecounter", &HealthController::lifecounter);

@@ -15,10 +15,10 @@ public:
 
     // --- set in content
     ObjectRef life1, life2, life3, life4, life5, life6, life7;  // the markers, carrying Renderers
-    ObjectRef buttons;            // the hero's action buttons, hidden on failure
-    ObjectRef joystick;           // the movement joystick, hidden on failure
-    ObjectRef superman;           // the clip-animated hero, who plays "death"
-    MaterialName theNewMaterial;  // the look of a used marker
+    ObjectRef buttons;                                          // the hero's action buttons, hidden on failure
+    ObjectRef joystick;                                         // the movement joystick, hidden on failure
+    ObjectRef superman;                                         // the clip-animated hero, who plays "death"
+    MaterialName theNewMaterial;                                // the look of a used marker
 
     void onStart() override;
     void onFrame() override;

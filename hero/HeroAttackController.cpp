@@ -73,7 +73,8 @@ void HeroAttackController::onFrame() {
     // 1. The practice enemy's progress.
     if (SceneObject* enemy = Enemy1.get(); enemy && !enemy->destroyed()) {
         if (EnemyCounter1 == 1) recolour(*enemy, 0, theNewMaterial);
-        else if (EnemyCounter1 == 2) recolour(*enemy, 1, theNewMaterial);
+        else if (EnemyCounter1 == 2)
+            recolour(*enemy, 1, theNewMaterial);
         else if (EnemyCounter1 == 3) {
             EnemyCounter1 = kKnockedDown;
             recolour(*enemy, 2, theNewMaterial);
@@ -104,12 +105,14 @@ namespace {
 void checkAttack(const HeroAttackController& a, std::vector<ContentError>& out) {
     using namespace checks;
     if (!a.object().getByName("ClipPlayer"))
-        problem(a, out, "", "the hero has no ClipPlayer (\"punch\", \"kick\")", "add a ClipPlayer to " + a.object().path());
+        problem(a, out, "", "the hero has no ClipPlayer (\"punch\", \"kick\")",
+                "add a ClipPlayer to " + a.object().path());
     // The practice enemy is optional; one that is there must be one the reach rays find and the hits show on.
     const SceneObject* enemy = a.Enemy1.get();
     if (!enemy) return;
     if (!enemy->compareTag("Enemy"))
-        problem(a, out, "Enemy1", enemy->path() + " is tagged \"" + enemy->tag() + "\": the reach rays find only \"Enemy\"",
+        problem(a, out, "Enemy1",
+                enemy->path() + " is tagged \"" + enemy->tag() + "\": the reach rays find only \"Enemy\"",
                 "tag " + enemy->path() + " \"Enemy\"");
     if (!enemy->get<Collider>())
         problem(a, out, "Enemy1", enemy->path() + " has no collider for the reach rays to hit",

@@ -23,12 +23,12 @@ public:
 
     // --- set in content
     Vec3 frontoffSets{0}, leftoffSets{0}, riteoffSets{0};  // origin offsets of the reach rays (world axes)
-    ObjectRef raycube;          // origin and orientation of the reach rays
-    ObjectRef PunchBtn, KickBtn;  // hidden during a strike
-    ObjectRef Enemy1;           // the practice enemy
-    SoundClip hitsound;         // each punch and kick
-    SoundClip hitsound3;        // a punch landing on the practice enemy
-    MaterialName theNewMaterial;  // put on the practice enemy's body parts as hits land
+    ObjectRef raycube;                                     // origin and orientation of the reach rays
+    ObjectRef PunchBtn, KickBtn;                           // hidden during a strike
+    ObjectRef Enemy1;                                      // the practice enemy
+    SoundClip hitsound;                                    // each punch and kick
+    SoundClip hitsound3;                                   // a punch landing on the practice enemy
+    MaterialName theNewMaterial;                           // put on the practice enemy's body parts as hits land
 
     // --- state
     std::optional<RayHit> hit, lefthit, ritehit;

@@ -39,9 +39,9 @@ void setLineShown(const SceneObject* beam, bool shown) {
     if (Line* line = beam->get<Line>()) line->setEnabled(shown);
 }
 
-constexpr float kDrainPerSecond = 0.005f;   // health one attacking enemy takes per second
-constexpr float kTakeOffHeight = 10;        // units the take-off lifts the hero
-constexpr float kLookDown = 0.03f;          // a strike aims this far below the enemy's origin
+constexpr float kDrainPerSecond = 0.005f;  // health one attacking enemy takes per second
+constexpr float kTakeOffHeight = 10;       // units the take-off lifts the hero
+constexpr float kLookDown = 0.03f;         // a strike aims this far below the enemy's origin
 
 }  // namespace
 
@@ -50,8 +50,8 @@ struct HeroController::StrikeMove {
     const char* state;
     bool rightPunch, leftPunch, rightKick, leftKick;
     ObjectRef HeroController::*soundFrom;
-    bool clearsReact;     // sets "isReact" false (every strike but the flying one)
-    bool flyingExtras;    // the flying strike's camera cues in the even scenes
+    bool clearsReact;   // sets "isReact" false (every strike but the flying one)
+    bool flyingExtras;  // the flying strike's camera cues in the even scenes
 };
 
 void HeroController::onStart() {
@@ -75,8 +75,7 @@ void HeroController::cue(std::string_view message) const {
 void HeroController::onFrame() {
     Animator* anim = heroAnimator();
     // 1. The mission's kill target.
-    if (const std::optional<int> target = SceneTraits::of(world()).killTarget;
-        target && KilledEnemyCount >= *target) {
+    if (const std::optional<int> target = SceneTraits::of(world()).killTarget; target && KilledEnemyCount >= *target) {
         if (anim) {
             anim->setBool("isReact", false);
             anim->setBool("isidle", true);
@@ -216,9 +215,10 @@ void HeroController::strike(const StrikeMove& move) {
             if (range && glm::distance(at, object().position()) <= *range)
                 object().lookAt({at.x, at.y - kLookDown, at.z});
         }
-    const std::pair<const ObjectRef*, bool> limbs[] = {
-        {&rightpunch, move.rightPunch}, {&leftpunch, move.leftPunch},
-        {&rightkick, move.rightKick}, {&leftkick, move.leftKick}};
+    const std::pair<const ObjectRef*, bool> limbs[] = {{&rightpunch, move.rightPunch},
+                                                       {&leftpunch, move.leftPunch},
+                                                       {&rightkick, move.rightKick},
+                                                       {&leftkick, move.leftKick}};
     // An armed limb's volume is made afresh, so that it meets what it already touches anew:
     // the limbs do not swing, and this strike is what reaches out.
     for (const auto& [limb, armed] : limbs)
@@ -232,10 +232,18 @@ void HeroController::strike(const StrikeMove& move) {
     if (extras) startSequence("viewchange");
 }
 
-void HeroController::punchBtn() { strike({"punch", true, false, false, false, &HeroController::rightpunch, true, false}); }
-void HeroController::punchBtn2() { strike({"attack1", false, true, false, false, &HeroController::leftpunch, true, false}); }
-void HeroController::kickBtn() { strike({"attack2", false, false, true, false, &HeroController::rightkick, true, false}); }
-void HeroController::kickBtn2() { strike({"attack4", false, false, false, true, &HeroController::leftkick, true, false}); }
+void HeroController::punchBtn() {
+    strike({"punch", true, false, false, false, &HeroController::rightpunch, true, false});
+}
+void HeroController::punchBtn2() {
+    strike({"attack1", false, true, false, false, &HeroController::leftpunch, true, false});
+}
+void HeroController::kickBtn() {
+    strike({"attack2", false, false, true, false, &HeroController::rightkick, true, false});
+}
+void HeroController::kickBtn2() {
+    strike({"attack4", false, false, false, true, &HeroController::leftkick, true, false});
+}
 void HeroController::Fly() { strike({"Fly", true, true, false, false, &HeroController::leftkick, false, true}); }
 
 void HeroController::B_Fire() {
@@ -306,12 +314,15 @@ void checkHero(const HeroController& h, std::vector<ContentError>& out) {
     if (!h.object().getByName("Animator"))
         problem(h, out, "animator", "the hero has no Animator (his states and flags)",
                 "add an Animator with the hero's controller to " + h.object().path());
-    if (const SceneObject* b = require(h, out, "btns", h.btns, "the on-foot buttons swapped in flight, hidden at the end");
+    if (const SceneObject* b = require(h, out, "btns", h.btns,
+                                       "the on-foot buttons swapped in flight, hidden at the end");
         b && b->childCount() < 8)
         problem(h, out, "btns", b->path() + " has " + std::to_string(b->childCount()) + " children, not 8",
                 "give it the eight action buttons; child 6 is the one shown in flight");
-    const std::pair<const char*, const ObjectRef*> limbs[] = {
-        {"rightpunch", &h.rightpunch}, {"leftpunch", &h.leftpunch}, {"rightkick", &h.rightkick}, {"leftkick", &h.leftkick}};
+    const std::pair<const char*, const ObjectRef*> limbs[] = {{"rightpunch", &h.rightpunch},
+                                                              {"leftpunch", &h.leftpunch},
+                                                              {"rightkick", &h.rightkick},
+                                                              {"leftkick", &h.leftkick}};
     for (const auto& [field, ref] : limbs)
         if (const SceneObject* limb = require(h, out, field, *ref, "a strike limb")) {
             requireComponent(h, out, field, *limb, "CapsuleCollider", "the strike volume");
@@ -337,8 +348,9 @@ void checkHero(const HeroController& h, std::vector<ContentError>& out) {
                 watched = watched || !person || person == &h.object();
             }
         if (!watched)
-            problem(h, out, "", "no JoystickEvent looks at this hero (the stick never walks, runs or flies him, the "
-                                "action lock never ends, his death is never shown)",
+            problem(h, out, "",
+                    "no JoystickEvent looks at this hero (the stick never walks, runs or flies him, the "
+                    "action lock never ends, his death is never shown)",
                     "add a JoystickEvent with \"person\": \"" + h.object().path() + "\" to the main camera object");
     }
     const SceneObject* camera = findTagged(h, "MainCamera");
@@ -356,7 +368,7 @@ const Registration<HeroController> registration("HeroController", [](ClassBuilde
     c.field("rightkick", &HeroController::rightkick);
     c.field("leftkick", &HeroController::leftkick);
     c.field("KilledEnemies", &HeroController::KilledEnemies,
-        required("the kill counter").carrying("Label", "the kill counter's text"));
+            required("the kill counter").carrying("Label", "the kill counter's text"));
     c.field("punchsound", &HeroController::punchsound);
     c.field("hitsound", &HeroController::hitsound);
     c.field("cashcollection", &HeroController::cashcollection);

@@ -17,19 +17,20 @@ namespace hc {
 class HeroController : public Component, public HeroControllerFlags {
 public:
     // --- set in content
-    Ref<Animator> animator;                // the hero's animator, taken from the hero object at start
-    std::vector<ObjectRef> enemies;        // every active object tagged "Enemy", refreshed each frame
-    std::vector<ObjectRef> benemies;       // every active object tagged "BEnemy", refreshed each frame
-    ObjectRef rightpunch, leftpunch, rightkick, leftkick;  // limbs: a capsule collider (strike volume) and a sound source each
-    Ref<Label> KilledEnemies;              // shows KilledEnemyCount
+    Ref<Animator> animator;           // the hero's animator, taken from the hero object at start
+    std::vector<ObjectRef> enemies;   // every active object tagged "Enemy", refreshed each frame
+    std::vector<ObjectRef> benemies;  // every active object tagged "BEnemy", refreshed each frame
+    ObjectRef rightpunch, leftpunch, rightkick,
+        leftkick;              // limbs: a capsule collider (strike volume) and a sound source each
+    Ref<Label> KilledEnemies;  // shows KilledEnemyCount
     SoundClip punchsound, hitsound, cashcollection;
-    ObjectRef btns;                        // the on-foot action buttons, children 0-7
-    ObjectRef pasuebtn;                    // the pause button
-    ObjectRef joysticks;                   // the joystick group
-    ObjectRef cashbar;                     // shown while flying
-    ObjectRef EyeLasers;                   // the laser emitter: a TargetDefiner and two beams (children 0 and 1) with lines
-    int cashvalue = 10;                    // paid into the saved "myCash" for each cash pick-up collected
-    float glidegravity = 1.5f;             // m/s² the joystick driver pulls the hero down with while he flies
+    ObjectRef btns;             // the on-foot action buttons, children 0-7
+    ObjectRef pasuebtn;         // the pause button
+    ObjectRef joysticks;        // the joystick group
+    ObjectRef cashbar;          // shown while flying
+    ObjectRef EyeLasers;        // the laser emitter: a TargetDefiner and two beams (children 0 and 1) with lines
+    int cashvalue = 10;         // paid into the saved "myCash" for each cash pick-up collected
+    float glidegravity = 1.5f;  // m/s² the joystick driver pulls the hero down with while he flies
 
     void onStart() override;
     void onFrame() override;
@@ -67,8 +68,8 @@ private:
     void setButtonsForFlight(bool flying);
     [[nodiscard]] Animator* heroAnimator() const;
 
-    bool deadHandled_ = false;  // the hero's part of the death reaction has run
-    float footGravity_ = 9.81f; // the joystick driver's gravity before take-off
+    bool deadHandled_ = false;   // the hero's part of the death reaction has run
+    float footGravity_ = 9.81f;  // the joystick driver's gravity before take-off
 };
 
 }  // namespace hc

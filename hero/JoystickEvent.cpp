@@ -81,7 +81,7 @@ namespace {
 
 const Registration<JoystickEvent> registration("JoystickEvent", [](ClassBuilder<JoystickEvent>& c) {
     c.field("person", &JoystickEvent::person,
-        required("the hero whose states the stick picks").carrying("Animator", "the hero's locomotion states"));
+            required("the hero whose states the stick picks").carrying("Animator", "the hero's locomotion states"));
     c.sequence("againtrue", &JoystickEvent::againtrue);
 });
 

@@ -34,15 +34,15 @@ namespace {
 void checkFeed(const LifeMarkersFeed& f, std::vector<ContentError>& out) {
     using namespace checks;
     if (!f.object().getByName("herohealth"))
-        problem(f, out, "", "no herohealth beside the feed (the health it shows)", "add herohealth to " + f.object().path());
+        problem(f, out, "", "no herohealth beside the feed (the health it shows)",
+                "add herohealth to " + f.object().path());
     if (!f.object().getByName("HealthController"))
         problem(f, out, "", "no HealthController beside the feed (the display it feeds)",
                 "add HealthController to " + f.object().path());
 }
 
-const Registration<LifeMarkersFeed> registration("LifeMarkersFeed", [](ClassBuilder<LifeMarkersFeed>& c) {
-    c.check(&checkFeed);
-});
+const Registration<LifeMarkersFeed> registration("LifeMarkersFeed",
+                                                 [](ClassBuilder<LifeMarkersFeed>& c) { c.check(&checkFeed); });
 
 }  // namespace
 }  // namespace hc

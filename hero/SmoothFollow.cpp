@@ -20,9 +20,7 @@ float lerpAngle(float from, float to, float t) { return from + wrapAngle(to - fr
 
 }  // namespace
 
-void SmoothFollow::onStart() {
-    changecam1 = changecam2 = changecam3 = changecam4 = changecam5 = true;
-}
+void SmoothFollow::onStart() { changecam1 = changecam2 = changecam3 = changecam4 = changecam5 = true; }
 
 void SmoothFollow::changetar() { target = target2; }
 void SmoothFollow::changetar2() { target = target3; }

@@ -12,13 +12,13 @@ namespace hc {
 
 class SmoothFollow : public Component, public SmoothFollowFlags {
 public:
-    ObjectRef target;                      // what the camera follows now
-    ObjectRef target2, target3, target4;   // alternative targets (views 1 to 3)
-    ObjectRef tankview1, tankview2;        // tank viewpoints (views 4 and 5)
-    float distance = 10;                   // horizontal distance behind the target
-    float height = 5;                      // height above the target
-    float rotationDamping = 3;             // turning rate factor, per second
-    float heightDamping = 2;               // climbing rate factor, per second
+    ObjectRef target;                     // what the camera follows now
+    ObjectRef target2, target3, target4;  // alternative targets (views 1 to 3)
+    ObjectRef tankview1, tankview2;       // tank viewpoints (views 4 and 5)
+    float distance = 10;                  // horizontal distance behind the target
+    float height = 5;                     // height above the target
+    float rotationDamping = 3;            // turning rate factor, per second
+    float heightDamping = 2;              // climbing rate factor, per second
 
     void onStart() override;
     void onAfterFrame() override;

@@ -69,8 +69,9 @@ void TargetDefiner::onFrame() {
     }
     if (target->compareTag("Enemy") || target->compareTag("BEnemy")) {
         if (EnemyController* enemy = target->get<EnemyController>()) --enemy->enemylifecount;
-        else debugLog("TargetDefiner: \"" + target->path() + "\" is tagged " + target->tag() +
-                      " but has no EnemyController; give it one in its content");
+        else
+            debugLog("TargetDefiner: \"" + target->path() + "\" is tagged " + target->tag() +
+                     " but has no EnemyController; give it one in its content");
         if (Animator* anim = target->get<Animator>()) anim->play("hit");
         if (SoundSource* sound = target->get<SoundSource>()) sound->playOneShot(hitsound);
     }

@@ -187,7 +187,7 @@ const Registration<animationsControl> registration("animationsControl", [](Class
     c.field("fall", &animationsControl::fall);
     c.field("deathsound", &animationsControl::deathsound);
     c.field("MainCamera", &animationsControl::MainCamera,
-        required("the failure dialog of a roof fall").carrying("GameDialogs", "the failure dialog of a roof fall"));
+            required("the failure dialog of a roof fall").carrying("GameDialogs", "the failure dialog of a roof fall"));
     c.field("buttons", &animationsControl::buttons, required("the action buttons hidden in water"));
     c.field("alarm", &animationsControl::alarm);
     c.field("Enemy1", &animationsControl::Enemy1);

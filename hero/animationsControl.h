@@ -22,18 +22,18 @@ public:
     static constexpr int kAlarmBlinks = 100001;
 
     // --- set in content
-    ObjectRef joystickup;     // the climbing joystick, shown while on the wall
-    ObjectRef joystickfake;   // stands in for the joystick during the half-second climb transitions
-    ObjectRef joystickorg;    // the normal movement joystick
-    ObjectRef climb1Position; // pose taken at the foot of the wall
+    ObjectRef joystickup;      // the climbing joystick, shown while on the wall
+    ObjectRef joystickfake;    // stands in for the joystick during the half-second climb transitions
+    ObjectRef joystickorg;     // the normal movement joystick
+    ObjectRef climb1Position;  // pose taken at the foot of the wall
     SoundClip fall, deathsound;
-    ObjectRef MainCamera;     // carries GameDialogs and the JoystickEvent
-    ObjectRef buttons;        // the hero's action buttons
-    ObjectRef alarm;          // removed when the alarm goes off in the roof-start mission
+    ObjectRef MainCamera;  // carries GameDialogs and the JoystickEvent
+    ObjectRef buttons;     // the hero's action buttons
+    ObjectRef alarm;       // removed when the alarm goes off in the roof-start mission
     ObjectRef Enemy1, Enemy2, Enemy3, Enemy4, Enemy5, Enemy6, Enemy7, Enemy8;  // waiting for the alarm
-    ObjectRef Enemy1fake, Enemy2fake, Enemy3fake;  // decoys removed by the alarm
-    ObjectRef warning;        // the blinking warning sign
-    ObjectRef warningsound;   // the alarm sound, activated by the alarm
+    ObjectRef Enemy1fake, Enemy2fake, Enemy3fake;                              // decoys removed by the alarm
+    ObjectRef warning;                                                         // the blinking warning sign
+    ObjectRef warningsound;  // the alarm sound, activated by the alarm
 
     void onStart() override;
     void onTriggerEnter(const Contact& contact) override;

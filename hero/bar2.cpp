@@ -35,8 +35,9 @@ namespace {
 void checkBar(const bar2& b, std::vector<ContentError>& out) {
     const SceneObject* camera = checks::findTagged(b, "MainCamera");
     if (!camera || !camera->getByName("GameDialogs"))
-        checks::problem(b, out, "", "no GameDialogs on an object tagged \"MainCamera\" (the failure dialog of an empty bar)",
-                       "add the outcome dialogs to the main camera object");
+        checks::problem(b, out, "",
+                        "no GameDialogs on an object tagged \"MainCamera\" (the failure dialog of an empty bar)",
+                        "add the outcome dialogs to the main camera object");
 }
 
 const Registration<bar2> registration("bar2", [](ClassBuilder<bar2>& c) {

@@ -9,7 +9,7 @@ namespace hc {
 
 class bar2 : public Component, public bar2Flags {
 public:
-    static constexpr float kFullWidth = 0.73191f;  // horizontal scale of a full bar
+    static constexpr float kFullWidth = 0.73191f;     // horizontal scale of a full bar
     static constexpr float kDrainPerFrame = 0.0003f;  // scale lost per frame of drain, whatever the time scale
 
     void onStart() override;

@@ -9,8 +9,8 @@
 namespace hc {
 
 namespace {
-constexpr float kLookAhead = 6;    // units
-constexpr float kArrival = 0.1f;   // units
+constexpr float kLookAhead = 6;   // units
+constexpr float kArrival = 0.1f;  // units
 }  // namespace
 
 void chartercam::onStart() {
@@ -23,7 +23,8 @@ void chartercam::onStart() {
 
 void chartercam::onFrame() {
     SceneObject& self = object();
-    const std::optional<RayHit> ahead = scene().physics().raycast(self.position() + frontoffSets, self.forward(), kLookAhead);
+    const std::optional<RayHit> ahead = scene().physics().raycast(self.position() + frontoffSets, self.forward(),
+                                                                  kLookAhead);
     if (ahead) {
         hit = *ahead;
         const SceneObject* seen = ahead->object.get();
@@ -48,7 +49,8 @@ void chartercam::move() {
     if (glm::length(goal - self.position()) >= kArrival) return;
     if (!isComplete) {
         if (counter == static_cast<int>(Targets.size()) - 1) isComplete = true;
-        else ++counter;
+        else
+            ++counter;
     } else {
         isComplete = false;
         counter = 0;

@@ -13,13 +13,13 @@ namespace hc {
 
 class chartercam : public Component {
 public:
-    float speed = 5;                  // units per second
-    ObjectRef pathsGiven;             // the path; its children, in order, are the points
-    std::vector<ObjectRef> Targets;   // the points, gathered when the rig starts
-    int counter = 0;                  // index of the point the rig is heading for
-    bool isComplete = false;          // the last point has been reached
-    Vec3 frontoffSets{0, 0, 0};       // added to the rig's position for the look-ahead ray's origin
-    RayHit hit;                       // the last look-ahead hit
+    float speed = 5;                 // units per second
+    ObjectRef pathsGiven;            // the path; its children, in order, are the points
+    std::vector<ObjectRef> Targets;  // the points, gathered when the rig starts
+    int counter = 0;                 // index of the point the rig is heading for
+    bool isComplete = false;         // the last point has been reached
+    Vec3 frontoffSets{0, 0, 0};      // added to the rig's position for the look-ahead ray's origin
+    RayHit hit;                      // the last look-ahead hit
 
     void onStart() override;
     void onFrame() override;

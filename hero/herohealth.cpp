@@ -92,7 +92,7 @@ const Registration<herohealth> registration("herohealth", [](ClassBuilder<herohe
     c.field("carcontrols", &herohealth::carcontrols);
     c.field("joystick", &herohealth::joystick, required("hidden on failure"));
     c.field("healthbar", &herohealth::healthbar,
-        required("shows the health").carrying("Image", "its fill amount is the health"));
+            required("shows the health").carrying("Image", "its fill amount is the health"));
     c.field("killmessage", &herohealth::killmessage);
     c.sequence("lvlfailed", &herohealth::lvlfailed);
     c.sequence("lvlfailed1", &herohealth::lvlfailed1);

@@ -17,12 +17,12 @@ public:
     static inline bool lifeEnd = false;
 
     // --- set in content
-    float lifecount = 1;       // the hero's health, 1 full; below 0 he is dead
-    ObjectRef buttons;         // the hero's action buttons, hidden on failure
-    ObjectRef pausebtn;        // the pause button, hidden on failure
-    ObjectRef carcontrols;     // the car controls, hidden on failure
-    ObjectRef joystick;        // the movement joystick, hidden on failure
-    Ref<Image> healthbar;      // shows lifecount as its fill amount
+    float lifecount = 1;         // the hero's health, 1 full; below 0 he is dead
+    ObjectRef buttons;           // the hero's action buttons, hidden on failure
+    ObjectRef pausebtn;          // the pause button, hidden on failure
+    ObjectRef carcontrols;       // the car controls, hidden on failure
+    ObjectRef joystick;          // the movement joystick, hidden on failure
+    Ref<Image> healthbar;        // shows lifecount as its fill amount
     Ref<WorldText> killmessage;  // tells why a shooting failure happened
 
     void onStart() override;

@@ -80,7 +80,8 @@ void checkFlight(const supermanFlying& f, std::vector<ContentError>& out) {
     }
     if (const SceneObject* d = require(f, out, "destination", f.destination, "the drop-off point")) {
         if (d->name() != "destination")
-            problem(f, out, "destination", d->path() + " is not named \"destination\", so entering it completes nothing",
+            problem(f, out, "destination",
+                    d->path() + " is not named \"destination\", so entering it completes nothing",
                     "name the drop-off \"destination\"");
         const Collider* zone = d->get<Collider>();
         if (!zone || !zone->isTrigger)
@@ -96,7 +97,7 @@ const Registration<supermanFlying> registration("supermanFlying", [](ClassBuilde
     c.field("joystick2", &supermanFlying::joystick2, required("the flight joystick"));
     c.field("flybtn", &supermanFlying::flybtn, required("the fly button"));
     c.field("mainCamera1", &supermanFlying::mainCamera1,
-        required("opens the success dialog").carrying("GameDialogs", "the success dialog"));
+            required("opens the success dialog").carrying("GameDialogs", "the success dialog"));
     c.field("mainCamera2", &supermanFlying::mainCamera2, required("the follow camera that hears the flight cues"));
     c.field("person1", &supermanFlying::person1);
     c.field("person2", &supermanFlying::person2, required("the rescued person"));

@@ -16,12 +16,12 @@ public:
     static constexpr float kLift = 10;           // units the fly button lifts him
 
     // --- set in content
-    ObjectRef joystick2;    // the flight joystick, shown after the fly button
-    ObjectRef flybtn;       // the fly button, shown whenever the hero is below the flight height
-    ObjectRef mainCamera1;  // carries the GameDialogs
-    ObjectRef mainCamera2;  // the follow camera, receives "f_herofly" and "f_herostart"
+    ObjectRef joystick2;         // the flight joystick, shown after the fly button
+    ObjectRef flybtn;            // the fly button, shown whenever the hero is below the flight height
+    ObjectRef mainCamera1;       // carries the GameDialogs
+    ObjectRef mainCamera2;       // the follow camera, receives "f_herofly" and "f_herostart"
     ObjectRef person1, person2;  // the person to rescue, before and after pick-up
-    ObjectRef destination;  // the drop-off point, shown after the pick-up
+    ObjectRef destination;       // the drop-off point, shown after the pick-up
 
     void onStart() override;
     void onFrame() override;  // the height check

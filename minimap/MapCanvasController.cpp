@@ -26,8 +26,10 @@ MapCanvasController* MapCanvasController::Instance() {
     for (MapCanvasController* m : World::current().scene().findAll<MapCanvasController>())
         if (m->object().activeInHierarchy()) found.push_back(m);
     if (found.empty()) debugLog("There is no MapCanvasController in the scene.");
-    else if (found.size() == 1) _instance = &found.front()->object();
-    else debugLog("You have more than one MapCanvasController in the scene.");
+    else if (found.size() == 1)
+        _instance = &found.front()->object();
+    else
+        debugLog("You have more than one MapCanvasController in the scene.");
     SceneObject* cached = _instance.get();
     return cached ? cached->get<MapCanvasController>() : nullptr;
 }
@@ -48,8 +50,8 @@ void MapCanvasController::onCreate() {
 }
 
 void MapCanvasController::chooseCentre() {
-    const ObjectRef* byVehicle[] = {&player,    &redcar,      &greencar,   &hummercar, &yellowcar,
-                                    &whitecar,  &redracercar, &policecar1, &ambulance};
+    const ObjectRef* byVehicle[] = {&player,   &redcar,      &greencar,   &hummercar, &yellowcar,
+                                    &whitecar, &redracercar, &policecar1, &ambulance};
     const int v = HeroControllerFlags::vehicletaken;
     if (v >= 0 && v < static_cast<int>(std::size(byVehicle))) playerTransform = *byVehicle[v];
 }
@@ -141,15 +143,17 @@ void checkMap(const MapCanvasController& map, std::vector<ContentError>& out) {
                 "add a child with a MarkerGroup under the inner map");
     const MapArrow* arrow = root.getInChildren<MapArrow>(true);
     if (!arrow)
-        problem(map, out, "", "no MapArrow among the map's children", "add a child image with a MapArrow under " + root.path());
+        problem(map, out, "", "no MapArrow among the map's children",
+                "add a child image with a MapArrow under " + root.path());
     else if (!arrow->object().get<ScreenRect>())
         problem(map, out, "", arrow->object().path() + " (the arrow) has no ScreenRect, so it cannot turn",
                 "add a ScreenRect and an Image to " + arrow->object().path());
     if (const Scene* scene = root.scene())
         for (const MapCanvasController* other : scene->findAll<MapCanvasController>()) {
             if (other == &map) break;
-            problem(map, out, "", "a second MapCanvasController in the scene (the first is on " +
-                                      other->object().path() + "): markers then find no map and remove themselves",
+            problem(map, out, "",
+                    "a second MapCanvasController in the scene (the first is on " + other->object().path() +
+                        "): markers then find no map and remove themselves",
                     "keep one minimap in the scene");
             break;
         }
@@ -157,31 +161,32 @@ void checkMap(const MapCanvasController& map, std::vector<ContentError>& out) {
 
 }  // namespace
 
-static const Registration<MapCanvasController> registration("MapCanvasController", [](ClassBuilder<MapCanvasController>& c) {
-    c.field("playerTransform", &MapCanvasController::playerTransform);
-    c.field("player", &MapCanvasController::player);
-    c.field("redcar", &MapCanvasController::redcar);
-    c.field("greencar", &MapCanvasController::greencar);
-    c.field("redracercar", &MapCanvasController::redracercar);
-    c.field("yellowcar", &MapCanvasController::yellowcar);
-    c.field("hummercar", &MapCanvasController::hummercar);
-    c.field("whitecar", &MapCanvasController::whitecar);
-    c.field("ambulance", &MapCanvasController::ambulance);
-    c.field("policecar1", &MapCanvasController::policecar1);
-    c.field("radarDistance", &MapCanvasController::radarDistance);
-    c.field("hideOutOfRadius", &MapCanvasController::hideOutOfRadius);
-    c.field("useOpacity", &MapCanvasController::useOpacity);
-    c.field("maxRadarDistance", &MapCanvasController::maxRadarDistance);
-    c.field("rotateMap", &MapCanvasController::rotateMap);
-    c.field("scale", &MapCanvasController::scale);
-    c.field("minimalOpacity", &MapCanvasController::minimalOpacity);
-    c.field("mapRect", &MapCanvasController::mapRect);
-    c.field("innerMap", &MapCanvasController::innerMap);
-    c.field("mapArrow", &MapCanvasController::mapArrow);
-    c.field("markerGroup", &MapCanvasController::markerGroup);
-    c.field("innerMapRadius", &MapCanvasController::innerMapRadius);
-    c.flag("_instance", &MapCanvasController::_instance);
-    c.check(&checkMap);
-});
+static const Registration<MapCanvasController> registration(
+    "MapCanvasController", [](ClassBuilder<MapCanvasController>& c) {
+        c.field("playerTransform", &MapCanvasController::playerTransform);
+        c.field("player", &MapCanvasController::player);
+        c.field("redcar", &MapCanvasController::redcar);
+        c.field("greencar", &MapCanvasController::greencar);
+        c.field("redracercar", &MapCanvasController::redracercar);
+        c.field("yellowcar", &MapCanvasController::yellowcar);
+        c.field("hummercar", &MapCanvasController::hummercar);
+        c.field("whitecar", &MapCanvasController::whitecar);
+        c.field("ambulance", &MapCanvasController::ambulance);
+        c.field("policecar1", &MapCanvasController::policecar1);
+        c.field("radarDistance", &MapCanvasController::radarDistance);
+        c.field("hideOutOfRadius", &MapCanvasController::hideOutOfRadius);
+        c.field("useOpacity", &MapCanvasController::useOpacity);
+        c.field("maxRadarDistance", &MapCanvasController::maxRadarDistance);
+        c.field("rotateMap", &MapCanvasController::rotateMap);
+        c.field("scale", &MapCanvasController::scale);
+        c.field("minimalOpacity", &MapCanvasController::minimalOpacity);
+        c.field("mapRect", &MapCanvasController::mapRect);
+        c.field("innerMap", &MapCanvasController::innerMap);
+        c.field("mapArrow", &MapCanvasController::mapArrow);
+        c.field("markerGroup", &MapCanvasController::markerGroup);
+        c.field("innerMapRadius", &MapCanvasController::innerMapRadius);
+        c.flag("_instance", &MapCanvasController::_instance);
+        c.check(&checkMap);
+    });
 
 }  // namespace hc

@@ -33,7 +33,7 @@ public:
     Ref<InnerMap> innerMap;       // found among the descendants at creation
     Ref<MapArrow> mapArrow;
     Ref<hc::MarkerGroup> markerGroup;
-    float innerMapRadius = 0;     // the circle's radius in map units, computed at creation
+    float innerMapRadius = 0;  // the circle's radius in map units, computed at creation
 
     // The scene's map, or null (logged) when it has none or more than one.
     [[nodiscard]] static MapCanvasController* Instance();

@@ -102,14 +102,16 @@ void MapMarker::keepUpright() {
 namespace {
 
 void checkMarker(const MapMarker& m, std::vector<ContentError>& out) {
-    if (m.markerSprite.empty()) checks::problem(m, out, "markerSprite", "no markerSprite (the icon's picture)", "set \"markerSprite\"");
+    if (m.markerSprite.empty())
+        checks::problem(m, out, "markerSprite", "no markerSprite (the icon's picture)", "set \"markerSprite\"");
     // Without a map the marker's object goes when it starts: harmless for an
     // object that holds nothing else (a dot under a figure), a loss otherwise.
     const Scene* scene = m.object().scene();
     const bool holdsMore = m.object().components().size() > 1 || m.object().childCount() > 0;
     if (scene && holdsMore && scene->findAll<MapCanvasController>().empty())
-        checks::problem(m, out, "", "the scene has no MapCanvasController: the marker removes its object when it starts",
-                "include the Minimap template (or remove the marker)");
+        checks::problem(m, out, "",
+                        "the scene has no MapCanvasController: the marker removes its object when it starts",
+                        "include the Minimap template (or remove the marker)");
 }
 
 }  // namespace

@@ -7,8 +7,7 @@
 
 namespace hc {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 void CameraIntro::setSpin(bool on) const {
     if (SceneObject* rig = cameraCube.get())

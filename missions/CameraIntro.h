@@ -10,13 +10,13 @@ class CameraIntro : public Component {
 public:
     ObjectRef hero;
     ObjectRef joystick, punchbtn, kickbtn;  // the controls shown at the hand-over
-    ObjectRef cameraCube;   // the intro rig, carrying chartercam and rotationCam
-    ObjectRef cameracube2;  // the pose the rig jumps to
-    ObjectRef heroCube3;    // the point the rig flies to
-    ObjectRef mainCamera2;  // the follow camera, sender of the "f_herostart" cue
+    ObjectRef cameraCube;                   // the intro rig, carrying chartercam and rotationCam
+    ObjectRef cameracube2;                  // the pose the rig jumps to
+    ObjectRef heroCube3;                    // the point the rig flies to
+    ObjectRef mainCamera2;                  // the follow camera, sender of the "f_herostart" cue
     ObjectRef Gangster1, InnocentMurga, innocentmurga2, fake5, fake6;  // intro actors, hidden at the hand-over
-    ObjectRef Enemy1;       // the first real enemy, shown at the hand-over
-    float speed = 10;       // rig speed, units per second
+    ObjectRef Enemy1;                                                  // the first real enemy, shown at the hand-over
+    float speed = 10;                                                  // rig speed, units per second
 
 protected:
     // Switches the rig's spinning camera and path camera.

@@ -11,10 +11,10 @@ namespace hc {
 
 class CutsceneTrigger : public Component {
 public:
-    Ref<lvlStart> director;           // the level director whose routine runs (content)
+    Ref<lvlStart> director;                // the level director whose routine runs (content)
     std::string sequence = "LevelFailed";  // the routine's name (content)
-    std::string tag = "Player";       // what sets it off: an object with this tag, or a part of one
-    bool fired = false;               // the routine has been started
+    std::string tag = "Player";            // what sets it off: an object with this tag, or a part of one
+    bool fired = false;                    // the routine has been started
 
     void onTriggerEnter(const Contact& contact) override;
 };

@@ -22,7 +22,8 @@ Sequence LevelStart::ShowCard() {
         if (BoxCollider* box = pauseButton->get<BoxCollider>()) box->setEnabled(true);
     SceneObject* main = scene().findWithTag("MainCamera");
     if (TimeController* timer = main ? main->get<TimeController>() : nullptr) timer->setEnabled(true);
-    else debugLog("LevelStart: no TimeController on the object tagged \"MainCamera\" to start the level timer");
+    else
+        debugLog("LevelStart: no TimeController on the object tagged \"MainCamera\" to start the level timer");
 }
 
 void LevelStart::onFrame() {

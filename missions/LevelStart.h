@@ -10,9 +10,9 @@ class Camera;
 
 class LevelStart : public Component {
 public:
-    ObjectRef MD;      // the mission card
-    Ref<Camera> cam;   // camera of the pointer ray
-    ObjectRef LSB;     // a clickable object (a hit on it has no effect)
+    ObjectRef MD;     // the mission card
+    Ref<Camera> cam;  // camera of the pointer ray
+    ObjectRef LSB;    // a clickable object (a hit on it has no effect)
 
     void onStart() override;
     void onFrame() override;

@@ -16,11 +16,11 @@ struct SceneTraits;
 
 class MissionReport : public Component {
 public:
-    Ref<Label> goal;         // the card's goal line (may be unset)
-    std::string goalText;    // what to do where the scene has no kill target ("" : none)
-    Ref<Label> killTarget;   // beside the kill counter: "/ 10" (may be unset)
-    Ref<Label> reason;       // in the failure dialog: why (may be unset)
-    Ref<Label> report;       // in the success dialog: kills and cash (may be unset)
+    Ref<Label> goal;        // the card's goal line (may be unset)
+    std::string goalText;   // what to do where the scene has no kill target ("" : none)
+    Ref<Label> killTarget;  // beside the kill counter: "/ 10" (may be unset)
+    Ref<Label> reason;      // in the failure dialog: why (may be unset)
+    Ref<Label> report;      // in the success dialog: kills and cash (may be unset)
 
     void onStart() override;
     void onFrame() override;

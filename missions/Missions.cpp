@@ -12,10 +12,9 @@ namespace hc {
 
 namespace {
 
-constexpr float kStep = 0.1f;          // seconds per character
-constexpr float kAfterTyping = 2;      // seconds from the end of typing to DeActiveUIlable
+constexpr float kStep = 0.1f;      // seconds per character
+constexpr float kAfterTyping = 2;  // seconds from the end of typing to DeActiveUIlable
 constexpr const char* kRoutine = "typing";
-
 
 }  // namespace
 
@@ -57,7 +56,8 @@ Sequence Missions::typing(std::string text, float step, Source source) {
     co_await wait(step);
     if (SoundSource* s = audioSource.get()) s->playOneShot(clip);
     if (source == Source::First) missionOne(text);
-    else missionTwo(text);
+    else
+        missionTwo(text);
     startTyping(text, step, source);
 }
 

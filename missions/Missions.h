@@ -14,13 +14,13 @@ class SoundSource;
 
 class Missions : public Component {
 public:
-    SoundClip clip;                 // typing sound, once per character
-    std::string mission1;           // this scene's brief, chosen when the component starts
+    SoundClip clip;        // typing sound, once per character
+    std::string mission1;  // this scene's brief, chosen when the component starts
     std::string mission2 = "Criminal is Breaking Out his Gang Members";
-    int l = 0;                      // characters typed so far; never reset
-    Ref<Label> missionTextMesh;     // where the text is typed
-    Ref<SoundSource> audioSource;   // plays clip
-    bool isMissionTyping = false;   // the typing has reached the end of its text
+    int l = 0;                     // characters typed so far; never reset
+    Ref<Label> missionTextMesh;    // where the text is typed
+    Ref<SoundSource> audioSource;  // plays clip
+    bool isMissionTyping = false;  // the typing has reached the end of its text
 
     void onStart() override;
     // Types mission2 at 0.1 s per character, continuing from the count typed so far.

@@ -72,7 +72,7 @@ Script seated() {
     std::vector<Action> last = blows;
     last.push_back(fade(A::enemy1, "death"));
     last.push_back(fade(A::enemy2, "death"));
-    std::vector<Action> strike = {walkerOff(A::enemy3), walkerOff(A::enemy4), fade(A::enemy3, "attack"),
+    std::vector<Action> strike = {walkerOff(A::enemy3),      walkerOff(A::enemy4),   fade(A::enemy3, "attack"),
                                   fade(A::enemy4, "attack"), fade(A::enemy1, "hit"), fade(A::enemy2, "hit")};
     strike.insert(strike.end(), blows.begin(), blows.end());
     return {"lvlstart003",
@@ -102,9 +102,9 @@ Script shooting(bool clipVictims) {
     std::vector<Action> first = {show(A::dust)};
     first.insert(first.end(), shots.begin(), shots.end());
     std::vector<Action> last = shots;
-    for (Action a : {fade(A::citizen, "death"), sound(A::citizen, S::hitsound), victim2("death"),
-                     sound(A::citizen2, S::hitsound), hide(A::dust), state(A::enemy1, "run"), state(A::enemy2, "walk"),
-                     walkerOn(A::enemy1), walkerOn(A::enemy2)})
+    for (Action a :
+         {fade(A::citizen, "death"), sound(A::citizen, S::hitsound), victim2("death"), sound(A::citizen2, S::hitsound),
+          hide(A::dust), state(A::enemy1, "run"), state(A::enemy2, "walk"), walkerOn(A::enemy1), walkerOn(A::enemy2)})
         last.push_back(std::move(a));
     return {clipVictims ? "lvlstart005" : "lvlstart004",
             {{{}, 0.1f},
@@ -121,20 +121,20 @@ Script shooting(bool clipVictims) {
 
 // Scene index 8: a kidnapping, one citizen shot.
 Script kidnapping() {
-    return {"lvlstart006",
-            {{{}, 0.1f},
-             {{}, 0.5f},
-             {{clip(A::citizen, "idle"), clip(A::citizen2, "idle"), walkerOn(A::enemy2), state(A::enemy2, "walk"),
-               state(A::enemy1, "attack")},
-              4.9f},
-             {{cam1()}, 0.9f},
-             {{state(A::enemy2, "attack"), show(A::dust), clip(A::citizen2, "hit"), sound(A::citizen2, S::gunsound)},
-              0.4f},
-             {{sound(A::citizen2, S::gunsound)}, 0.6f},
-             {{sound(A::citizen2, S::gunsound), hide(A::dust), walkerOff(A::enemy1), walkerOff(A::enemy2),
-               clip(A::citizen2, "death"), state(A::enemy2, "walk"), walkerOn(A::enemy2)},
-              2}},
-            {A::enemy1, A::enemy2, A::citizen, A::citizen2}};
+    return {
+        "lvlstart006",
+        {{{}, 0.1f},
+         {{}, 0.5f},
+         {{clip(A::citizen, "idle"), clip(A::citizen2, "idle"), walkerOn(A::enemy2), state(A::enemy2, "walk"),
+           state(A::enemy1, "attack")},
+          4.9f},
+         {{cam1()}, 0.9f},
+         {{state(A::enemy2, "attack"), show(A::dust), clip(A::citizen2, "hit"), sound(A::citizen2, S::gunsound)}, 0.4f},
+         {{sound(A::citizen2, S::gunsound)}, 0.6f},
+         {{sound(A::citizen2, S::gunsound), hide(A::dust), walkerOff(A::enemy1), walkerOff(A::enemy2),
+           clip(A::citizen2, "death"), state(A::enemy2, "walk"), walkerOn(A::enemy2)},
+          2}},
+        {A::enemy1, A::enemy2, A::citizen, A::citizen2}};
 }
 
 // Scene index 9: an alien fireball explodes among citizens.
@@ -178,9 +178,7 @@ Script zombies() {
 
 // Scene index 12: a zombie stops to feed.
 Script feeding() {
-    return {"lvlstart0010",
-            {{{}, 6}, {{cam1(), walkerOff(A::enemy1), fade(A::enemy1, "eat")}, 4}},
-            {A::enemy1}};
+    return {"lvlstart0010", {{{}, 6}, {{cam1(), walkerOff(A::enemy1), fade(A::enemy1, "eat")}, 4}}, {A::enemy1}};
 }
 
 // Scene index 13: gangsters gun down two citizens, one gangster falls.
@@ -227,9 +225,9 @@ Script direct() { return {"lvlstart0013", {{{}, 0.001f}}, {}}; }
 }  // namespace
 
 const std::vector<Script>& scripts() {
-    static const std::vector<Script> all = {street(),   ships(),   seated(),  shooting(false), shooting(true),
+    static const std::vector<Script> all = {street(),     ships(),    seated(), shooting(false), shooting(true),
                                             kidnapping(), fireball(), thrown(), zombies(),       feeding(),
-                                            gangsters(), chase(),    direct()};
+                                            gangsters(),  chase(),    direct()};
     return all;
 }
 

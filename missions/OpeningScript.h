@@ -38,7 +38,7 @@ struct Action {
     Actor actor = Actor::enemy1;
     std::string name;  // state or clip name
     Sound sound = Sound::hitsound;
-    float value = 0;   // walker speed
+    float value = 0;  // walker speed
 };
 
 struct Step {
@@ -47,10 +47,10 @@ struct Step {
 };
 
 struct Script {
-    std::string name;               // the sequence name, "lvlstart001" ...
-    std::vector<Step> steps;        // every step before the hand-over
+    std::string name;         // the sequence name, "lvlstart001" ...
+    std::vector<Step> steps;  // every step before the hand-over
     std::vector<Actor> handOverHides;
-    bool hidesFirst = false;        // the hand-over hides before switching the camera and showing the card
+    bool hidesFirst = false;  // the hand-over hides before switching the camera and showing the card
 };
 
 // Every opening, in sequence-name order.

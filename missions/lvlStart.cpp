@@ -31,7 +31,6 @@ using opening::Op;
 
 constexpr const char* kSpawner = "EnemySpawner";
 
-
 void enableImage(SceneObject* o, bool on) {
     if (!o) return;
     if (Image* image = o->get<Image>()) image->setEnabled(on);
@@ -127,19 +126,22 @@ void lvlStart::onStart() {
     setShown(target, false);
     setShown(lifebg, false);
     setShown(pause, false);
-    if (const opening::Script* s = opening::scriptNamed(SceneTraits::of(world()).opening)) startSequence(play(*s), s->name);
+    if (const opening::Script* s = opening::scriptNamed(SceneTraits::of(world()).opening))
+        startSequence(play(*s), s->name);
 }
 
 void lvlStart::Btn_Play() {
     if (SceneTraits::of(world()).mission) {
         if (Component* spawner = object().getByName(kSpawner)) spawner->setEnabled(true);
-        else debugLog("lvlStart: no EnemySpawner on " + object().path() + " to start the enemy waves");
+        else
+            debugLog("lvlStart: no EnemySpawner on " + object().path() + " to start the enemy waves");
     }
     setShown(MD, false);
     for (const ObjectRef* r : {&lifebg, &pause, &hero, &target, &buttons, &joyssticks}) setShown(*r, true);
     setMinimap(true);
     if (TimeController* timer = get<TimeController>()) timer->setEnabled(true);
-    else debugLog("lvlStart: no TimeController on " + object().path() + " to start the level timer");
+    else
+        debugLog("lvlStart: no TimeController on " + object().path() + " to start the level timer");
 }
 
 void lvlStart::setMinimap(bool on) {
@@ -155,9 +157,7 @@ void lvlStart::hideControls() {
     setShown(buttons, false);
 }
 
-void lvlStart::failed() {
-    MissionOutcome::failure().open(*this);
-}
+void lvlStart::failed() { MissionOutcome::failure().open(*this); }
 
 Sequence lvlStart::LevelFailed() {
     co_await wait(0.1f);
@@ -218,8 +218,8 @@ void lvlStart::perform(const opening::Script& script, const opening::Action& act
     }
     SceneObject* o = actor(action.actor).get();
     if (!o) {
-        debugLog("lvlStart: " + script.name + " has no " + opening::fieldName(action.actor) +
-                 " (set lvlStart." + opening::fieldName(action.actor) + " in the scene)");
+        debugLog("lvlStart: " + script.name + " has no " + opening::fieldName(action.actor) + " (set lvlStart." +
+                 opening::fieldName(action.actor) + " in the scene)");
         return;
     }
     switch (action.op) {
@@ -338,10 +338,10 @@ void checkDirector(const lvlStart& d, std::vector<ContentError>& out) {
             return;
         }
         if (!canTake(*o, op) && once(std::string(field) + opName(op)))
-            problem(d, out, field,
-                    std::string(field) + " (" + o->path() + ") lacks " + opName(op) + ", which " + script->name +
-                        " uses",
-                    "give " + o->path() + " " + opName(op));
+            problem(
+                d, out, field,
+                std::string(field) + " (" + o->path() + ") lacks " + opName(op) + ", which " + script->name + " uses",
+                "give " + o->path() + " " + opName(op));
     };
     for (const opening::Step& step : script->steps)
         for (const opening::Action& a : step.actions) {

@@ -25,8 +25,8 @@ public:
     ObjectRef pause;       // the pause button
     ObjectRef map;         // the minimap holder; its first child carries the MapCanvasController
 
-    ObjectRef enemyFake;           // first failure cutscene: children 0 and 1 are animated characters
-    TemplateRef blastparticles;    // second failure cutscene: the explosion copied at newposition
+    ObjectRef enemyFake;         // first failure cutscene: children 0 and 1 are animated characters
+    TemplateRef blastparticles;  // second failure cutscene: the explosion copied at newposition
     ObjectRef newposition, newposition2;
 
     // Actors, effects and sounds of the opening.

@@ -14,8 +14,9 @@ namespace {
 
 void checkAttack(const attack& a, std::vector<ContentError>& out) {
     if (!a.object().getByName("CharacterController"))
-        checks::problem(a, out, "", "no CharacterController on its object: nothing it touches is ever reported",
-                       "add a CharacterController to " + a.object().path() + " or put attack on the object that has one");
+        checks::problem(
+            a, out, "", "no CharacterController on its object: nothing it touches is ever reported",
+            "add a CharacterController to " + a.object().path() + " or put attack on the object that has one");
 }
 
 const Registration<attack> registration("attack", [](ClassBuilder<attack>& c) { c.check(&checkAttack); });

@@ -21,7 +21,7 @@ namespace {
 
 const Registration<shift> registration("shift", [](ClassBuilder<shift>& c) {
     c.field("t", &shift::t,
-        required("the object whose materials are copied").carrying("Renderer", "the materials to copy"));
+            required("the object whose materials are copied").carrying("Renderer", "the materials to copy"));
     c.field("materials", &shift::materials);
 });
 

@@ -23,7 +23,8 @@ void test::onFrame() {
 
 namespace {
 
-const Registration<test> registration("test", [](ClassBuilder<test>& c) { c.field("frontoffSets", &test::frontoffSets); });
+const Registration<test> registration("test",
+                                      [](ClassBuilder<test>& c) { c.field("frontoffSets", &test::frontoffSets); });
 
 }  // namespace
 }  // namespace hc

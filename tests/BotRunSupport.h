@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/bot/Bot.h"
 #include "app/HeadlessPlay.h"
+#include "app/bot/Bot.h"
 #include "app/session/PlayOptions.h"
 #include "app/session/Record.h"
 #include "app/session/WorldDigest.h"
@@ -81,8 +81,8 @@ inline std::optional<FirstPart> recordFirstPart(int scene, std::uint32_t seed, c
         if (HeadlessPlay::outcome(world.scene()) != "none") return std::nullopt;
         if (until && f >= *until) {
             bot.letGo(world);  // recorded too: the person's thumbs leave the screen
-            part.record.digest =
-                WorldDigest::hex(WorldDigest::compute(world, static_cast<std::uint64_t>(part.record.steps.size())));
+            part.record.digest = WorldDigest::hex(
+                WorldDigest::compute(world, static_cast<std::uint64_t>(part.record.steps.size())));
             return part;
         }
         if (until && person) continue;  // the person's part

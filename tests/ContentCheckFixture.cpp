@@ -14,9 +14,9 @@ using nlohmann::json;
 
 void ContentCheckScene::SetUp() {
     const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
-    dir = fs::temp_directory_path() / ("herocity-check-" + std::to_string(unit.random_seed()) + "-" +
-                                       unit.current_test_info()->test_suite_name() + "-" +
-                                       unit.current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("herocity-check-" + std::to_string(unit.random_seed()) + "-" + unit.current_test_info()->test_suite_name() +
+           "-" + unit.current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
     const fs::path content(HEROCITY_CONTENT_DIR);
@@ -31,9 +31,7 @@ void ContentCheckScene::SetUp() {
 
 void ContentCheckScene::TearDown() { fs::remove_all(dir); }
 
-void ContentCheckScene::write(const std::string& file, const json& j) const {
-    std::ofstream(dir / file) << j.dump(1);
-}
+void ContentCheckScene::write(const std::string& file, const json& j) const { std::ofstream(dir / file) << j.dump(1); }
 
 std::vector<std::string> ContentCheckScene::problems(const json& scene, const std::string& file) {
     std::vector<std::string> found;

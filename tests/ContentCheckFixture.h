@@ -34,9 +34,9 @@ protected:
 
     // One fault put into a complete scene, and the one problem line it must give.
     struct Fault {
-        const char* what;                               // the piece taken away, named in a failure
+        const char* what;                              // the piece taken away, named in a failure
         std::function<void(nlohmann::json&)> breakIt;  // puts the fault into a copy of the scene
-        std::string expected;                           // the whole problem line
+        std::string expected;                          // the whole problem line
     };
     // Each fault, put alone into a copy of `complete` (written as kScene), is
     // reported exactly once as expected within `scope`.

@@ -31,8 +31,8 @@ public:
     void onAfterFrame() override { journal.push_back(label + ":after"); }
     void onDestroy() override { journal.push_back(label + ":destroy"); }
     void Ping() { journal.push_back(label + ":Ping"); }
-    Sequence Ticker();  // logs "tick" every 0.5 s
-    Sequence Countdown(); // waits 1 s, logs "done"
+    Sequence Ticker();     // logs "tick" every 0.5 s
+    Sequence Countdown();  // waits 1 s, logs "done"
 };
 
 // A component with one field of every kind, for content and copy tests.
@@ -50,7 +50,10 @@ public:
     TemplateRef prefab;
     SoundClip clip;
     void Set(int value) { i = value; }
-    void Toggle(bool on, float amount) { b = on; f = amount; }
+    void Toggle(bool on, float amount) {
+        b = on;
+        f = amount;
+    }
 };
 
 // A world for one test. Every class-level flag is back at its value at program

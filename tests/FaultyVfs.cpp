@@ -64,8 +64,7 @@ int fShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out
     return realOf(f)->pMethods->xShmMap(realOf(f), page, size, extend, out);
 }
 int fShmLock(sqlite3_file* f, int offset, int n, int flags) {
-    if ((flags & SQLITE_SHM_LOCK) && strike(FaultOp::Lock))
-        return g.err == EACCES ? SQLITE_BUSY : SQLITE_IOERR_SHMLOCK;
+    if ((flags & SQLITE_SHM_LOCK) && strike(FaultOp::Lock)) return g.err == EACCES ? SQLITE_BUSY : SQLITE_IOERR_SHMLOCK;
     return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
 }
 void fShmBarrier(sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); }
@@ -75,9 +74,9 @@ int fFetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
 }
 int fUnfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return realOf(f)->pMethods->xUnfetch(realOf(f), at, p); }
 
-const sqlite3_io_methods kMethods = {3,           fClose,  fRead,         fWrite,     fTruncate,  fSync,
-                                     fFileSize,   fLock,   fUnlock,       fCheckReserved, fFileControl, fSectorSize,
-                                     fDevice,     fShmMap, fShmLock,      fShmBarrier, fShmUnmap, fFetch,
+const sqlite3_io_methods kMethods = {3,         fClose,  fRead,    fWrite,         fTruncate,    fSync,
+                                     fFileSize, fLock,   fUnlock,  fCheckReserved, fFileControl, fSectorSize,
+                                     fDevice,   fShmMap, fShmLock, fShmBarrier,    fShmUnmap,    fFetch,
                                      fUnfetch};
 
 int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
@@ -113,11 +112,11 @@ int vCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return g.real->xCurren
 
 const char* faultOpName(FaultOp op) {
     switch (op) {
-    case FaultOp::Open: return "open";
-    case FaultOp::Read: return "read";
-    case FaultOp::Write: return "write";
-    case FaultOp::Sync: return "sync";
-    case FaultOp::Lock: return "lock";
+        case FaultOp::Open: return "open";
+        case FaultOp::Read: return "read";
+        case FaultOp::Write: return "write";
+        case FaultOp::Sync: return "sync";
+        case FaultOp::Lock: return "lock";
     }
     return "?";
 }

@@ -115,8 +115,7 @@ TEST(Layering, TellsEachWayOfClimbingUp) {
     };
     for (const Case& c : cases) {
         const std::string why = violation(c.inc);
-        if (c.expected.empty())
-            EXPECT_EQ(why, "") << c.inc.file << " -> " << c.inc.target;
+        if (c.expected.empty()) EXPECT_EQ(why, "") << c.inc.file << " -> " << c.inc.target;
         else
             EXPECT_NE(why.find(c.expected), std::string::npos) << c.inc.file << " -> " << c.inc.target << ": " << why;
     }

@@ -29,8 +29,10 @@ std::vector<std::string> numberedItems(const std::string& text, const std::strin
         if (body.find_first_not_of(' ') == std::string::npos) break;
         std::smatch m;
         if (std::regex_match(body, m, number)) items.push_back(m[2]);
-        else if (!items.empty()) items.back() += " " + body;
-        else break;
+        else if (!items.empty())
+            items.back() += " " + body;
+        else
+            break;
     }
     for (std::string& item : items) {
         item = std::regex_replace(item, std::regex("`"), "");
@@ -47,10 +49,9 @@ TEST(Readme, FrameOrderIsTheOneWorldHHeadsWith) {
     const auto inReadme = readme.find("### The order of one frame\n\n");
     ASSERT_NE(inHeader, std::string::npos);
     ASSERT_NE(inReadme, std::string::npos);
-    const std::vector<std::string> fromHeader =
-        numberedItems(header.substr(header.find('\n', inHeader) + 1), "//");
-    const std::vector<std::string> fromReadme =
-        numberedItems(readme.substr(inReadme + std::string("### The order of one frame\n\n").size()), "");
+    const std::vector<std::string> fromHeader = numberedItems(header.substr(header.find('\n', inHeader) + 1), "//");
+    const std::vector<std::string> fromReadme = numberedItems(
+        readme.substr(inReadme + std::string("### The order of one frame\n\n").size()), "");
     ASSERT_GE(fromHeader.size(), 5u);
     EXPECT_EQ(fromReadme, fromHeader) << "README.md's frame order differs from platform/core/World.h's";
 }

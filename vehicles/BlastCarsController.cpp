@@ -22,7 +22,8 @@ namespace {
 
 void check(const BlastCarsController& c, std::vector<ContentError>& out) {
     if (!c.blast.empty()) return;
-    out.push_back(ContentError::about(c, "blast", "blast is not set (the explosion when a bullet hits the car)", "set \"blast\" to the name of an explosion template"));
+    out.push_back(ContentError::about(c, "blast", "blast is not set (the explosion when a bullet hits the car)",
+                                      "set \"blast\" to the name of an explosion template"));
 }
 
 const Registration<BlastCarsController> registration("BlastCarsController", [](ClassBuilder<BlastCarsController>& c) {

@@ -27,7 +27,7 @@ namespace hc {
 namespace {
 
 // Scene indices with rules of their own.
-constexpr int kLowDummyCount = 4;    // HeroController.carcount that parks the dummy low
+constexpr int kLowDummyCount = 4;  // HeroController.carcount that parks the dummy low
 constexpr float kLowDummyDrop = 0.7f;
 
 // Tags that cost the car no life when bumped.
@@ -138,7 +138,8 @@ void CarController::PersonBtn() {
     if (SceneObject* dummy = redcardummy.get()) {
         dummy->setActive(true);
         setWalker(dummy, false);
-        if (HeroControllerFlags::carcount == kLowDummyCount) dummy->setPosition(self.position() - Vec3(0, kLowDummyDrop, 0));
+        if (HeroControllerFlags::carcount == kLowDummyCount)
+            dummy->setPosition(self.position() - Vec3(0, kLowDummyDrop, 0));
         dummy->setRotation(self.rotation());
         if (SceneTraits::of(world()).dummyMarkerFollowsProgress)
             if (MapMarker* marker = dummy->get<MapMarker>()) marker->isActive = destinationcount == 0;
@@ -528,45 +529,54 @@ struct DestinationNeeds {
 const std::vector<DestinationNeeds>& destinationNeeds() {
     using C = CarController;
     static const std::vector<DestinationNeeds> table = {
-        {"destination", {{"destinationpoint", &C::destinationpoint, "the first destination trigger"},
-                         {"parkpos", &C::parkpos, "the first parking spot"},
-                         {"person1", &C::person1, "the passenger"},
-                         {"destinationpoint2", &C::destinationpoint2, "the destination shown next"}}},
-        {"destination 001", {{"destinationpoint", &C::destinationpoint, "the first destination trigger"},
-                             {"parkpos", &C::parkpos, "the first parking spot"},
-                             {"person1", &C::person1, "the passenger"},
-                             {"destinationpoint3", &C::destinationpoint3, "the destination shown next"}}},
-        {"destination levl7", {{"destinationpoint", &C::destinationpoint, "the first destination trigger"},
-                               {"parkpos", &C::parkpos, "the first parking spot"},
-                               {"person1", &C::person1, "the passenger"},
-                               {"destinationpoint2", &C::destinationpoint2, "the destination shown next"}}},
-        {"destination 2", {{"destinationpoint2", &C::destinationpoint2, "the second destination trigger"},
-                           {"parkpos2", &C::parkpos2, "the second parking spot"},
-                           {"person1", &C::person1, "the passenger"},
-                           {"oldmannewpos", &C::oldmannewpos, "where the passenger gets out"},
-                           {"person2", &C::person2, "the person shown after the stop"},
-                           {"destinationpoint3", &C::destinationpoint3, "the destination shown next"}}},
-        {"destination 22", {{"destinationpoint2", &C::destinationpoint2, "the destination trigger"},
-                            {"newdummycar", &C::newdummycar, "the dummy parked in the car's place"},
-                            {"parkpos2", &C::parkpos2, "the parking spot of the dummy"},
-                            {"person2", &C::person2, "the person shown at the stop"}}},
-        {"destination lvl9", {{"destinationpoint", &C::destinationpoint, "the destination trigger"},
-                              {"newdummycar", &C::newdummycar, "the dummy parked in the car's place"},
-                              {"person2", &C::person2, "a person shown at the stop"},
-                              {"person3", &C::person3, "a person shown at the stop"}}},
-        {"destination Club", {{"destinationpoint2", &C::destinationpoint2, "the Club trigger"},
-                              {"parkpos2", &C::parkpos2, "the parking spot at the Club"},
-                              {"person2", &C::person2, "a guest walking in"},
-                              {"person3", &C::person3, "a guest walking in"}}},
-        {"destination levl8", {{"destinationpoint", &C::destinationpoint, "the destination trigger"},
-                               {"dummygreencar", &C::dummygreencar, "the dummy parked in the car's place"},
-                               {"parkpos", &C::parkpos, "the parking spot of the dummy"},
-                               {"newdummycar", &C::newdummycar, "the dummy shown at the stop"}}},
+        {"destination",
+         {{"destinationpoint", &C::destinationpoint, "the first destination trigger"},
+          {"parkpos", &C::parkpos, "the first parking spot"},
+          {"person1", &C::person1, "the passenger"},
+          {"destinationpoint2", &C::destinationpoint2, "the destination shown next"}}},
+        {"destination 001",
+         {{"destinationpoint", &C::destinationpoint, "the first destination trigger"},
+          {"parkpos", &C::parkpos, "the first parking spot"},
+          {"person1", &C::person1, "the passenger"},
+          {"destinationpoint3", &C::destinationpoint3, "the destination shown next"}}},
+        {"destination levl7",
+         {{"destinationpoint", &C::destinationpoint, "the first destination trigger"},
+          {"parkpos", &C::parkpos, "the first parking spot"},
+          {"person1", &C::person1, "the passenger"},
+          {"destinationpoint2", &C::destinationpoint2, "the destination shown next"}}},
+        {"destination 2",
+         {{"destinationpoint2", &C::destinationpoint2, "the second destination trigger"},
+          {"parkpos2", &C::parkpos2, "the second parking spot"},
+          {"person1", &C::person1, "the passenger"},
+          {"oldmannewpos", &C::oldmannewpos, "where the passenger gets out"},
+          {"person2", &C::person2, "the person shown after the stop"},
+          {"destinationpoint3", &C::destinationpoint3, "the destination shown next"}}},
+        {"destination 22",
+         {{"destinationpoint2", &C::destinationpoint2, "the destination trigger"},
+          {"newdummycar", &C::newdummycar, "the dummy parked in the car's place"},
+          {"parkpos2", &C::parkpos2, "the parking spot of the dummy"},
+          {"person2", &C::person2, "the person shown at the stop"}}},
+        {"destination lvl9",
+         {{"destinationpoint", &C::destinationpoint, "the destination trigger"},
+          {"newdummycar", &C::newdummycar, "the dummy parked in the car's place"},
+          {"person2", &C::person2, "a person shown at the stop"},
+          {"person3", &C::person3, "a person shown at the stop"}}},
+        {"destination Club",
+         {{"destinationpoint2", &C::destinationpoint2, "the Club trigger"},
+          {"parkpos2", &C::parkpos2, "the parking spot at the Club"},
+          {"person2", &C::person2, "a guest walking in"},
+          {"person3", &C::person3, "a guest walking in"}}},
+        {"destination levl8",
+         {{"destinationpoint", &C::destinationpoint, "the destination trigger"},
+          {"dummygreencar", &C::dummygreencar, "the dummy parked in the car's place"},
+          {"parkpos", &C::parkpos, "the parking spot of the dummy"},
+          {"newdummycar", &C::newdummycar, "the dummy shown at the stop"}}},
         {"destination 3", {{"destinationpoint3", &C::destinationpoint3, "the last destination trigger"}}},
-        {"destination lvl12", {{"destinationpoint", &C::destinationpoint, "the destination trigger"},
-                               {"parkpos", &C::parkpos, "the parking spot"},
-                               {"gunuse", &C::gunuse, "the hero's gun"},
-                               {"newdummycar", &C::newdummycar, "the dummy shown at the stop"}}},
+        {"destination lvl12",
+         {{"destinationpoint", &C::destinationpoint, "the destination trigger"},
+          {"parkpos", &C::parkpos, "the parking spot"},
+          {"gunuse", &C::gunuse, "the hero's gun"},
+          {"newdummycar", &C::newdummycar, "the dummy shown at the stop"}}},
         {"Dest Level6", {{"destinationpoint", &C::destinationpoint, "the destination trigger"}}},
     };
     return table;
@@ -604,20 +614,23 @@ void check(const CarController& c, std::vector<ContentError>& out) {
         for (std::size_t part = 0; body && part < 5; ++part) {
             const SceneObject* piece = body->child(part);
             if (!piece) {
-                problem(c, out, "person1", body->path() + " has no part " + std::to_string(part) +
-                                               " (the enemy car's parts take theNewMaterial hit by hit)",
+                problem(c, out, "person1",
+                        body->path() + " has no part " + std::to_string(part) +
+                            " (the enemy car's parts take theNewMaterial hit by hit)",
                         "give " + body->path() + " five part children");
                 continue;
             }
             if (!piece->get<Renderer>())
                 problem(c, out, "theNewMaterial",
-                        "the enemy car's part " + piece->path() + " has no Renderer, so theNewMaterial written on "
-                        "it shows nowhere",
+                        "the enemy car's part " + piece->path() +
+                            " has no Renderer, so theNewMaterial written on "
+                            "it shows nowhere",
                         "add a Renderer (with the part's own material) to " + piece->path());
             else if (!piece->visual || piece->visual->shape == VisualHint::Shape::None)
                 problem(c, out, "theNewMaterial",
-                        "the enemy car's part " + piece->path() + " draws nothing (no visual), so theNewMaterial "
-                        "written on it shows nowhere",
+                        "the enemy car's part " + piece->path() +
+                            " draws nothing (no visual), so theNewMaterial "
+                            "written on it shows nowhere",
                         "give " + piece->path() + " a \"visual\"");
         }
         if (c.theNewMaterial.name.empty())

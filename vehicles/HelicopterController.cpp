@@ -15,8 +15,8 @@ namespace hc {
 
 namespace {
 
-constexpr float kHeroPull = 2;      // units the hero is drawn towards the helicopter per frame
-constexpr float kApproachShort = 7; // the final approach stops this far short of the destination on x
+constexpr float kHeroPull = 2;       // units the hero is drawn towards the helicopter per frame
+constexpr float kApproachShort = 7;  // the final approach stops this far short of the destination on x
 
 bool tagged(const std::optional<RayHit>& h, const char* tag) {
     const SceneObject* o = h ? h->object.get() : nullptr;
@@ -108,8 +108,8 @@ Sequence HelicopterController::LevelComplete() {
     co_await wait(1);
     if (SceneObject* heli = helicopter.get(); heli && destination.get()) {
         const Vec3 goal = destination.get()->position();
-        heli->setPosition(moveTowards(heli->position(), {goal.x - kApproachShort, goal.y, goal.z},
-                                      5 * world().time().deltaTime));
+        heli->setPosition(
+            moveTowards(heli->position(), {goal.x - kApproachShort, goal.y, goal.z}, 5 * world().time().deltaTime));
     }
     setShown(allbuttons, false);
     setShown(alljoysticks, false);
@@ -150,12 +150,12 @@ namespace {
 void check(const HelicopterController& c, std::vector<ContentError>& out) {
     vehicles::requireExitPoint(c, out, "helicopter");
     if (c.blast.empty()) {
-        out.push_back(ContentError::about(c, "blast", "blast is not set (the explosion of a crash)", "set \"blast\" to the name of an explosion template"));
+        out.push_back(ContentError::about(c, "blast", "blast is not set (the explosion of a crash)",
+                                          "set \"blast\" to the name of an explosion template"));
     }
 }
 
-const Registration<HelicopterController> registration("HelicopterController",
-                                                      [](ClassBuilder<HelicopterController>& c) {
+const Registration<HelicopterController> registration("HelicopterController", [](ClassBuilder<HelicopterController>& c) {
     c.field("player", &HelicopterController::player, required("the hero"));
     c.field("raycube", &HelicopterController::raycube, required("the marker object the four rays start from"));
     c.field("frontoffSets", &HelicopterController::frontoffSets);
@@ -165,9 +165,9 @@ const Registration<HelicopterController> registration("HelicopterController",
     c.field("blast", &HelicopterController::blast);
     c.field("helicopter", &HelicopterController::helicopter, required("the helicopter body"));
     c.field("helicopterdummy", &HelicopterController::helicopterdummy,
-        required("the parked helicopter shown after the hero gets out"));
+            required("the parked helicopter shown after the hero gets out"));
     c.field("helicoptertopersonbtn", &HelicopterController::helicoptertopersonbtn,
-        required("the leave-helicopter button"));
+            required("the leave-helicopter button"));
     c.field("helijoy1", &HelicopterController::helijoy1, required("the first helicopter joystick"));
     c.field("helijoy2", &HelicopterController::helijoy2, required("the second helicopter joystick"));
     c.field("personjoy", &HelicopterController::personjoy, required("the hero's on-foot joystick"));

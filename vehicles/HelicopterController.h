@@ -16,19 +16,20 @@ public:
     static constexpr float kDownReach = 1;  // units of the downward ray
 
     // --- set in content
-    ObjectRef player;                 // the hero
-    ObjectRef raycube;                // origin and orientation of the four rays
-    Vec3 frontoffSets{0}, leftoffSets{0}, rightoffSets{0}, backoffSets{0};  // ray origins (world axes); back: the downward ray
-    TemplateRef blast;                // explosion effect template
-    ObjectRef helicopter;             // the helicopter body
-    ObjectRef helicopterdummy;        // the parked helicopter shown after the hero gets out
-    ObjectRef helicoptertopersonbtn;  // the leave button (bound to HeliPerson)
-    ObjectRef helijoy1, helijoy2;     // the two helicopter joysticks
-    ObjectRef personjoy;              // the hero's on-foot joystick
-    ObjectRef destination;            // the helicopter's destination marker object
-    ObjectRef pbtn;                   // the pause button
+    ObjectRef player;   // the hero
+    ObjectRef raycube;  // origin and orientation of the four rays
+    Vec3 frontoffSets{0}, leftoffSets{0}, rightoffSets{0},
+        backoffSets{0};                  // ray origins (world axes); back: the downward ray
+    TemplateRef blast;                   // explosion effect template
+    ObjectRef helicopter;                // the helicopter body
+    ObjectRef helicopterdummy;           // the parked helicopter shown after the hero gets out
+    ObjectRef helicoptertopersonbtn;     // the leave button (bound to HeliPerson)
+    ObjectRef helijoy1, helijoy2;        // the two helicopter joysticks
+    ObjectRef personjoy;                 // the hero's on-foot joystick
+    ObjectRef destination;               // the helicopter's destination marker object
+    ObjectRef pbtn;                      // the pause button
     ObjectRef alljoysticks, allbuttons;  // panels of every joystick and every button
-    ObjectRef map;                    // the minimap panel
+    ObjectRef map;                       // the minimap panel
 
     // --- last ray results
     std::optional<RayHit> hit, lefthit, righthit, backhit;

@@ -21,9 +21,7 @@ void TankController::PersonBtnTank() {
 
 namespace {
 
-void check(const TankController& c, std::vector<ContentError>& out) {
-    vehicles::requireExitPoint(c, out, "tank");
-}
+void check(const TankController& c, std::vector<ContentError>& out) { vehicles::requireExitPoint(c, out, "tank"); }
 
 const Registration<TankController> registration("TankController", [](ClassBuilder<TankController>& c) {
     c.field("player", &TankController::player, required("the hero"));

@@ -52,9 +52,15 @@ void VehicleDoor::GetIn() {
 namespace {
 
 void check(const VehicleDoor& c, std::vector<ContentError>& out) {
-    if (!c.button.get()) checks::problem(c, out, "button", "button is not set (the get-in button)", "set \"button\" to the path of a button bound to VehicleDoor.GetIn");
-    if (!c.vehicle.get()) checks::problem(c, out, "vehicle", "vehicle is not set (the drivable vehicle)", "set \"vehicle\" to the path of the drivable vehicle");
-    if (!(c.reach > 0)) checks::problem(c, out, "reach", "reach must be above 0", "set \"reach\" to the get-in distance in metres, such as 5");
+    if (!c.button.get())
+        checks::problem(c, out, "button", "button is not set (the get-in button)",
+                        "set \"button\" to the path of a button bound to VehicleDoor.GetIn");
+    if (!c.vehicle.get())
+        checks::problem(c, out, "vehicle", "vehicle is not set (the drivable vehicle)",
+                        "set \"vehicle\" to the path of the drivable vehicle");
+    if (!(c.reach > 0))
+        checks::problem(c, out, "reach", "reach must be above 0",
+                        "set \"reach\" to the get-in distance in metres, such as 5");
     // Inside, the vehicle's controls are the only ones: every button of the
     // hero's panel goes with him.
     const std::vector<SceneObject*> panels = c.scene().taggedObjects("mybtns");
@@ -67,7 +73,7 @@ void check(const VehicleDoor& c, std::vector<ContentError>& out) {
         for (const ObjectRef& o : c.hide) hidden = hidden || o.get() == b;
         if (!hidden)
             checks::problem(c, out, "hide", "the on-foot button " + b->path() + " stays on screen in the vehicle",
-                "add \"" + b->path() + "\" to \"hide\"");
+                            "add \"" + b->path() + "\" to \"hide\"");
     }
 }
 

@@ -14,11 +14,11 @@ namespace hc {
 
 class VehicleDoor : public Component {
 public:
-    ObjectRef button;              // the get-in button, shown while the hero is within reach
-    ObjectRef vehicle;             // the drivable vehicle put in the dummy's place
-    std::vector<ObjectRef> show;   // activated on getting in (the vehicle's controls, camera marker, leave button)
-    std::vector<ObjectRef> hide;   // deactivated on getting in (the hero, his on-foot buttons and joystick)
-    float reach = 5;               // metres from the dummy within which the hero may get in
+    ObjectRef button;             // the get-in button, shown while the hero is within reach
+    ObjectRef vehicle;            // the drivable vehicle put in the dummy's place
+    std::vector<ObjectRef> show;  // activated on getting in (the vehicle's controls, camera marker, leave button)
+    std::vector<ObjectRef> hide;  // deactivated on getting in (the hero, his on-foot buttons and joystick)
+    float reach = 5;              // metres from the dummy within which the hero may get in
 
     void onFrame() override;
     void onEnable() override;

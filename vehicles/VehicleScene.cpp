@@ -97,9 +97,9 @@ void leaveVehicle(const Component& by, const SceneObject* vehicle, const Vehicle
 
 void requireExitPoint(const Component& c, std::vector<ContentError>& out, const char* vehicle) {
     if (c.object().child(0)) return;
-    out.push_back(ContentError::about(c, "", std::string("the ") + vehicle + " has no first child (its exit point)",
-                                      std::string("give the ") + vehicle +
-                                          " a first child where the hero stands when he gets out"));
+    out.push_back(ContentError::about(
+        c, "", std::string("the ") + vehicle + " has no first child (its exit point)",
+        std::string("give the ") + vehicle + " a first child where the hero stands when he gets out"));
 }
 
 void setEnabledByName(SceneObject* object, std::string_view className, bool on) {

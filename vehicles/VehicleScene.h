@@ -40,14 +40,14 @@ void placeAt(SceneObject* object, const SceneObject* spot);
 // What getting out of a vehicle swaps back: the parked dummy for the
 // vehicle, the hero and his on-foot controls for the vehicle's controls.
 struct VehicleExit {
-    SceneObject* dummy = nullptr;                      // the parked vehicle put in the driven one's place
-    bool dummyTakesRotation = false;                   // also turn the dummy as the vehicle stands
-    SceneObject* hero = nullptr;                       // put at the vehicle's first child (its exit point)
-    std::function<void(SceneObject&)> heroBack{};      // what else the hero does once active (may be empty)
-    std::initializer_list<int> buttons{};              // children of the panel tagged "mybtns" shown again
+    SceneObject* dummy = nullptr;                        // the parked vehicle put in the driven one's place
+    bool dummyTakesRotation = false;                     // also turn the dummy as the vehicle stands
+    SceneObject* hero = nullptr;                         // put at the vehicle's first child (its exit point)
+    std::function<void(SceneObject&)> heroBack{};        // what else the hero does once active (may be empty)
+    std::initializer_list<int> buttons{};                // children of the panel tagged "mybtns" shown again
     std::initializer_list<const ObjectRef*> controls{};  // the vehicle's buttons and joysticks, hidden
-    const ObjectRef* onFoot = nullptr;                 // the hero's joysticks, shown
-    std::initializer_list<const ObjectRef*> after{};   // hidden last (the vehicle itself goes last)
+    const ObjectRef* onFoot = nullptr;                   // the hero's joysticks, shown
+    std::initializer_list<const ObjectRef*> after{};     // hidden last (the vehicle itself goes last)
 };
 
 // Gets the hero out of the vehicle `by` sits on, in this order: the dummy

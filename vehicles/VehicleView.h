@@ -14,16 +14,16 @@ namespace hc {
 
 class VehicleView : public Component {
 public:
-    ObjectRef hero;                    // the hero
-    std::vector<ObjectRef> vehicles;   // the drivable vehicles of the scene
-    float distance = 9;                // follow distance behind a vehicle
-    float height = 4;                  // follow height above a vehicle
+    ObjectRef hero;                   // the hero
+    std::vector<ObjectRef> vehicles;  // the drivable vehicles of the scene
+    float distance = 9;               // follow distance behind a vehicle
+    float height = 4;                 // follow height above a vehicle
 
     void onStart() override;
     void onFrame() override;
 
 private:
-    ObjectRef steered_;   // who was steered last frame (the hero or a vehicle)
+    ObjectRef steered_;     // who was steered last frame (the hero or a vehicle)
     ObjectRef heroTarget_;  // what the follow camera followed while he was on foot
     float heroDistance_ = 0, heroHeight_ = 0;
 };

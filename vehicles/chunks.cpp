@@ -43,8 +43,12 @@ namespace {
 
 template <int N>
 void check(const ChunksFamily<N>& c, std::vector<ContentError>& out) {
-    if (c.Missile.empty()) checks::problem(c, out, "Missile", "Missile is not set (the missile template)", "set \"Missile\" to a template name");
-    if (!c.MissilePos.get()) checks::problem(c, out, "MissilePos", "MissilePos is not set (the muzzle)", "set \"MissilePos\" to the muzzle object");
+    if (c.Missile.empty())
+        checks::problem(c, out, "Missile", "Missile is not set (the missile template)",
+                        "set \"Missile\" to a template name");
+    if (!c.MissilePos.get())
+        checks::problem(c, out, "MissilePos", "MissilePos is not set (the muzzle)",
+                        "set \"MissilePos\" to the muzzle object");
 }
 
 // The same members for every class of the family.
@@ -75,6 +79,5 @@ const Registration<chunks39> registration39("chunks39", describe<39>);
 const Registration<chunks40> registration40("chunks40", describe<40>);
 
 }  // namespace
-
 
 }  // namespace hc

@@ -31,9 +31,9 @@ public:
     static constexpr float kMissileSeconds = 0.1f;  // life of a missile copy
     static constexpr float kMissileStep = 1;        // units per frame (first group)
 
-    TemplateRef Missile;  // the missile template
-    ObjectRef MissilePos; // the muzzle
-    ObjectRef bullet;     // the current missile copy
+    TemplateRef Missile;   // the missile template
+    ObjectRef MissilePos;  // the muzzle
+    ObjectRef bullet;      // the current missile copy
 
     void onStart() override;
     void onFrame() override;

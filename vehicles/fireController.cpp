@@ -52,7 +52,8 @@ void check(const fireController& c, std::vector<ContentError>& out) {
         out.push_back(ContentError::about(c, "", std::string("the gun has no ") + what, fix));
     };
     if (!c.object().get<Line>()) missing("Line (the beam)", "add a Line to the gun object");
-    if (!c.object().get<TargetDefiner>()) missing("TargetDefiner (the damaging ray)", "add a TargetDefiner to the gun object");
+    if (!c.object().get<TargetDefiner>())
+        missing("TargetDefiner (the damaging ray)", "add a TargetDefiner to the gun object");
 }
 
 const Registration<fireController> registration("fireController", [](ClassBuilder<fireController>& c) {

@@ -22,7 +22,8 @@ void fireControllerEnemy::onFrame() {
 Sequence fireControllerEnemy::Shoot() {
     isBulletFired = true;
     if (const SceneObject* muzzle = bulletPos.get()) {
-        SceneObject* effect = chunks.empty() ? nullptr : world().instantiate(chunks, muzzle->position(), muzzle->rotation());
+        SceneObject* effect = chunks.empty() ? nullptr
+                                             : world().instantiate(chunks, muzzle->position(), muzzle->rotation());
         chunksclone = effect ? effect->ref() : ObjectRef();
         if (effect) world().destroy(effect, kEffectSeconds);
     }
@@ -33,10 +34,15 @@ Sequence fireControllerEnemy::Shoot() {
 namespace {
 
 void check(const fireControllerEnemy& c, std::vector<ContentError>& out) {
-    if (!c.bulletPos.get()) checks::problem(c, out, "bulletPos", "bulletPos is not set (where shots are made)", "set \"bulletPos\" to the muzzle object");
-    if (c.chunks.empty()) checks::problem(c, out, "chunks", "chunks is not set (the shot effect)", "set \"chunks\" to the name of a shot-effect template");
+    if (!c.bulletPos.get())
+        checks::problem(c, out, "bulletPos", "bulletPos is not set (where shots are made)",
+                        "set \"bulletPos\" to the muzzle object");
+    if (c.chunks.empty())
+        checks::problem(c, out, "chunks", "chunks is not set (the shot effect)",
+                        "set \"chunks\" to the name of a shot-effect template");
     if (!c.object().get<Animator>())
-        checks::problem(c, out, "", "the gunner has no Animator (its attack loop sets the rhythm)", "add an Animator with the \"isAttack1\" flag");
+        checks::problem(c, out, "", "the gunner has no Animator (its attack loop sets the rhythm)",
+                        "add an Animator with the \"isAttack1\" flag");
 }
 
 const Registration<fireControllerEnemy> registration("fireControllerEnemy", [](ClassBuilder<fireControllerEnemy>& c) {

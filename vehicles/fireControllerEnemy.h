@@ -8,7 +8,7 @@ namespace hc {
 
 class fireControllerEnemy : public Component {
 public:
-    static constexpr float kFireAt = 0.95f;      // position within the attack loop
+    static constexpr float kFireAt = 0.95f;  // position within the attack loop
     static constexpr float kEffectSeconds = 1;
 
     bool isBulletFired = false;  // a shot is in progress

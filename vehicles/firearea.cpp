@@ -8,10 +8,7 @@
 
 namespace hc {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void firearea::onStart() { counter = 0; }
 
@@ -24,7 +21,9 @@ namespace {
 
 void check(const firearea& c, std::vector<ContentError>& out) {
     if (c.count.get()) return;
-    out.push_back(ContentError::about(c, "count", "count is not set to an object with a WorldText (the fire-area counter text)", "set \"count\" to the path of a 3D text"));
+    out.push_back(ContentError::about(c, "count",
+                                      "count is not set to an object with a WorldText (the fire-area counter text)",
+                                      "set \"count\" to the path of a 3D text"));
 }
 
 const Registration<firearea> registration("firearea", [](ClassBuilder<firearea>& c) {

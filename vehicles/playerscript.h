@@ -15,9 +15,9 @@ public:
     static constexpr float kReach = 4;
     static constexpr float kRedPieceSeconds = 2;
 
-    std::optional<RayHit> hit, backhit, lefthit, ritehit;  // the last results of the four rays
+    std::optional<RayHit> hit, backhit, lefthit, ritehit;                  // the last results of the four rays
     Vec3 frontoffSets{0}, backoffSets{0}, leftoffSets{0}, riteoffSets{0};  // ray origins (world axes)
-    ObjectRef lifegreen1, lifegreen2, lifegreen3, lifered, round;  // health-bar pieces of the last enemy killed
+    ObjectRef lifegreen1, lifegreen2, lifegreen3, lifered, round;          // health-bar pieces of the last enemy killed
 
     void onFrame() override;
     // Hides the red piece of the health bar of the enemy killed when it started.

@@ -38,7 +38,8 @@ void Bot::step(World& world) {
     brain_->notice(view_);
     // A vehicle on offer or in hand comes before the climb: a helicopter parked
     // on a roof is the way off it.
-    const bool heliOffered = flier_ ? flier_->active() : !driver_ && brain_->playing() && BotHelicopter::recognises(view_);
+    const bool heliOffered = flier_ ? flier_->active()
+                                    : !driver_ && brain_->playing() && BotHelicopter::recognises(view_);
     const bool inVehicle = heliOffered || (tanker_ && tanker_->active());
     const bool climbing = !pilot_ && !inVehicle && climber_.wanted(view_);
     if (!climbing) climber_.done(world, hands_);
@@ -72,7 +73,8 @@ void Bot::step(World& world) {
     for (const Vec2& p : intent_.taps)
         if (hands_.tap(world, p) == BotHands::TapResult::Pressed) ++presses_;
     if (intent_.move) hands_.hold(world, stick_, *intent_.move);
-    else hands_.release(world, stick_);
+    else
+        hands_.release(world, stick_);
 }
 
 }  // namespace hc

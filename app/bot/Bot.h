@@ -8,15 +8,15 @@
 #include <string>
 
 #include "app/bot/BotAirCombat.h"
-#include "app/bot/BotDriving.h"
-#include "app/bot/BotDuel.h"
 #include "app/bot/BotBrain.h"
 #include "app/bot/BotClimb.h"
+#include "app/bot/BotDriving.h"
+#include "app/bot/BotDuel.h"
 #include "app/bot/BotHands.h"
 #include "app/bot/BotHelicopter.h"
 #include "app/bot/BotPerception.h"
-#include "app/bot/BotTank.h"
 #include "app/bot/BotRescue.h"
+#include "app/bot/BotTank.h"
 
 namespace hc {
 
@@ -54,14 +54,14 @@ private:
     BotPerception eyes_;
     BotHands hands_;
     std::unique_ptr<BotBrain> brain_;
-    std::unique_ptr<BotAirCombat> pilot_;  // the air-combat behaviour, made for a cockpit scene
-    std::unique_ptr<BotDriving> driver_;   // the driving behaviour, made when the screen offers a car
-    BotClimb climber_;                     // off roofs and up and down walls
+    std::unique_ptr<BotAirCombat> pilot_;   // the air-combat behaviour, made for a cockpit scene
+    std::unique_ptr<BotDriving> driver_;    // the driving behaviour, made when the screen offers a car
+    BotClimb climber_;                      // off roofs and up and down walls
     std::unique_ptr<BotHelicopter> flier_;  // the helicopter behaviour, made when the screen offers it in play
-    std::unique_ptr<BotTank> tanker_;      // the tank behaviour, made when the screen offers the tank in play
-    std::unique_ptr<BotDuel> duel_;        // the street duel, made when the screen offers its punch
-    bool dueled_ = false;                  // the duel had the hands at the last look
-    std::unique_ptr<BotRescue> rescuer_;   // the rescue behaviour, made when someone waits up high
+    std::unique_ptr<BotTank> tanker_;       // the tank behaviour, made when the screen offers the tank in play
+    std::unique_ptr<BotDuel> duel_;         // the street duel, made when the screen offers its punch
+    bool dueled_ = false;                   // the duel had the hands at the last look
+    std::unique_ptr<BotRescue> rescuer_;    // the rescue behaviour, made when someone waits up high
     BotView view_;
     BotIntent intent_;
     const Scene* scene_ = nullptr;

@@ -43,9 +43,7 @@ Vec2 clampLength(Vec2 v, float most) {
 
 }  // namespace
 
-bool BotAirCombat::recognises(const BotView& view) {
-    return view.element("ThrottleStrip") && view.button("missile");
-}
+bool BotAirCombat::recognises(const BotView& view) { return view.element("ThrottleStrip") && view.button("missile"); }
 
 void BotAirCombat::lift(World& world) {
     if (!steering_.down) return;
@@ -115,7 +113,8 @@ std::vector<BotAirCombat::Mark> BotAirCombat::marks(World& world, const BotView&
         Mark m;
         m.locked = locked;
         m.distance = static_cast<float>(std::atof(t.c_str() + digits));
-        m.screen = Vec2(item.rect.x + item.rect.width * 0.5f, view.screenSize.y - (item.rect.y + item.rect.height * 0.5f));
+        m.screen = Vec2(item.rect.x + item.rect.width * 0.5f,
+                        view.screenSize.y - (item.rect.y + item.rect.height * 0.5f));
         out.push_back(m);
     }
     return out;

@@ -39,8 +39,8 @@ private:
     // the area's trailing reference point is (pixels, origin top-left).
     struct Finger {
         bool down = false;
-        Vec2 at{0};     // screen pixel, origin bottom-left
-        Vec2 ref{0};    // the steering area's reference point as the finger leaves it
+        Vec2 at{0};   // screen pixel, origin bottom-left
+        Vec2 ref{0};  // the steering area's reference point as the finger leaves it
     };
     // A mark of the target indicator: where it is drawn and what it says.
     struct Mark {
@@ -66,8 +66,8 @@ private:
 
     Finger steering_;
     Vec2 screen_{1280, 720};
-    Vec2 drag_{0};            // what the steering finger does each frame until the next look
-    Vec2 thumbAt_{0};         // where the thumb goes on the throttle strip
+    Vec2 drag_{0};     // what the steering finger does each frame until the next look
+    Vec2 thumbAt_{0};  // where the thumb goes on the throttle strip
     int throttleStage_ = 0;
     float throttleSet_ = -1;
     float throttleWanted_ = 0.8f;

@@ -22,27 +22,28 @@ float offRay(Vec2 origin, Vec2 dir, Vec2 p, float& along) {
     return std::fabs(d.x * dir.y - d.y * dir.x);
 }
 
-constexpr float kTurnRate = 300.0f;      // degrees/s the bot believes the hero turns at (he turns faster)
-constexpr double kEnemyMemory = 6.0;     // seconds a figure out of view is still believed where it was
-constexpr double kStrikeEvery = 0.4;     // s between strike presses
-constexpr double kLaserEvery = 1.1;      // s: the beam lasts a second
-constexpr double kBeamHold = 1.05;       // s the hero is held still after a laser press
-constexpr double kBeamSeconds = 1.1;     // s of beam a bystander's way is followed for
-constexpr int kBeamSteps = 11;           // points of that way checked
-constexpr float kWatchedBeam = 60.0f;    // degrees the beam may point away from the view
-constexpr float kFireCorridor = 1.8f;    // m either side of the beam kept free of people
+constexpr float kTurnRate = 300.0f;    // degrees/s the bot believes the hero turns at (he turns faster)
+constexpr double kEnemyMemory = 6.0;   // seconds a figure out of view is still believed where it was
+constexpr double kStrikeEvery = 0.4;   // s between strike presses
+constexpr double kLaserEvery = 1.1;    // s: the beam lasts a second
+constexpr double kBeamHold = 1.05;     // s the hero is held still after a laser press
+constexpr double kBeamSeconds = 1.1;   // s of beam a bystander's way is followed for
+constexpr int kBeamSteps = 11;         // points of that way checked
+constexpr float kWatchedBeam = 60.0f;  // degrees the beam may point away from the view
+constexpr float kFireCorridor = 1.8f;  // m either side of the beam kept free of people
 constexpr float kBeamLength = 50.0f;
-constexpr double kBystanderMemory = 6.0;  // s a citizen out of view is still kept out of the beam
-constexpr double kCarMemory = 4.0;        // s for a car, which is soon far from where it was
-constexpr float kWalkingPace = 1.5f;      // m/s a citizen may have walked meanwhile
-constexpr float kDrivingPace = 6.0f;      // m/s a car may have driven
+constexpr double kBystanderMemory = 6.0;         // s a citizen out of view is still kept out of the beam
+constexpr double kCarMemory = 4.0;               // s for a car, which is soon far from where it was
+constexpr float kWalkingPace = 1.5f;             // m/s a citizen may have walked meanwhile
+constexpr float kDrivingPace = 6.0f;             // m/s a car may have driven
 constexpr const char* kRadarEnemy = "enemydot";  // an enemy's dot on the radar
-constexpr float kCloseReach = 1.5f;       // m within which a blow surely lands
-constexpr double kCashPatience = 8.0;     // s he goes for one pick-up before leaving it
+constexpr float kCloseReach = 1.5f;              // m within which a blow surely lands
+constexpr double kCashPatience = 8.0;            // s he goes for one pick-up before leaving it
 
 }  // namespace
 
-BotBrain::BotBrain(std::uint32_t seed) : rng_(0x9e3779b97f4a7c15ull ^ (static_cast<std::uint64_t>(seed) * 0xbf58476d1ce4e5b9ull)) {
+BotBrain::BotBrain(std::uint32_t seed)
+    : rng_(0x9e3779b97f4a7c15ull ^ (static_cast<std::uint64_t>(seed) * 0xbf58476d1ce4e5b9ull)) {
     if (rng_ == 0) rng_ = 1;
 }
 
@@ -355,8 +356,8 @@ void BotBrain::fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotI
         // reach is closed on, or the blows fall short.
         steer(view, wanted, d > kCloseReach ? 0.3f : 0.05f, out);
         if (view.clock - lastStrike_ >= kStrikeEvery) {
-            static constexpr const char* kStrikes[][2] = {{"punch 2", "punch2"}, {"kick", "kick"},
-                                                          {"kick 2", "kick2"}, {"punch", "punch"}};
+            static constexpr const char* kStrikes[][2] = {
+                {"punch 2", "punch2"}, {"kick", "kick"}, {"kick 2", "kick2"}, {"punch", "punch"}};
             for (std::size_t tries = 0; tries < 4; ++tries) {
                 const auto& words = kStrikes[(strikeTurn_ + tries) % 4];
                 // The duel's own punch button is the duel behaviour's, not a street strike.
@@ -503,8 +504,8 @@ void BotBrain::search(const BotView& view, Vec2 hero, BotIntent& out) {
     if (const auto way = radarEnemy(view, at)) {
         if (!radarGoal_ || view.clock > radarUntil_ || glm::distance(*radarGoal_, hero) < 3.0f) {
             // A street point that way: beside the block when the way leads into one.
-            radarGoal_ = streets_.nearestFree(hero + *way * (10.0f + 15.0f * std::min(at, 1.0f)),
-                                              BotNavigator::kMargin, 15.0f);
+            radarGoal_ = streets_.nearestFree(hero + *way * (10.0f + 15.0f * std::min(at, 1.0f)), BotNavigator::kMargin,
+                                              15.0f);
             radarUntil_ = view.clock + 3.0;
         }
         if (radarGoal_) {

@@ -19,9 +19,9 @@ namespace hc {
 
 // What the hands are to do after one look.
 struct BotIntent {
-    std::vector<Vec2> taps;       // screen points to tap, in order
-    std::optional<Vec2> move;     // movement stick axes to hold; nullopt: let it go
-    std::string doing;            // the behaviour that decided (for the story)
+    std::vector<Vec2> taps;    // screen points to tap, in order
+    std::optional<Vec2> move;  // movement stick axes to hold; nullopt: let it go
+    std::string doing;         // the behaviour that decided (for the story)
 };
 
 class BotBrain {
@@ -48,7 +48,11 @@ public:
     [[nodiscard]] bool enemiesSeen() const { return !hotspots_.empty(); }
 
     // Someone else steered the hero meanwhile: which way he faces is unknown again.
-    void forgetFacing() { facingKnown_ = false; heldFor_ = 0; heldStick_.reset(); }
+    void forgetFacing() {
+        facingKnown_ = false;
+        heldFor_ = 0;
+        heldStick_.reset();
+    }
 
     // How far a strike reaches and the laser is fired from, m.
     static constexpr float kStrikeRange = 2.0f;
@@ -87,29 +91,29 @@ private:
     double lastStrike_ = -10, lastLaser_ = -10;
     std::size_t strikeTurn_ = 0;
     std::map<std::uint64_t, Sighting> enemies_;
-    std::uint64_t targetId_ = 0;                 // the enemy being fought
-    std::map<std::uint64_t, int> lasered_;       // beams fired at each enemy
+    std::uint64_t targetId_ = 0;            // the enemy being fought
+    std::map<std::uint64_t, int> lasered_;  // beams fired at each enemy
     // Getting no nearer an enemy for long (a wall or a corner between): left
     // alone for a while (clock until which it is passed over).
     std::map<std::uint64_t, double> unreachable_;
     std::uint64_t approachId_ = 0;
     float approachBest_ = 0;
     double approachSince_ = 0;
-    std::uint64_t engagedId_ = 0;   // the enemy fought without a pause since engagedSince_
+    std::uint64_t engagedId_ = 0;  // the enemy fought without a pause since engagedSince_
     double engagedSince_ = 0, lastFought_ = -10;
     static constexpr double kNoApproach = 8;       // s of getting no nearer
     static constexpr double kEngagedTooLong = 20;  // s of fighting one enemy that does not fall
     static constexpr double kUnreachableFor = 15;  // s it is then passed over
     static constexpr int kBeamsBeforeGivingUp = 4;
-    std::vector<Vec2> hotspots_;   // where enemies were first seen (they come from there)
+    std::vector<Vec2> hotspots_;  // where enemies were first seen (they come from there)
     std::map<std::uint64_t, Vec2> cash_;
     std::map<std::uint64_t, double> cashTried_;  // when he first went for each pick-up
     struct Bystander {
         Vec2 place{0};
         double seen = 0;
-        float size = 0;  // half its width, m
-        float pace = 0;  // m/s it may have moved since
-        Vec2 velocity{0};  // m/s, from its last two sightings
+        float size = 0;       // half its width, m
+        float pace = 0;       // m/s it may have moved since
+        Vec2 velocity{0};     // m/s, from its last two sightings
         bool moving = false;  // velocity is known
     };
     std::map<std::uint64_t, Bystander> bystanders_;  // citizens and cars seen lately

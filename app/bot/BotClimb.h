@@ -31,9 +31,9 @@ public:
 
 private:
     [[nodiscard]] const SeenFigure* houseUnder(const BotView& view, const SeenFigure& hero) const;
-    std::optional<bool> climbingDown_;  // decided when the climbing stick appears
+    std::optional<bool> climbingDown_;     // decided when the climbing stick appears
     std::optional<float> lastHeroHeight_;  // where the hero was last seen standing, m
-    std::optional<float> strideYaw_;    // the way over the strip, kept until down
+    std::optional<float> strideYaw_;       // the way over the strip, kept until down
 };
 
 }  // namespace hc

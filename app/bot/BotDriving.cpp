@@ -14,9 +14,7 @@ bool looksLikeDestination(const SeenFigure& f) {
 }
 
 // An outcome panel is up: its buttons say so.
-bool outcomeShown(const BotView& view) {
-    return view.pressable({"next", "restart", "main menu"}) != nullptr;
-}
+bool outcomeShown(const BotView& view) { return view.pressable({"next", "restart", "main menu"}) != nullptr; }
 
 // The way into a car: a "Drive" button, not the tank's (BotTank takes that one).
 const SeenElement* carDoor(const BotView& view) {
@@ -27,7 +25,8 @@ const SeenElement* carDoor(const BotView& view) {
 // The HUD names a kill target beside the kill counter ("/ 10"): this mission is won by fighting.
 bool killTargetShown(const BotView& view) {
     for (const SeenElement& e : view.elements)
-        if (e.label.size() > 2 && e.label.rfind("/ ", 0) == 0 && e.label.find_first_not_of("0123456789", 2) == std::string::npos)
+        if (e.label.size() > 2 && e.label.rfind("/ ", 0) == 0 &&
+            e.label.find_first_not_of("0123456789", 2) == std::string::npos)
             return true;
     return false;
 }

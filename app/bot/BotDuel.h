@@ -33,11 +33,11 @@ public:
     // Whether the duel was left because the bar or the hero's health ran low.
     [[nodiscard]] bool givenUp() const { return givenUp_; }
 
-    static constexpr float kReach = 1.5f;        // m: within this the two trade blows
-    static constexpr float kCloseTo = 1.15f;     // m: how close the bot walks up to a fighter
-    static constexpr double kHeldOff = 2.15;     // s: a punched fighter takes no other punch for this long
-    static constexpr float kBarLow = 0.25f;      // fraction of the duel bar at which the bot leaves the duel
-    static constexpr float kHealthLow = 0.3f;    // fraction of the hero's health at which it leaves too
+    static constexpr float kReach = 1.5f;      // m: within this the two trade blows
+    static constexpr float kCloseTo = 1.15f;   // m: how close the bot walks up to a fighter
+    static constexpr double kHeldOff = 2.15;   // s: a punched fighter takes no other punch for this long
+    static constexpr float kBarLow = 0.25f;    // fraction of the duel bar at which the bot leaves the duel
+    static constexpr float kHealthLow = 0.3f;  // fraction of the hero's health at which it leaves too
     static constexpr int kPunchesToBeat = 3;
     // How a duel fighter is drawn (the DuelEnemy template); the look book knows it too.
     static constexpr Color kFighterColour{0.9f, 0.9f, 0.88f, 1};
@@ -49,7 +49,7 @@ public:
 private:
     struct Fighter {
         Vec2 place{0};
-        double seen = -1;     // clock of the last sighting
+        double seen = -1;  // clock of the last sighting
         bool beaten = false;
         double beatenAt = 0;  // clock of the punch that beat it
         int landed = 0;       // punches landed since the bot last came into reach
@@ -67,11 +67,11 @@ private:
 
     std::map<std::uint64_t, Fighter> fighters_;
     BotNavigator streets_;
-    float barFull_ = 0;            // widest the duel bar was seen, px
-    std::uint64_t target_ = 0;     // the fighter being fought
-    bool inReach_ = false;         // the bot stood within reach of it at the last look
-    double pressedAt_ = -1;        // clock of the last press
-    double landedAt_ = -1e9;       // clock of the last press that landed
+    float barFull_ = 0;                     // widest the duel bar was seen, px
+    std::uint64_t target_ = 0;              // the fighter being fought
+    bool inReach_ = false;                  // the bot stood within reach of it at the last look
+    double pressedAt_ = -1;                 // clock of the last press
+    double landedAt_ = -1e9;                // clock of the last press that landed
     std::optional<std::uint64_t> pending_;  // a press whose landing is still to be told
     bool givenUp_ = false;
 };

@@ -31,7 +31,8 @@ BotHands::TapResult BotHands::tap(World& world, Vec2 point) {
     if (AdService* ads = world.tryService<AdService>(); ads && ads->showing() != 0) {
         // The advert covers the screen: any tap closes it.
         if (log_) log_->feed(world, {InputEvent::Kind::AdvertClose, 0, 0, 0, 0, {}});
-        else ads->closeShowing();
+        else
+            ads->closeShowing();
         return TapResult::Advert;
     }
     // The element drawn last at that point is the one on top; it takes the tap.
@@ -63,22 +64,26 @@ BotHands::TapResult BotHands::tap(World& world, Vec2 point) {
 }
 
 void BotHands::touch(World& world, const Touch& t) {
-    if (log_) log_->feed(world, {InputEvent::Kind::Touch, t.position.x, t.position.y, t.id, static_cast<int>(t.phase), {}});
-    else world.service<Input>().queueTouch(t);
+    if (log_)
+        log_->feed(world, {InputEvent::Kind::Touch, t.position.x, t.position.y, t.id, static_cast<int>(t.phase), {}});
+    else
+        world.service<Input>().queueTouch(t);
 }
 
 void BotHands::hold(World& world, const std::string& name, Vec2 axes) {
     auto it = held_.find(name);
     if (it != held_.end() && it->second == axes) return;
     if (log_) log_->feed(world, {InputEvent::Kind::Hold, axes.x, axes.y, 0, 0, name});
-    else world.service<JoystickKit>().hold(name, axes);
+    else
+        world.service<JoystickKit>().hold(name, axes);
     held_[name] = axes;
 }
 
 void BotHands::release(World& world, const std::string& name) {
     if (held_.erase(name) == 0) return;
     if (log_) log_->feed(world, {InputEvent::Kind::Release, 0, 0, 0, 0, name});
-    else world.service<JoystickKit>().release(name);
+    else
+        world.service<JoystickKit>().release(name);
 }
 
 void BotHands::forget() { held_.clear(); }

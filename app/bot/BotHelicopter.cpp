@@ -29,13 +29,13 @@ bool looksLikeThePad(const SeenFigure& f) {
            colourDistance(f.color, 0.9f, 0.9f, 0.9f) < 0.08f;
 }
 
-constexpr double kTapEvery = 0.5;     // s before a press that did not take is repeated
-constexpr float kClearance = 6.0f;    // m above the highest roof seen to cruise at
-constexpr float kLeastCruise = 20.0f; // m: the cruising height however low the roofs
-constexpr float kOverPad = 1.0f;      // m from the pad's centre that counts as over it
+constexpr double kTapEvery = 0.5;      // s before a press that did not take is repeated
+constexpr float kClearance = 6.0f;     // m above the highest roof seen to cruise at
+constexpr float kLeastCruise = 20.0f;  // m: the cruising height however low the roofs
+constexpr float kOverPad = 1.0f;       // m from the pad's centre that counts as over it
 constexpr float kTurnGain = 1.0f / 30;
-constexpr double kWaitOnPad = 10;   // s on the pad before giving up on it
-constexpr float kLandedHeight = 0.9f; // m above the pad's foot where the descent stops
+constexpr double kWaitOnPad = 10;      // s on the pad before giving up on it
+constexpr float kLandedHeight = 0.9f;  // m above the pad's foot where the descent stops
 
 bool outcomeShown(const BotView& view) { return view.pressable({"next", "restart", "main menu"}) != nullptr; }
 
@@ -147,7 +147,8 @@ BotIntent BotHelicopter::act(World& world, BotHands& hands, const BotView& view)
             const float speed = std::clamp(distance / 8.0f, 0.05f, 1.0f);
             const Vec2 axes = glm::normalize(Vec2(glm::dot(to, right), glm::dot(to, forward))) * speed;
             if (std::fabs(diff) < 30.0f || distance < 8.0f) hands.hold(world, kMoveStick, axes);
-            else hands.release(world, kMoveStick);
+            else
+                hands.release(world, kMoveStick);
             out.doing = "flying to the pad";
             return out;
         }
@@ -166,7 +167,8 @@ BotIntent BotHelicopter::act(World& world, BotHands& hands, const BotView& view)
                 if (landedAt_ < 0) landedAt_ = view.clock;
                 // A pad that ends nothing: get out and go on on foot.
                 if (view.clock - landedAt_ > kWaitOnPad) {
-                    if (const SeenElement* door = view.pressable({"get out"}); door && view.clock - lastTap_ >= kTapEvery) {
+                    if (const SeenElement* door = view.pressable({"get out"});
+                        door && view.clock - lastTap_ >= kTapEvery) {
                         out.taps.push_back(door->box.centre());
                         lastTap_ = view.clock;
                         out.doing = "getting out of the helicopter";
@@ -176,7 +178,8 @@ BotIntent BotHelicopter::act(World& world, BotHands& hands, const BotView& view)
             }
             hands.hold(world, kLiftStick, {0, -1});
             if (glm::length(drift) > 0.02f) hands.hold(world, kMoveStick, glm::clamp(drift, Vec2(-0.3f), Vec2(0.3f)));
-            else hands.release(world, kMoveStick);
+            else
+                hands.release(world, kMoveStick);
             return out;
         }
         default: return out;

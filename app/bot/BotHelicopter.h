@@ -22,7 +22,8 @@ class BotHelicopter {
 public:
     static inline const std::string kLiftStick = "Heli_Lift_Joystick";  // x turns, y climbs
     static inline const std::string kMoveStick = "Heli_Move_Joystick";  // y flies ahead, x sideways
-    static inline const std::string kDoor = "getinheli";                 // the door button beside the parked helicopter (its name, any case)
+    static inline const std::string kDoor =
+        "getinheli";  // the door button beside the parked helicopter (its name, any case)
 
     // Whether the screen offers the helicopter: its door can be pressed, or its sticks are shown.
     [[nodiscard]] static bool recognises(const BotView& view);
@@ -44,11 +45,11 @@ private:
 
     Phase phase_ = Phase::Boarding;
     double lastTap_ = -10;
-    float ceiling_ = 0;               // the highest roof seen, m
-    std::optional<Vec3> pad_;         // where the landing pad was seen
-    std::optional<Vec3> body_;        // where the helicopter is, as last seen
-    float heading_ = 0;               // which way it faces, degrees
-    double landedAt_ = -1;            // when it came down on the pad
+    float ceiling_ = 0;         // the highest roof seen, m
+    std::optional<Vec3> pad_;   // where the landing pad was seen
+    std::optional<Vec3> body_;  // where the helicopter is, as last seen
+    float heading_ = 0;         // which way it faces, degrees
+    double landedAt_ = -1;      // when it came down on the pad
 };
 
 }  // namespace hc

@@ -16,9 +16,9 @@ constexpr LookEntry kStandard[] = {
     {FigureKind::Hero, S::Capsule, {0.15f, 0.3f, 0.85f, 1}, 0.12f, 1.2f, 3.0f},
     {FigureKind::Citizen, S::Capsule, {0.1f, 0.6f, 0.58f, 1}, 0.12f, 1.0f, 2.6f},  // passengers
     {FigureKind::Enemy, S::Capsule, {0.8f, 0.2f, 0.15f, 1}, 0.25f, 1.0f, 4.0f},
-    {FigureKind::Enemy, S::Capsule, {0.45f, 0.1f, 0.5f, 1}, 0.15f, 1.0f, 5.0f},  // ten-life monsters
-    {FigureKind::Enemy, S::Capsule, {0.55f, 0.15f, 0.15f, 1}, 0.1f, 1.0f, 4.0f},  // the openings' attackers
-    {FigureKind::Enemy, S::Capsule, {0.1f, 0.16f, 0.42f, 1}, 0.1f, 1.0f, 4.0f},  // the police of the yard
+    {FigureKind::Enemy, S::Capsule, {0.45f, 0.1f, 0.5f, 1}, 0.15f, 1.0f, 5.0f},     // ten-life monsters
+    {FigureKind::Enemy, S::Capsule, {0.55f, 0.15f, 0.15f, 1}, 0.1f, 1.0f, 4.0f},    // the openings' attackers
+    {FigureKind::Enemy, S::Capsule, {0.1f, 0.16f, 0.42f, 1}, 0.1f, 1.0f, 4.0f},     // the police of the yard
     {FigureKind::Unknown, S::Capsule, {0.35f, 0.1f, 0.08f, 1}, 0.12f, 0.0f, 5.0f},  // a fallen enemy
     // A duel fighter: fought with the duel punch alone (BotDuel), never a target for beams or strikes.
     {FigureKind::Unknown, S::Capsule, BotDuel::kFighterColour, BotDuel::kFighterTolerance, 1.0f, 2.6f},
@@ -56,10 +56,8 @@ FigureKind BotLookBook::classify(VisualHint::Shape shape, const Vec3& extent, co
         }
     }
     if (matched) return best;
-    if (shape == S::Capsule && extent.y >= 1.0f && extent.y <= 2.6f)
-        return FigureKind::Citizen;
-    if (shape == S::Box && extent.y >= 3.0f && std::fmax(extent.x, extent.z) >= 3.0f)
-        return FigureKind::Building;
+    if (shape == S::Capsule && extent.y >= 1.0f && extent.y <= 2.6f) return FigureKind::Citizen;
+    if (shape == S::Box && extent.y >= 3.0f && std::fmax(extent.x, extent.z) >= 3.0f) return FigureKind::Building;
     return best;
 }
 

@@ -9,8 +9,8 @@ namespace hc {
 
 namespace {
 
-constexpr float kCell = 1.0f;      // grid cell, m
-constexpr int kReach = 70;         // cells searched in each direction
+constexpr float kCell = 1.0f;  // grid cell, m
+constexpr int kReach = 70;     // cells searched in each direction
 constexpr float kBlockedRadius = 0.9f;
 
 }  // namespace
@@ -75,7 +75,8 @@ std::optional<Vec2> BotNavigator::nextStep(Vec2 from, Vec2 to) const {
         return y * n + x;
     };
     auto centreOf = [&](int c) {
-        return Vec2(from.x + static_cast<float>(c % n - kReach) * kCell, from.y + static_cast<float>(c / n - kReach) * kCell);
+        return Vec2(from.x + static_cast<float>(c % n - kReach) * kCell,
+                    from.y + static_cast<float>(c / n - kReach) * kCell);
     };
     const int start = cellOf(from), goal = cellOf(to);
     std::vector<float> cost(static_cast<std::size_t>(n * n), std::numeric_limits<float>::infinity());

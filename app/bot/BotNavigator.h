@@ -13,9 +13,9 @@ namespace hc {
 
 // A building's ground outline: a turned rectangle.
 struct Footprint {
-    Vec2 centre{0};     // x, z
-    Vec2 halfSize{0};   // half extents along its own x and z
-    float yaw = 0;      // degrees
+    Vec2 centre{0};    // x, z
+    Vec2 halfSize{0};  // half extents along its own x and z
+    float yaw = 0;     // degrees
     // Whether ground point `p` lies within the outline grown by `margin`.
     [[nodiscard]] bool covers(Vec2 p, float margin) const;
 };

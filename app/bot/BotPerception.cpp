@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -30,7 +30,7 @@ struct Lens {
     Quat toView{1, 0, 0, 0};  // world to camera axes
     float tanHalf = 0.577f, aspect = 16.f / 9.f, nearClip = 0.3f, farClip = 1000;
     Vec2 screen{1280, 720};
-    Quat toWorld{1, 0, 0, 0};  // camera axes to world
+    Quat toWorld{1, 0, 0, 0};        // camera axes to world
     float pixelAspect = 16.f / 9.f;  // the screen's width over height, as the camera's own rays take it
 
     // Direction of the camera's ray through a pixel: the camera's own screen-point ray, its

@@ -9,14 +9,14 @@ namespace hc {
 
 namespace {
 
-constexpr double kPatience = 150;     // s of watching before the rescue counts as lost
-constexpr double kTapPause = 0.5;     // s between two fly taps
-constexpr float kHighAbove = 3;       // m above the hero's feet where someone waits "up there"
+constexpr double kPatience = 150;        // s of watching before the rescue counts as lost
+constexpr double kTapPause = 0.5;        // s between two fly taps
+constexpr float kHighAbove = 3;          // m above the hero's feet where someone waits "up there"
 constexpr float kCarriedHeight = 1.55f;  // the carried figure is drawn smaller than the waiting one
-constexpr float kBeside = 1.2f;       // m: a figure this close (level distance) is at the hero's side
-constexpr float kOverPerson = 0.3f;   // m: let the stick go this close above her
-constexpr float kOverRing = 1.2f;     // m: let the stick go this close above the ring's centre
-constexpr float kSlowDown = 4;        // m from the goal where the stick eases off
+constexpr float kBeside = 1.2f;          // m: a figure this close (level distance) is at the hero's side
+constexpr float kOverPerson = 0.3f;      // m: let the stick go this close above her
+constexpr float kOverRing = 1.2f;        // m: let the stick go this close above the ring's centre
+constexpr float kSlowDown = 4;           // m from the goal where the stick eases off
 
 bool near(const Color& c, float r, float g, float b, float tolerance) {
     return std::abs(c.r - r) < tolerance && std::abs(c.g - g) < tolerance && std::abs(c.b - b) < tolerance;
@@ -86,7 +86,8 @@ BotIntent BotRescue::act(World& world, BotHands& hands, const BotView& view) {
     for (const SeenFigure& f : view.figures) {
         if (looksLikePerson(f)) {
             if (levelDistance(f.place, hero->place) < kBeside && f.extent.y < kCarriedHeight) carrying_ = true;
-            else if (!carrying_) person_ = f.place;
+            else if (!carrying_)
+                person_ = f.place;
         }
         if (looksLikeDropOff(f)) dropOff_ = f.place;
     }
@@ -104,7 +105,8 @@ BotIntent BotRescue::act(World& world, BotHands& hands, const BotView& view) {
     if (!goal) {
         // Nothing to head for in view: up into the air and round in a wide turn to look.
         if (flying) hands.hold(world, kFlightStick, {0.6f, 0.8f});
-        else takeOff();
+        else
+            takeOff();
         out.doing = carrying_ ? "looking for the drop-off" : "looking for her";
         return out;
     }

@@ -38,9 +38,9 @@ private:
     // Steers towards the ground point `goal` (flight stick when `flying`, else the walking stick).
     [[nodiscard]] Vec2 stickTowards(const BotView& view, const Vec3& from, const Vec3& goal) const;
 
-    double started_ = -1;     // view clock when the rescue began
-    double lastTakeOff_ = -1; // view clock of the last fly tap
-    bool carrying_ = false;   // she rides with the hero
+    double started_ = -1;          // view clock when the rescue began
+    double lastTakeOff_ = -1;      // view clock of the last fly tap
+    bool carrying_ = false;        // she rides with the hero
     std::optional<Vec3> person_;   // where she was last seen waiting
     std::optional<Vec3> dropOff_;  // where the drop-off ring was last seen
     bool gaveUp_ = false;

@@ -64,8 +64,10 @@ void BotStory::observe(World& world, const BotView& view, const BotIntent* inten
     // The outcome panels: the buttons that lead away from the mission.
     std::string panel;
     if (view.pressable({"next"})) panel = "success";
-    else if (view.pressable({"resume"})) panel = "paused";
-    else if (view.pressable({"restart", "main menu"})) panel = "failure or time up";
+    else if (view.pressable({"resume"}))
+        panel = "paused";
+    else if (view.pressable({"restart", "main menu"}))
+        panel = "failure or time up";
     if (panel != panel_) {
         if (!panel.empty()) line(view.clock, panel + " dialog shown");
         panel_ = panel;

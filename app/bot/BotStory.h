@@ -34,13 +34,13 @@ private:
 
     std::ostream& out_;
     std::size_t cuesTold_ = 0;
-    std::string lastCue_;        // the last cue told (or kept quiet as a repeat)
+    std::string lastCue_;  // the last cue told (or kept quiet as a repeat)
     double lastCueClock_ = -1;
     const void* scene_ = nullptr;
     bool playing_ = false;
     bool cardShown_ = false;
     std::map<std::uint64_t, std::string> inView_;  // actors in view, by figure
-    std::map<std::string, long> counters_;   // numeric screen texts by element path
+    std::map<std::string, long> counters_;         // numeric screen texts by element path
     float health_ = -1;
     double lastHealthDrop_ = -1;
     std::string panel_;

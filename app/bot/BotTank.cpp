@@ -12,15 +12,15 @@ Vec2 ground(const Vec3& p) { return {p.x, p.z}; }
 // The world yaw (degrees; 0 along +Z, 90 along +X) of the way from `a` to `b`.
 float yawTowards(Vec2 a, Vec2 b) { return std::atan2(b.x - a.x, b.y - a.y) * kRadToDeg; }
 
-constexpr double kBeamEvery = 1.1;      // s: a beam lasts a second
-constexpr double kTapEvery = 0.5;       // s before a press that did not take is repeated
-constexpr float kBeamReach = 45.0f;     // m from the hull an enemy is fired at
-constexpr float kBeamCorridor = 1.8f;   // m either side of the beam kept free of people
+constexpr double kBeamEvery = 1.1;        // s: a beam lasts a second
+constexpr double kTapEvery = 0.5;         // s before a press that did not take is repeated
+constexpr float kBeamReach = 45.0f;       // m from the hull an enemy is fired at
+constexpr float kBeamCorridor = 1.8f;     // m either side of the beam kept free of people
 constexpr float kWalkedMeanwhile = 1.6f;  // m a citizen may walk while the beam is on
 constexpr float kDrivenMeanwhile = 2.0f;  // m of room for a car nearing the beam
-constexpr float kScanTurn = 0.6f;       // stick deflection while turning round to look
-constexpr float kTurnGain = 1.0f / 15;  // stick deflection per degree off the line
-constexpr float kLeastTurn = 0.15f;     // the smallest deflection that still turns the hull
+constexpr float kScanTurn = 0.6f;         // stick deflection while turning round to look
+constexpr float kTurnGain = 1.0f / 15;    // stick deflection per degree off the line
+constexpr float kLeastTurn = 0.15f;       // the smallest deflection that still turns the hull
 
 // The tank's hull as the depot's tank is drawn: an olive box as long as a bus and half as high.
 bool looksLikeTheTank(const SeenFigure& f) {
@@ -58,7 +58,9 @@ bool BotTank::beamClear(const BotView& view, const SeenFigure& tank, const SeenF
         const float side = std::fabs(d.x * dir.y - d.y * dir.x);
         // The beam goes on past the enemy and lasts a second: keep the whole
         // of it free, with room for the way a citizen or a car may go meanwhile.
-        const float pace = f.kind == FigureKind::Citizen ? kWalkedMeanwhile : f.kind == FigureKind::Traffic ? kDrivenMeanwhile : 0;
+        const float pace = f.kind == FigureKind::Citizen   ? kWalkedMeanwhile
+                           : f.kind == FigureKind::Traffic ? kDrivenMeanwhile
+                                                           : 0;
         if (along > -1.0f - pace && side < kBeamCorridor + pace + 0.5f * std::max(f.extent.x, f.extent.z)) return false;
     }
     return true;

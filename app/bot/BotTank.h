@@ -21,9 +21,9 @@ class World;
 class BotTank {
 public:
     static inline const std::string kTankStick = "Tank_Joystick";
-    static constexpr int kBeamsBeforeLeaving = 8;        // beams fired before getting out
-    static constexpr double kSearchBeforeLeaving = 12;   // s of turning round with no enemy in view
-    static constexpr double kLongestStay = 60;           // s in the tank at most
+    static constexpr int kBeamsBeforeLeaving = 8;       // beams fired before getting out
+    static constexpr double kSearchBeforeLeaving = 12;  // s of turning round with no enemy in view
+    static constexpr double kLongestStay = 60;          // s in the tank at most
 
     // Whether the screen offers the tank: its get-in button can be pressed, or its stick is shown.
     [[nodiscard]] static bool recognises(const BotView& view);
@@ -50,7 +50,7 @@ private:
     double lastTap_ = -10;
     double lastBeam_ = -10;
     double lastEnemySeen_ = -1;
-    double leavingSince_ = -1;  // the leave button has not been on offer since then
+    double leavingSince_ = -1;              // the leave button has not been on offer since then
     static constexpr double kNoWayOut = 3;  // s without a leave button before fighting on from the tank
     int beams_ = 0;
 };

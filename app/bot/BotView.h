@@ -24,11 +24,11 @@ struct ScreenBox {
 
 // One visible interface element (a panel, an image, a text, a button).
 struct SeenElement {
-    std::string name;        // the element's object name ("Play", "PauseLiL")
-    std::string path;        // its place in the interface ("GUI/Heart/PauseLiL")
+    std::string name;  // the element's object name ("Play", "PauseLiL")
+    std::string path;  // its place in the interface ("GUI/Heart/PauseLiL")
     ScreenBox box;
-    float rotation = 0;      // degrees, as drawn (the minimap arrow turns)
-    std::string label;       // the text shown on it ("" when none)
+    float rotation = 0;  // degrees, as drawn (the minimap arrow turns)
+    std::string label;   // the text shown on it ("" when none)
     bool hasImage = false;
     std::string sprite;
     Color color{};
@@ -44,14 +44,14 @@ enum class FigureKind { Unknown, Hero, Enemy, Citizen, Traffic, Car, Cash, Build
 
 // One figure the main camera shows.
 struct SeenFigure {
-    std::uint64_t id = 0;     // stays the same while the same figure is in view (visual tracking)
-    std::string name;         // what the story calls it
-    Vec2 screen{0};           // pixel of its centre, origin bottom-left
-    float depth = 0;          // distance along the view, m
-    Vec3 place{0};            // where it stands, reconstructed from the screen point and depth
+    std::uint64_t id = 0;  // stays the same while the same figure is in view (visual tracking)
+    std::string name;      // what the story calls it
+    Vec2 screen{0};        // pixel of its centre, origin bottom-left
+    float depth = 0;       // distance along the view, m
+    Vec3 place{0};         // where it stands, reconstructed from the screen point and depth
     VisualHint::Shape shape = VisualHint::Shape::None;
-    Vec3 extent{1};           // its drawn size (shape size times the object's scale), m
-    float yaw = 0;            // the way it is turned, degrees (boxes show it)
+    Vec3 extent{1};  // its drawn size (shape size times the object's scale), m
+    float yaw = 0;   // the way it is turned, degrees (boxes show it)
     Color color{};
     FigureKind kind = FigureKind::Unknown;
 };
@@ -64,18 +64,18 @@ struct SeenText {
 };
 
 struct BotView {
-    std::uint64_t frame = 0;        // frames seen so far
-    double clock = 0;               // seconds the player has watched (unscaled)
+    std::uint64_t frame = 0;  // frames seen so far
+    double clock = 0;         // seconds the player has watched (unscaled)
     Vec2 screenSize{1280, 720};
-    bool advertShowing = false;     // a full-screen advert covers everything
-    bool exitDialog = false;        // the exit confirmation is up
-    Vec3 eye{0};                    // where the view is taken from
-    float viewYaw = 0;              // which way the view looks, degrees about the vertical
-    bool hasView = false;           // a main camera shows the street
+    bool advertShowing = false;         // a full-screen advert covers everything
+    bool exitDialog = false;            // the exit confirmation is up
+    Vec3 eye{0};                        // where the view is taken from
+    float viewYaw = 0;                  // which way the view looks, degrees about the vertical
+    bool hasView = false;               // a main camera shows the street
     std::vector<SeenElement> elements;  // in drawing order (later ones on top)
     std::vector<SeenFigure> figures;
     std::vector<SeenText> texts;
-    std::vector<std::string> sounds;    // clips heard since the last view
+    std::vector<std::string> sounds;  // clips heard since the last view
 
     // The first element with this object name, or null.
     [[nodiscard]] const SeenElement* element(const std::string& name) const;

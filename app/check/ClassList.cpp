@@ -14,7 +14,8 @@ namespace {
 std::string kindText(FieldKind kind, FieldKind element, const std::function<std::string()>& refClass) {
     std::string s;
     if (kind == FieldKind::List) s = std::string("list of ") + kindName(element);
-    else s = kindName(kind);
+    else
+        s = kindName(kind);
     const bool ref = kind == FieldKind::ComponentRef || (kind == FieldKind::List && element == FieldKind::ComponentRef);
     if (ref && refClass) {
         const std::string target = refClass();
@@ -113,7 +114,8 @@ int ClassList::run(const std::string& name, std::ostream& out, std::ostream& err
         if (!info) {
             const std::string guess = registry.suggest(name);
             err << "herocity classes: no component class named \"" << name << "\""
-                << (guess.empty() ? std::string(" (herocity classes lists them all)") : " (did you mean \"" + guess + "\"?)")
+                << (guess.empty() ? std::string(" (herocity classes lists them all)")
+                                  : " (did you mean \"" + guess + "\"?)")
                 << "\n";
             return 2;
         }

@@ -25,10 +25,10 @@ void materialNames(const Component& c, const MaterialLibrary& materials, std::ve
         if (f.kind != FieldKind::Material) continue;
         const std::string name = f.get(c).toString();
         if (name.empty() || materials.colorOf(name)) continue;
-        out.push_back(ContentError::about(c, f.name, "names the material \"" + name + "\", which " +
-                                                         MaterialLibrary::kFile + " does not define",
-                                          suggestionFix(name, materials.names(), "materials") + " (or add \"" + name +
-                                              "\" to " + MaterialLibrary::kFile + ")"));
+        out.push_back(ContentError::about(
+            c, f.name, "names the material \"" + name + "\", which " + MaterialLibrary::kFile + " does not define",
+            suggestionFix(name, materials.names(), "materials") + " (or add \"" + name + "\" to " +
+                MaterialLibrary::kFile + ")"));
     }
 }
 
@@ -108,7 +108,8 @@ int ContentCheck::run(std::ostream& out) {
     out << "checked the catalogue, " << scenes_ << " scene(s), " << templates_ << " template(s), " << controllers_
         << " animator controller(s) in " << shown_ << ": ";
     if (found.empty()) out << "all clean\n";
-    else out << found.size() << " problem(s)\n";
+    else
+        out << found.size() << " problem(s)\n";
     return found.empty() ? 0 : 1;
 }
 

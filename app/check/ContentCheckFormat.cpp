@@ -1,10 +1,10 @@
 #include "app/check/ContentCheckFormat.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unistd.h>
 
 #include "platform/core/RegularFile.h"
 

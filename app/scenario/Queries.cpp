@@ -11,23 +11,23 @@
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/ServiceAccess.h"
 #include "app/scenario/TargetResolver.h"
-#include "platform/services/AdService.h"
 #include "platform/animation/Animator.h"
-#include "platform/services/Audio.h"
-#include "platform/ui/Button.h"
-#include "platform/core/ClassRegistry.h"
 #include "platform/animation/ClipPlayer.h"
-#include "platform/services/Device.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/FlagRegistry.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
 #include "platform/core/Log.h"
-#include "platform/services/NativeBridge.h"
-#include "platform/services/PrefStore.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/ValueParser.h"
 #include "platform/core/World.h"
+#include "platform/services/AdService.h"
+#include "platform/services/Audio.h"
+#include "platform/services/Device.h"
+#include "platform/services/NativeBridge.h"
+#include "platform/services/PrefStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/WorldText.h"
 
 namespace hc {
@@ -38,10 +38,14 @@ namespace {
 std::string formatNumber(double x, bool single, bool exact = false) {
     char buf[64];
     if (exact && !(x == std::floor(x) && std::fabs(x) < 1e15))
-        std::snprintf(buf, sizeof buf, single ? "%.9g" : "%.17g", single ? static_cast<double>(static_cast<float>(x)) : x);
-    else if (single) std::snprintf(buf, sizeof buf, "%g", static_cast<double>(static_cast<float>(x)));
-    else if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15) std::snprintf(buf, sizeof buf, "%.0f", x);
-    else std::snprintf(buf, sizeof buf, "%.10g", x);
+        std::snprintf(buf, sizeof buf, single ? "%.9g" : "%.17g",
+                      single ? static_cast<double>(static_cast<float>(x)) : x);
+    else if (single)
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(static_cast<float>(x)));
+    else if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", x);
+    else
+        std::snprintf(buf, sizeof buf, "%.10g", x);
     return buf;
 }
 
@@ -69,7 +73,8 @@ Vec3 vectorValue(std::span<const ScenarioToken> value) {
     while (in >> word) {
         double d = 0;
         if (!parseDouble(word, d)) xs.push_back(NAN);
-        else xs.push_back(d);
+        else
+            xs.push_back(d);
     }
     if (xs.size() != 3 || std::isnan(xs[0]) || std::isnan(xs[1]) || std::isnan(xs[2]))
         throw ScenarioError("\"" + ScenarioParser::written(value) + "\" is not a vector (write X Y Z or \"X Y Z\")");
@@ -155,7 +160,8 @@ std::string Answer::raw() const {
         case Kind::Number: return formatNumber(number, single, true);
         case Kind::String: return text;
         case Kind::Vector:
-            return formatNumber(vector.x, true) + " " + formatNumber(vector.y, true) + " " + formatNumber(vector.z, true);
+            return formatNumber(vector.x, true) + " " + formatNumber(vector.y, true) + " " +
+                   formatNumber(vector.z, true);
         case Kind::Reference: {
             const SceneObject* o = ref.get();
             return o ? o->path() : "none";
@@ -170,7 +176,10 @@ std::string Answer::shown() const {
     std::string out = "\"";
     for (char c : text) {
         if (c == '"' || c == '\\') out += '\\';
-        if (c == '\n') { out += "\\n"; continue; }
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
         out += c;
     }
     return out + "\"";
@@ -205,7 +214,8 @@ Answer Queries::evaluate(std::span<const ScenarioToken> query) const {
     // [TARGET] Class.field
     const TargetForm form = targetOf(query);
     if (form.main.kind != TargetAtom::Kind::Class || form.main.field.empty())
-        throw ScenarioError("\"" + form.written + "\" is not a query (a query is a keyword such as scene, active, "
+        throw ScenarioError("\"" + form.written +
+                            "\" is not a query (a query is a keyword such as scene, active, "
                             "text, or a component field written [TARGET] Class.field)");
     const TargetResolver resolver(world_.scene());
     const TargetResolver::Field f = resolver.field(form);
@@ -218,27 +228,55 @@ Answer Queries::keyword(const std::string& word, std::span<const ScenarioToken> 
     const auto none = [&] {
         if (!rest.empty()) throw ScenarioError("\"" + word + "\" takes no arguments");
     };
-    const auto object = [&](std::span<const ScenarioToken> t) -> SceneObject& {
-        return resolver.object(targetOf(t));
-    };
-    if (word == "scene") { none(); return Answer::ofNumber(world_.sceneIndex()); }
-    if (word == "timescale") { none(); return Answer::ofNumber(world_.time().timeScale, true); }
-    if (word == "volume") { none(); return Answer::ofNumber(requireService<Audio>(world_, "volume").listenerVolume(), true); }
-    if (word == "frame") { none(); return Answer::ofNumber(static_cast<double>(framesRun_)); }
-    if (word == "time") { none(); return Answer::ofNumber(world_.time().time); }
-    if (word == "quit") { none(); return Answer::ofBool(world_.quitRequested()); }
+    const auto object = [&](std::span<const ScenarioToken> t) -> SceneObject& { return resolver.object(targetOf(t)); };
+    if (word == "scene") {
+        none();
+        return Answer::ofNumber(world_.sceneIndex());
+    }
+    if (word == "timescale") {
+        none();
+        return Answer::ofNumber(world_.time().timeScale, true);
+    }
+    if (word == "volume") {
+        none();
+        return Answer::ofNumber(requireService<Audio>(world_, "volume").listenerVolume(), true);
+    }
+    if (word == "frame") {
+        none();
+        return Answer::ofNumber(static_cast<double>(framesRun_));
+    }
+    if (word == "time") {
+        none();
+        return Answer::ofNumber(world_.time().time);
+    }
+    if (word == "quit") {
+        none();
+        return Answer::ofBool(world_.quitRequested());
+    }
     if (word == "playing") {
         none();
         return Answer::ofString(showMe_ && showMe_->botPlaying() ? "built-in player" : "player");
     }
-    if (word == "banner") { none(); return Answer::ofString(showMe_ ? showMe_->banner() : ""); }
+    if (word == "banner") {
+        none();
+        return Answer::ofString(showMe_ ? showMe_->banner() : "");
+    }
     if (word == "digest") {
         none();
         return Answer::ofString(WorldDigest::hex(WorldDigest::compute(world_, framesRun_)));
     }
-    if (word == "log") { none(); return Answer::ofString(gameLog().sinceSceneLoad()); }
-    if (word == "opened") { none(); return Answer::ofString(requireService<Device>(world_, "opened").lastOpened()); }
-    if (word == "mail") { none(); return Answer::ofString(requireService<NativeBridge>(world_, "mail").lastMail()); }
+    if (word == "log") {
+        none();
+        return Answer::ofString(gameLog().sinceSceneLoad());
+    }
+    if (word == "opened") {
+        none();
+        return Answer::ofString(requireService<Device>(world_, "opened").lastOpened());
+    }
+    if (word == "mail") {
+        none();
+        return Answer::ofString(requireService<NativeBridge>(world_, "mail").lastMail());
+    }
     if (word == "vibrations") {
         none();
         return Answer::ofNumber(requireService<Device>(world_, "vibrations").vibrations());

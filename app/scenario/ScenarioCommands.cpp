@@ -50,13 +50,13 @@ std::string checkLet(Args a, const ScenarioCommand&) {
 std::span<const ScenarioCommand> scenarioCommands() {
     using R = ScenarioRunner;
     static const ScenarioCommand commands[] = {
-        {"platform", 1, 1, "platform android|desktop",
-         "the device the game believes it runs on (default desktop)", &R::cmdPlatform, checkPlatform},
+        {"platform", 1, 1, "platform android|desktop", "the device the game believes it runs on (default desktop)",
+         &R::cmdPlatform, checkPlatform},
         {"screen", 2, 2, "screen W H", "screen size in pixels (default 1280 720)", &R::cmdScreen},
         {"prefs", 2, 3, "prefs set KEY INT | prefs delete KEY", "write or remove a saved preference", &R::cmdPrefs,
          checkPrefs},
-        {"load", 1, 1, "load INDEX", "load the scene at that build index, as the game does; the next frame is its first",
-         &R::cmdLoad},
+        {"load", 1, 1, "load INDEX",
+         "load the scene at that build index, as the game does; the next frame is its first", &R::cmdLoad},
         {"frames", 1, 1, "frames N", "run N frames", &R::cmdFrames},
         {"seconds", 1, 1, "seconds S", "run frames until S seconds of unscaled time have passed", &R::cmdSeconds},
         {"until", 1, -1, "until EXPR [within S]",
@@ -92,8 +92,7 @@ std::span<const ScenarioCommand> scenarioCommands() {
          "one after; with a TARGET, at the centre of an on-screen element or where the main camera sees the "
          "object's centre. Unlike `press`, nothing happens before the next frame runs",
          &R::cmdTap},
-        {"touch", 4, 4, "touch ID began|moved|stationary|ended X Y",
-         "a raw touch for the next frame", &R::cmdTouch},
+        {"touch", 4, 4, "touch ID began|moved|stationary|ended X Y", "a raw touch for the next frame", &R::cmdTouch},
         {"tilt", 3, 3, "tilt X Y Z", "the accelerometer reading from the next frame on", &R::cmdTilt},
         {"set", 2, -1,
          "set flag Owner.field VALUE | set [TARGET] Class.field VALUE | set TARGET position X Y Z | "
@@ -112,8 +111,8 @@ std::span<const ScenarioCommand> scenarioCommands() {
          "lines show the value, not the name)",
          &R::cmdLet, checkLet},
         {"spawn", 4, 6, "spawn TEMPLATE X Y Z [as NAME]",
-         "create a copy of a named template at that point (at most 100 spawns in one scenario)",
-         &R::cmdSpawn, checkSpawn},
+         "create a copy of a named template at that point (at most 100 spawns in one scenario)", &R::cmdSpawn,
+         checkSpawn},
         {"contact", 2, 2, "contact A B",
          "a physical contact between the colliders of A and B begins, reported to both as the physics engine "
          "would",

@@ -14,7 +14,10 @@ std::optional<std::vector<ScenarioToken>> ScenarioLexer::tokenize(std::string_vi
     const std::size_t n = line.size();
     while (i < n) {
         const char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') { ++i; continue; }
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
         if (c == '#') break;
         ScenarioToken t;
         t.column = static_cast<int>(i) + 1;
@@ -24,7 +27,11 @@ std::optional<std::vector<ScenarioToken>> ScenarioLexer::tokenize(std::string_vi
             bool closed = false;
             while (i < n) {
                 const char d = line[i];
-                if (d == '"') { closed = true; ++i; break; }
+                if (d == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                }
                 if (d == '\\') {
                     if (i + 1 < n && (line[i + 1] == '"' || line[i + 1] == '\\')) {
                         t.text += line[i + 1];

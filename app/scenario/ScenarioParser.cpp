@@ -64,7 +64,8 @@ std::string ScenarioParser::clipped(std::string_view message) {
 
 bool ScenarioParser::isIdentifier(const std::string& s) {
     if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 std::optional<TargetAtom> ScenarioParser::parseAtom(const ScenarioToken& token, std::string& error) {
@@ -117,7 +118,8 @@ std::optional<TargetAtom> ScenarioParser::parseAtom(const ScenarioToken& token, 
     }
     if (!splitIndex(head, a.text, a.index, error)) return std::nullopt;
     if (!isIdentifier(a.text)) {
-        error = "\"" + t + "\" is not a target (write @Tag, @Tag#k, \"a/b/c\", /a/b/c, =NAME, Class, Class#k or "
+        error = "\"" + t +
+                "\" is not a target (write @Tag, @Tag#k, \"a/b/c\", /a/b/c, =NAME, Class, Class#k or "
                 "Class.field)";
         return std::nullopt;
     }
@@ -229,14 +231,16 @@ std::string ScenarioParser::written(std::span<const ScenarioToken> tokens) {
     std::string out;
     for (const ScenarioToken& t : tokens) {
         if (!out.empty()) out += ' ';
-        out += t.quoted ? "\"" + [&] {
-            std::string s;
-            for (char c : t.text) {
-                if (c == '"' || c == '\\') s += '\\';
-                s += c;
-            }
-            return s;
-        }() + "\""
+        out += t.quoted ? "\"" +
+                              [&] {
+                                  std::string s;
+                                  for (char c : t.text) {
+                                      if (c == '"' || c == '\\') s += '\\';
+                                      s += c;
+                                  }
+                                  return s;
+                              }() +
+                              "\""
                         : t.text;
     }
     return out;

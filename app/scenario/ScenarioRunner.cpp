@@ -12,24 +12,24 @@
 #include "app/scenario/ServiceAccess.h"
 #include "app/scenario/TargetResolver.h"
 #include "app/session/WorldDigest.h"
-#include "platform/services/AdService.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Camera.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/FlagRegistry.h"
-#include "platform/core/RegularFile.h"
-#include "platform/services/Input.h"
-#include "platform/kits/JoystickKit.h"
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsScene.h"
-#include "platform/services/PrefStore.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/ScreenRect.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/ValueParser.h"
 #include "platform/core/World.h"
+#include "platform/kits/JoystickKit.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/services/AdService.h"
+#include "platform/services/Input.h"
+#include "platform/services/PrefStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenRect.h"
 
 namespace hc {
 
@@ -151,7 +151,7 @@ std::uint64_t ScenarioRunner::framesFor(double seconds) const {
 ScenarioResult ScenarioRunner::runFile(const std::filesystem::path& file) {
     std::error_code ec;
     const std::filesystem::file_status st = std::filesystem::status(file, ec);
-    std::string problem = !std::filesystem::exists(st)       ? "no such scenario file (check the path)"
+    std::string problem = !std::filesystem::exists(st)        ? "no such scenario file (check the path)"
                           : std::filesystem::is_directory(st) ? "is a directory, not a scenario file (name a .hcs file)"
                                                               : "";
     std::optional<std::string> text;
@@ -231,7 +231,8 @@ void ScenarioRunner::substitute(std::vector<ScenarioToken>& tokens) const {
         if (it == vars_.end()) throw ScenarioError("$" + name + " is not set (set it first: let " + name + " QUERY)");
         const Answer& a = it->second;
         if (sign != std::string::npos) {
-            if (a.kind != Answer::Kind::Number) throw ScenarioError("$" + name + " is not a number: no offset possible");
+            if (a.kind != Answer::Kind::Number)
+                throw ScenarioError("$" + name + " is not a number: no offset possible");
             t.text = Answer::ofNumber(a.number + delta, a.single).raw();
             t.quoted = false;
             continue;
@@ -362,10 +363,14 @@ void ScenarioRunner::cmdTouch(const ScenarioLine& line) {
     t.id = static_cast<int>(integer(a[0], "the touch id", 0, 1000));
     const std::string& p = a[1].text;
     if (p == "began") t.phase = TouchPhase::Began;
-    else if (p == "moved") t.phase = TouchPhase::Moved;
-    else if (p == "stationary") t.phase = TouchPhase::Stationary;
-    else if (p == "ended") t.phase = TouchPhase::Ended;
-    else throw ScenarioError("unknown touch phase \"" + p + "\" (began, moved, stationary or ended)");
+    else if (p == "moved")
+        t.phase = TouchPhase::Moved;
+    else if (p == "stationary")
+        t.phase = TouchPhase::Stationary;
+    else if (p == "ended")
+        t.phase = TouchPhase::Ended;
+    else
+        throw ScenarioError("unknown touch phase \"" + p + "\" (began, moved, stationary or ended)");
     t.position = Vec2(singleNumber(a[2], "X"), singleNumber(a[3], "Y"));
     requireService<Input>(*world_, "touch").queueTouch(t);
 }
@@ -386,10 +391,10 @@ void ScenarioRunner::cmdPlatform(const ScenarioLine& line) { world_->setAndroid(
 void ScenarioRunner::cmdPrefs(const ScenarioLine& line) {
     const auto& a = line.args;
     PrefStore& prefs = world_->prefs();
-    const bool ok =
-        a[0].text == "set"
-            ? prefs.setInt(a[1].text, static_cast<int>(integer(a[2], "the preference value", INT32_MIN, INT32_MAX)))
-            : prefs.deleteKey(a[1].text);
+    const bool ok = a[0].text == "set"
+                        ? prefs.setInt(a[1].text,
+                                       static_cast<int>(integer(a[2], "the preference value", INT32_MIN, INT32_MAX)))
+                        : prefs.deleteKey(a[1].text);
     if (!ok) throw ScenarioError("the preference store refused the write: " + prefs.lastError());
 }
 
@@ -525,8 +530,7 @@ Value ScenarioRunner::fieldValue(const FieldInfo& f, std::span<const ScenarioTok
     };
     switch (f.kind) {
         case FieldKind::Bool: return Value(boolean(one(), label.c_str()));
-        case FieldKind::Int:
-            return Value(static_cast<int>(integer(one(), label.c_str(), INT32_MIN, INT32_MAX)));
+        case FieldKind::Int: return Value(static_cast<int>(integer(one(), label.c_str(), INT32_MIN, INT32_MAX)));
         case FieldKind::Float: return Value(singleNumber(one(), label.c_str()));
         case FieldKind::String: return Value(one().text);
         case FieldKind::Template: return Value(TemplateRef{one().text});
@@ -581,7 +585,8 @@ void ScenarioRunner::cmdSet(const ScenarioLine& line) {
         SceneObject& o = objectAt(args.first(n - 4));
         const Vec3 v = vector3(args.subspan(n - 3), word(n - 4).c_str());
         if (word(n - 4) == "position") o.setPosition(v);
-        else o.setEulerAngles(v);
+        else
+            o.setEulerAngles(v);
         return;
     }
     if (n >= 3 && word(n - 2) == "active") {
@@ -645,8 +650,9 @@ void ScenarioRunner::cmdTap(const ScenarioLine& line) {
         return;
     }
     Camera* cam = Camera::main();
-    if (!cam) throw ScenarioError("tap " + ScenarioParser::written(args) +
-                                  ": no main camera (an active object tagged MainCamera with a Camera)");
+    if (!cam)
+        throw ScenarioError("tap " + ScenarioParser::written(args) +
+                            ": no main camera (an active object tagged MainCamera with a Camera)");
     const Vec3 p = cam->worldToScreenPoint(o.position());
     if (p.z <= 0) throw ScenarioError("object \"" + o.path() + "\" is behind the main camera: it cannot be tapped");
     input.queueTap(Vec2(p.x, p.y));
@@ -680,7 +686,8 @@ void ScenarioRunner::cmdContent(const ScenarioLine& line) {
     const std::filesystem::path path = (baseDir_ / dir).lexically_normal();
     std::error_code ec;
     if (!std::filesystem::is_directory(path, ec))
-        throw ScenarioError("content directory \"" + path.string() + "\" does not exist (it is relative to the script)");
+        throw ScenarioError("content directory \"" + path.string() +
+                            "\" does not exist (it is relative to the script)");
     // Keep what the script already wrote to a temporary store.
     const auto prefs = world_->prefs().all();
     const bool android = world_->android();

@@ -24,8 +24,8 @@ struct Value;
 struct ScenarioOptions {
     std::filesystem::path prefsPath;  // empty: a temporary store per file, removed afterwards
     std::uint32_t seed = 1;
-    float frameStep = 1.0f / 60.0f;   // seconds per frame, > 0
-    bool log = false;                 // echo the game's debug log to stderr
+    float frameStep = 1.0f / 60.0f;       // seconds per frame, > 0
+    bool log = false;                     // echo the game's debug log to stderr
     std::uint64_t maxFrames = 100000000;  // most frames one command may run (a guard for fuzzing)
     // Most `spawn` commands one scenario may run: copies made at one point
     // touch one another, and the physics' work grows with the square of them.

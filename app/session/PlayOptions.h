@@ -21,13 +21,13 @@ struct PlayOptions {
     bool story = false;               // headless: tell the game as a story, a line per event
     std::filesystem::path prefsPath;  // the preference store (persists between runs)
     std::uint32_t seed = 1;
-    bool android = false;             // the device the game believes it runs on
-    bool platformGiven = false;       // --platform was given (else the window plays as on a phone)
+    bool android = false;        // the device the game believes it runs on
+    bool platformGiven = false;  // --platform was given (else the window plays as on a phone)
     // The window's capture and measurement options.
-    long long frames = 0;             // window: close after this many frames (0: when the player quits)
-    std::filesystem::path screenshot; // window: the last frame's picture as PNG when closing
-    bool fps = false;                 // window: print the frames per second when closing
-    std::filesystem::path record;     // window: the session record to write (app/session/Record.h)
+    long long frames = 0;              // window: close after this many frames (0: when the player quits)
+    std::filesystem::path screenshot;  // window: the last frame's picture as PNG when closing
+    bool fps = false;                  // window: print the frames per second when closing
+    std::filesystem::path record;      // window: the session record to write (app/session/Record.h)
     // window: keys pressed by the run itself, each as if the player pressed it
     // before that frame ("u@1190": the key U before frame 1190); a counted run's scripted keys.
     std::vector<std::pair<std::string, long long>> keys;

@@ -38,10 +38,14 @@ struct KindName {
     const char* name;
 };
 constexpr KindName kKinds[] = {
-    {InputEvent::Kind::Pointer, "pointer"}, {InputEvent::Kind::Touch, "touch"},
-    {InputEvent::Kind::Back, "back"},       {InputEvent::Kind::Hold, "hold"},
-    {InputEvent::Kind::Release, "release"}, {InputEvent::Kind::Press, "press"},
-    {InputEvent::Kind::AdvertClose, "advert-close"}, {InputEvent::Kind::Exit, "exit"},
+    {InputEvent::Kind::Pointer, "pointer"},
+    {InputEvent::Kind::Touch, "touch"},
+    {InputEvent::Kind::Back, "back"},
+    {InputEvent::Kind::Hold, "hold"},
+    {InputEvent::Kind::Release, "release"},
+    {InputEvent::Kind::Press, "press"},
+    {InputEvent::Kind::AdvertClose, "advert-close"},
+    {InputEvent::Kind::Exit, "exit"},
     {InputEvent::Kind::TakeBack, "take-back"},
     {InputEvent::Kind::Size, "size"},
 };
@@ -100,8 +104,8 @@ private:
 
 void SessionRecord::write(std::ostream& out) const {
     out << kMagic << " " << kVersion << "\n";
-    out << "seed " << seed << "\nscene " << scene << "\nandroid " << android << "\nbot " << bot << "\nwindow "
-        << window << "\n";
+    out << "seed " << seed << "\nscene " << scene << "\nandroid " << android << "\nbot " << bot << "\nwindow " << window
+        << "\n";
     for (const auto& [key, value] : prefs) out << "pref " << key << " " << value << "\n";
     std::size_t next = 0;
     for (std::size_t f = 0; f <= steps.size(); ++f) {
@@ -109,11 +113,15 @@ void SessionRecord::write(std::ostream& out) const {
             const InputEvent& e = events[next].event;
             out << events[next].frame << " " << kindName(e.kind);
             switch (e.kind) {
-                case InputEvent::Kind::Pointer: out << " " << hexFloat(e.x) << " " << hexFloat(e.y) << " " << e.a; break;
+                case InputEvent::Kind::Pointer:
+                    out << " " << hexFloat(e.x) << " " << hexFloat(e.y) << " " << e.a;
+                    break;
                 case InputEvent::Kind::Touch:
                     out << " " << e.a << " " << e.b << " " << hexFloat(e.x) << " " << hexFloat(e.y);
                     break;
-                case InputEvent::Kind::Hold: out << " " << hexFloat(e.x) << " " << hexFloat(e.y) << " " << e.name; break;
+                case InputEvent::Kind::Hold:
+                    out << " " << hexFloat(e.x) << " " << hexFloat(e.y) << " " << e.name;
+                    break;
                 case InputEvent::Kind::Release: out << " " << e.name; break;
                 case InputEvent::Kind::Press:
                 case InputEvent::Kind::Exit: out << " " << e.a; break;
@@ -199,10 +207,14 @@ std::optional<SessionRecord> SessionRecord::read(const std::filesystem::path& fi
             if (!w.number(v) || !w.done() || v < 0 || v > 0xffffffffLL)
                 return fault("\"" + head + "\" takes one whole number (e.g. \"" + head + " 1\")");
             if (head == "seed") r.seed = static_cast<std::uint32_t>(v);
-            else if (head == "scene") r.scene = static_cast<int>(v);
-            else if (head == "android") r.android = v != 0;
-            else if (head == "bot") r.bot = v != 0;
-            else r.window = v != 0;
+            else if (head == "scene")
+                r.scene = static_cast<int>(v);
+            else if (head == "android")
+                r.android = v != 0;
+            else if (head == "bot")
+                r.bot = v != 0;
+            else
+                r.window = v != 0;
             continue;
         }
         if (head == "pref") {
@@ -236,11 +248,13 @@ std::optional<SessionRecord> SessionRecord::read(const std::filesystem::path& fi
         w.word(kind);
         if (kind == "frame") {
             float dt = 0;
-            if (frame != expected) return fault("frame " + std::to_string(expected) + " was expected here, not " +
-                                                std::to_string(frame) + " (frames are recorded in order)");
+            if (frame != expected)
+                return fault("frame " + std::to_string(expected) + " was expected here, not " + std::to_string(frame) +
+                             " (frames are recorded in order)");
             if (!w.real(dt) || !w.done() || dt < 0 || dt > 1)
-                return fault("\"frame\" takes a time step from 0 to 1 seconds, in hexadecimal as the record writes "
-                             "it (e.g. \"0x1.111112p-6\"): the value is malformed or cut short");
+                return fault(
+                    "\"frame\" takes a time step from 0 to 1 seconds, in hexadecimal as the record writes "
+                    "it (e.g. \"0x1.111112p-6\"): the value is malformed or cut short");
             r.steps.push_back(dt);
             continue;
         }
@@ -254,17 +268,17 @@ std::optional<SessionRecord> SessionRecord::read(const std::filesystem::path& fi
                 e.kind = n.kind;
                 known = true;
             }
-        if (!known) return fault("unknown input \"" + kind + "\" (pointer, touch, back, hold, release, press, "
-                                 "advert-close, exit, size)");
+        if (!known)
+            return fault("unknown input \"" + kind +
+                         "\" (pointer, touch, back, hold, release, press, "
+                         "advert-close, exit, size)");
         bool ok = true;
         switch (e.kind) {
             case InputEvent::Kind::Pointer: ok = w.real(e.x) && w.real(e.y) && w.integer(e.a) && w.done(); break;
             case InputEvent::Kind::Touch:
                 ok = w.integer(e.a) && w.integer(e.b) && e.b >= 0 && e.b <= 4 && w.real(e.x) && w.real(e.y) && w.done();
                 break;
-            case InputEvent::Kind::Hold:
-                ok = w.real(e.x) && w.real(e.y) && !(e.name = w.rest()).empty();
-                break;
+            case InputEvent::Kind::Hold: ok = w.real(e.x) && w.real(e.y) && !(e.name = w.rest()).empty(); break;
             case InputEvent::Kind::Release: ok = !(e.name = w.rest()).empty(); break;
             case InputEvent::Kind::Press: ok = w.integer(e.a) && e.a >= 0 && w.done(); break;
             case InputEvent::Kind::Exit: ok = w.integer(e.a) && w.done(); break;
@@ -273,12 +287,14 @@ std::optional<SessionRecord> SessionRecord::read(const std::filesystem::path& fi
             case InputEvent::Kind::AdvertClose:
             case InputEvent::Kind::TakeBack: ok = w.done(); break;
         }
-        if (!ok) return fault("malformed \"" + kind + "\" input \"" + line + "\" (see the header of app/session/Record.h)");
+        if (!ok)
+            return fault("malformed \"" + kind + "\" input \"" + line + "\" (see the header of app/session/Record.h)");
         r.events.push_back({frame, std::move(e)});
     }
     if (!ended)
-        return fault("the record ends here without its end line (\"end FRAMES DIGEST\"): it was cut short, or the "
-                     "session never closed; record the session again");
+        return fault(
+            "the record ends here without its end line (\"end FRAMES DIGEST\"): it was cut short, or the "
+            "session never closed; record the session again");
     return r;
 }
 

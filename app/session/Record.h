@@ -45,15 +45,15 @@ struct SessionRecord {
     std::uint32_t seed = 1;
     int scene = 0;
     bool android = false;
-    bool bot = false;     // the built-in player played (it acts again on replay)
-    bool window = true;   // made by the window (adverts wait to be closed)
+    bool bot = false;                                // the built-in player played (it acts again on replay)
+    bool window = true;                              // made by the window (adverts wait to be closed)
     std::vector<std::pair<std::string, int>> prefs;  // the store before the first scene loaded
     struct Timed {
         long long frame;
         InputEvent event;
     };
-    std::vector<Timed> events;  // in the order they were fed
-    std::vector<float> steps;   // time step of each frame
+    std::vector<Timed> events;          // in the order they were fed
+    std::vector<float> steps;           // time step of each frame
     std::optional<std::string> digest;  // from the end line (written when the session closed)
 
     void write(std::ostream& out) const;

@@ -5,10 +5,10 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/FlagRegistry.h"
-#include "platform/services/PrefStore.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/services/PrefStore.h"
 
 namespace hc {
 
@@ -33,14 +33,15 @@ std::string WorldDigest::canonicalText(World& world, std::uint64_t framesRun) {
     for (const SceneObject* o : world.scene().allObjects()) {
         const Quat q = o->localRotation();
         out += "object " + o->path() + " tag=" + o->tag() + " active=" + (o->activeSelf() ? "1" : "0") +
-               " pos=" + vec(o->localPosition()) + " rot=" + rounded(q.w) + " " + rounded(q.x) + " " +
-               rounded(q.y) + " " + rounded(q.z) + " scale=" + vec(o->localScale()) + "\n";
+               " pos=" + vec(o->localPosition()) + " rot=" + rounded(q.w) + " " + rounded(q.x) + " " + rounded(q.y) +
+               " " + rounded(q.z) + " scale=" + vec(o->localScale()) + "\n";
         for (const auto& c : o->components()) {
             out += "  component " + c->className() + " enabled=" + (c->enabled() ? "1" : "0") + "\n";
             for (const FieldInfo& f : c->classInfo().fields) out += "    " + f.name + "=" + f.get(*c).toString() + "\n";
         }
     }
-    for (const FlagInfo* f : FlagRegistry::instance().all()) out += "flag " + f->name + "=" + f->get().toString() + "\n";
+    for (const FlagInfo* f : FlagRegistry::instance().all())
+        out += "flag " + f->name + "=" + f->get().toString() + "\n";
     char buf[96];
     std::snprintf(buf, sizeof buf, "time %.6f scale %.6f frames %llu\n", world.time().time,
                   static_cast<double>(world.time().timeScale), static_cast<unsigned long long>(framesRun));

@@ -141,8 +141,7 @@ std::vector<TapKey> ButtonKeys::tapKeys(World& world) {
 std::vector<std::string> ButtonKeys::keysOf(const Button& button) {
     std::vector<std::string> keys;
     if (std::string key = keyOf(button); !key.empty()) keys.push_back(std::move(key));
-    if (button.operationName() == "Btn_Resume" && button.object().name() != ShowMe::kButtonName)
-        keys.emplace_back("P");
+    if (button.operationName() == "Btn_Resume" && button.object().name() != ShowMe::kButtonName) keys.emplace_back("P");
     return keys;
 }
 
@@ -171,8 +170,8 @@ std::string ButtonKeys::caption(const std::vector<std::string>& keys) {
 }
 
 const std::vector<std::string>& ButtonKeys::steeringKeys() {
-    static const std::vector<std::string> keys = {"W", "A", "S", "D", "Q", "E", "R", "F",
-                                                  "Up", "Down", "Left", "Right", "Escape"};
+    static const std::vector<std::string> keys = {"W", "A",  "S",    "D",    "Q",     "E",     "R",
+                                                  "F", "Up", "Down", "Left", "Right", "Escape"};
     return keys;
 }
 

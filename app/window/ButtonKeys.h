@@ -23,8 +23,8 @@ class World;
 struct TapKey {
     const SceneObject* object = nullptr;
     std::string key;
-    Vec2 at{0};            // where its key taps: screen pixels, origin bottom-left
-    Vec2 min{0}, max{0};   // the screen its face covers, the same pixels
+    Vec2 at{0};           // where its key taps: screen pixels, origin bottom-left
+    Vec2 min{0}, max{0};  // the screen its face covers, the same pixels
 };
 
 class ButtonKeys {

@@ -65,11 +65,11 @@ struct Frame {
     Angles leftLeg, rightLeg;
     bool grounded = true;  // the pelvis sinks until the lower foot is on the ground
     float pelvisY = kHipY;
-    float lift = 0;        // metres up after the turn
-    float pitch = 0;       // forward lean (radians, back when negative)
+    float lift = 0;              // metres up after the turn
+    float pitch = 0;             // forward lean (radians, back when negative)
     bool pivotAtPelvis = false;  // turns about the pelvis (in the air), else about the feet
-    float breath = 0;      // the neck's rise
-    float headBack = 0;    // the head thrown back, metres
+    float breath = 0;            // the neck's rise
+    float headBack = 0;          // the head thrown back, metres
 };
 
 constexpr Angles kGuard{1.0f, 0.25f, 1.9f};
@@ -96,9 +96,7 @@ Frame frameOf(const FigureMotion& m) {
     Frame f;
     const float t = std::max(0.f, m.time);
     switch (m.action) {
-        case FigureAction::Idle:
-            f.breath = 0.008f * std::sin(t * 2.2f);
-            break;
+        case FigureAction::Idle: f.breath = 0.008f * std::sin(t * 2.2f); break;
         case FigureAction::Walk:
         case FigureAction::Run: {
             const bool run = m.action == FigureAction::Run;
@@ -215,10 +213,9 @@ Frame frameOf(const FigureMotion& m) {
 std::optional<FigureAction> actionOfState(std::string_view state) {
     using A = FigureAction;
     static constexpr std::pair<std::string_view, A> kStates[] = {
-        {"idle", A::Idle},          {"walk", A::Walk},         {"run", A::Run},
-        {"Flying Mode", A::Flight}, {"punch", A::Punch},       {"attack1", A::LeftPunch},
-        {"attack2", A::Kick},       {"attack4", A::LeftKick},  {"Fly", A::FlyingStrike},
-        {"react", A::React},        {"death", A::Death},       {"attack", A::Brawl},
+        {"idle", A::Idle},        {"walk", A::Walk},         {"run", A::Run},      {"Flying Mode", A::Flight},
+        {"punch", A::Punch},      {"attack1", A::LeftPunch}, {"attack2", A::Kick}, {"attack4", A::LeftKick},
+        {"Fly", A::FlyingStrike}, {"react", A::React},       {"death", A::Death},  {"attack", A::Brawl},
         {"hit", A::Hit},
     };
     for (const auto& [name, action] : kStates)
@@ -229,11 +226,13 @@ std::optional<FigureAction> actionOfState(std::string_view state) {
 std::optional<FigureAction> actionOfClip(std::string_view clip) {
     using A = FigureAction;
     static constexpr std::pair<std::string_view, A> kClips[] = {
-        {"idle", A::Idle},       {"idlebaba", A::Idle},  {"eat", A::Idle},        {"walk", A::Walk},
-        {"run", A::Run},         {"punch", A::Punch},    {"kick", A::Kick},       {"attack", A::Brawl},
-        {"attack1", A::DuelPunch}, {"attack2", A::DuelPunch}, {"idle2", A::Guard}, {"hit", A::Hit},
-        {"react", A::React},     {"death", A::Death},    {"dieforward", A::FallForward},
-        {"climbstop", A::Climb}, {"jumpStand", A::Jump}, {"sit", A::Sit},     {"flying", A::Flight},
+        {"idle", A::Idle},         {"idlebaba", A::Idle},  {"eat", A::Idle},
+        {"walk", A::Walk},         {"run", A::Run},        {"punch", A::Punch},
+        {"kick", A::Kick},         {"attack", A::Brawl},   {"attack1", A::DuelPunch},
+        {"attack2", A::DuelPunch}, {"idle2", A::Guard},    {"hit", A::Hit},
+        {"react", A::React},       {"death", A::Death},    {"dieforward", A::FallForward},
+        {"climbstop", A::Climb},   {"jumpStand", A::Jump}, {"sit", A::Sit},
+        {"flying", A::Flight},
     };
     for (const auto& [name, action] : kClips)
         if (name == clip) return action;

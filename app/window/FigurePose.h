@@ -19,9 +19,9 @@ enum class FigureAction {
     Idle,
     Walk,
     Run,
-    Punch,         // right fist
+    Punch,  // right fist
     LeftPunch,
-    Kick,          // right foot
+    Kick,  // right foot
     LeftKick,
     FlyingStrike,  // both fists, diving forward
     Flight,        // in the air: fist ahead, body laid along the flight

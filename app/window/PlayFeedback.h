@@ -30,9 +30,9 @@ public:
     [[nodiscard]] static const SceneObject& thingOf(const SceneObject& part);
 
     struct CashPop {
-        int amount = 0;    // the last pick-up's worth
-        float age = 0;     // seconds since it was picked up
-        int total = 0;     // the cash the store holds
+        int amount = 0;  // the last pick-up's worth
+        float age = 0;   // seconds since it was picked up
+        int total = 0;   // the cash the store holds
     };
     // The last cash pick-up while it is still worth showing.
     [[nodiscard]] std::optional<CashPop> cash() const;
@@ -46,12 +46,12 @@ private:
 
     const Scene* scene_ = nullptr;
     int sceneIndex_ = -1;
-    double now_ = 0;              // real seconds since the scene loaded
+    double now_ = 0;  // real seconds since the scene loaded
     std::optional<float> health_, duelBar_;
     double hurtAt_ = -1e9, hurtSoundAt_ = -1e9;
     bool hurtSound_ = false;
-    std::unordered_map<std::uint64_t, int> lives_;       // enemy life by object serial
-    std::unordered_map<std::uint64_t, double> struck_;   // when each object was last struck
+    std::unordered_map<std::uint64_t, int> lives_;      // enemy life by object serial
+    std::unordered_map<std::uint64_t, double> struck_;  // when each object was last struck
     std::optional<int> cash_;
     int cashGain_ = 0;
     double cashAt_ = -1e9;

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,31 +21,31 @@
 
 #include <signal.h>
 
+#include "app/ShowMe.h"
 #include "app/bot/Bot.h"
 #include "app/session/PlayOptions.h"
 #include "app/session/Record.h"
-#include "app/ShowMe.h"
+#include "app/session/WorldDigest.h"
+#include "app/window/PlayFeedback.h"
 #include "app/window/WindowAudio.h"
 #include "app/window/WindowCapture.h"
-#include "app/window/PlayFeedback.h"
-#include "app/session/WorldDigest.h"
 #include "app/window/WindowInput.h"
 #include "app/window/WindowOverlay.h"
 #include "app/window/WindowRenderer.h"
+#include "platform/core/World.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Audio.h"
-#include "platform/ui/Button.h"
 #include "platform/services/Device.h"
 #include "platform/services/Input.h"
 #include "platform/services/NativeBridge.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
-#include "platform/core/World.h"
 
 namespace hc {
 
 namespace {
 
-constexpr float kMaxFrameSeconds = 0.1f;     // longer stalls are fed as this (no huge physics catch-up)
+constexpr float kMaxFrameSeconds = 0.1f;        // longer stalls are fed as this (no huge physics catch-up)
 constexpr double kMinFrameSeconds = 1.0 / 120;  // frame pacing when the driver has no vertical sync
 
 // SDL could not give us a window or a context.
@@ -188,7 +188,8 @@ public:
 private:
     static void onSignal(int) { stop_ = 1; }
     static inline volatile std::sig_atomic_t stop_ = 0;
-    struct sigaction term_ {}, interrupt_ {};
+    struct sigaction term_ {
+    }, interrupt_{};
 };
 
 // What the player did in the interface, applied between frames.
@@ -359,8 +360,7 @@ int run(World& world, const PlayOptions& options) {
     }
     if (!options.screenshot.empty() && !captured)
         std::cerr << "herocity play: the window closed before --frames " << options.frames << "; no screenshot\n";
-    const std::string digest =
-        WorldDigest::hex(WorldDigest::compute(world, static_cast<std::uint64_t>(log.frames())));
+    const std::string digest = WorldDigest::hex(WorldDigest::compute(world, static_cast<std::uint64_t>(log.frames())));
     if (!options.record.empty()) {
         record.digest = digest;
         std::string error;

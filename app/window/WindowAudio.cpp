@@ -138,8 +138,8 @@ void WindowAudio::mix(void* self, Uint8* stream, int bytes) {
     for (Voice& v : me.voices_) {
         for (int i = 0; i < samples && v.phase < v.tone.seconds; ++i, v.phase += step) {
             const double t = v.phase;
-            const double left = 1 - t / v.tone.seconds;                  // linear fade out
-            const double attack = std::min(1.0, t / 0.005);              // no click at the start
+            const double left = 1 - t / v.tone.seconds;      // linear fade out
+            const double attack = std::min(1.0, t / 0.005);  // no click at the start
             double s = 0;
             const double f = v.tone.frequency;
             switch (v.tone.shape) {

@@ -43,8 +43,8 @@ private:
     void open();  // the audio device, when there is one
     struct Voice {
         Tone tone;
-        float gain = 1;   // 0..1
-        double phase = 0; // seconds into the voice (of the voice's own time)
+        float gain = 1;    // 0..1
+        double phase = 0;  // seconds into the voice (of the voice's own time)
         std::uint32_t noise = 1;
     };
     static void mix(void* self, Uint8* stream, int bytes);
@@ -54,7 +54,7 @@ private:
     std::vector<Voice> voices_;  // guarded by the device lock
     float speed_ = 1;            // the time scale, guarded by the device lock
     const Scene* scene_ = nullptr;
-    std::size_t voiced_ = 0;     // plays of scene_ already voiced
+    std::size_t voiced_ = 0;  // plays of scene_ already voiced
 };
 
 }  // namespace hc

@@ -57,9 +57,7 @@ float nominalSeconds(FigureAction a) {
     }
 }
 
-bool locomotion(FigureAction a) {
-    return a == FigureAction::Idle || a == FigureAction::Walk || a == FigureAction::Run;
-}
+bool locomotion(FigureAction a) { return a == FigureAction::Idle || a == FigureAction::Walk || a == FigureAction::Run; }
 
 // What a role wears over its body colour.
 struct Look {
@@ -135,7 +133,8 @@ Look lookOf(WindowFigures::Role role, const Color& body) {
 // The part drawn by `draw`, placed by `m` (figure space) under `base` (view x figure).
 class Parts {
 public:
-    Parts(const WindowMeshes& meshes, const glm::mat4& base, float flash) : meshes_(meshes), base_(base), flash_(flash) {}
+    Parts(const WindowMeshes& meshes, const glm::mat4& base, float flash)
+        : meshes_(meshes), base_(base), flash_(flash) {}
 
     void colour(const Color& c) const {
         const float f = flash_ * 0.75f;
@@ -244,7 +243,8 @@ FigureMotion WindowFigures::motionOf(const SceneObject& o, const Vec3& feet, Rol
         t.seenAt = now_;
         Vec3 v(0);
         if (const NavAgent* agent = o.get<NavAgent>()) v = agent->velocity();
-        if (const CharacterController* cc = o.get<CharacterController>(); cc && glm::length(v) < 1e-3f) v = cc->velocity();
+        if (const CharacterController* cc = o.get<CharacterController>(); cc && glm::length(v) < 1e-3f)
+            v = cc->velocity();
         t.speed = glm::length(Vec3(v.x, climbing ? v.y : 0, v.z));
         t.stride = static_cast<float>(o.serial() % 7) / 7;  // not every figure in step
     } else if (t.frame != frame_) {
@@ -274,9 +274,9 @@ FigureMotion WindowFigures::motionOf(const SceneObject& o, const Vec3& feet, Rol
     } else if (!action || locomotion(*action)) {
         // The feet follow the ground covered, whatever the animator says.
         const bool runState = action == FigureAction::Run;
-        action = t.speed < 0.3f                    ? FigureAction::Idle
+        action = t.speed < 0.3f                                ? FigureAction::Idle
                  : t.speed > 3.6f || (runState && t.speed > 2) ? FigureAction::Run
-                                                   : FigureAction::Walk;
+                                                               : FigureAction::Walk;
     }
     if (*action != t.action || replayed) {
         t.action = *action;
@@ -287,7 +287,8 @@ FigureMotion WindowFigures::motionOf(const SceneObject& o, const Vec3& feet, Rol
     m.speed = t.speed;
     m.stride = t.stride;
     m.time = static_cast<float>(now_ - t.actionSince);
-    if (const Animator* anim = o.get<Animator>(); anim && anim->enabled() && actionOfState(anim->currentState()) == action)
+    if (const Animator* anim = o.get<Animator>();
+        anim && anim->enabled() && actionOfState(anim->currentState()) == action)
         m.time = anim->normalizedTime() * nominalSeconds(*action);
     if (action == FigureAction::Flight) m.speed = std::max(m.speed, 6.f);  // in the air he is always under way
     return m;
@@ -357,17 +358,16 @@ void WindowFigures::drawDressed(const FigurePose& p, Role role, const Color& bod
     parts.ball(p.head, Vec3(hr * 0.95f, hr * 1.08f, hr), kSkin);
     // Which way he looks, from afar: the eyes, or a mask across them.
     const Vec3 eyes = p.head + fwd * (hr * 0.82f) + up * (hr * 0.18f);
-    if (look.mask)
-        parts.box(eyes - fwd * (hr * 0.12f), left, up, fwd, Vec3(hr * 1.85f, hr * 0.42f, hr * 0.6f), kDark);
+    if (look.mask) parts.box(eyes - fwd * (hr * 0.12f), left, up, fwd, Vec3(hr * 1.85f, hr * 0.42f, hr * 0.6f), kDark);
     else
         for (const float s : {-1.f, 1.f})
             parts.box(eyes + left * (s * hr * 0.36f), left, up, fwd, Vec3(hr * 0.24f, hr * 0.2f, hr * 0.3f), kDark);
     if (look.chefHat)
         parts.box(p.head + up * (hr * 1.25f), left, up, fwd, Vec3(hr * 1.7f, hr * 1.3f, hr * 1.7f), look.extra);
     if (look.hairOn && !look.helmet && !look.cap && !look.chefHat)
-        parts.ball(p.head + up * (hr * 0.38f) - fwd * (hr * 0.12f), Vec3(hr * 1.02f, hr * 0.72f, hr * 1.02f), look.hair);
-    if (look.helmet)
-        parts.ball(p.head + up * (hr * 0.3f), Vec3(hr * 1.15f, hr * 0.85f, hr * 1.15f), look.extra);
+        parts.ball(p.head + up * (hr * 0.38f) - fwd * (hr * 0.12f), Vec3(hr * 1.02f, hr * 0.72f, hr * 1.02f),
+                   look.hair);
+    if (look.helmet) parts.ball(p.head + up * (hr * 0.3f), Vec3(hr * 1.15f, hr * 0.85f, hr * 1.15f), look.extra);
     if (look.cap) {
         parts.box(p.head + up * (hr * 0.75f), left, up, fwd, Vec3(hr * 2.05f, hr * 0.5f, hr * 2.05f), look.extra);
         parts.box(p.head + up * (hr * 0.55f) + fwd * (hr * 1.1f), left, up, fwd, Vec3(hr * 1.6f, hr * 0.12f, hr * 0.9f),

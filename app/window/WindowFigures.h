@@ -51,11 +51,11 @@ public:
 
 private:
     struct Track {
-        ObjectRef figure;      // reads as null once the figure is gone
+        ObjectRef figure;  // reads as null once the figure is gone
         Vec3 position{0};
-        double seenAt = 0;     // game time of the last look
+        double seenAt = 0;  // game time of the last look
         std::uint64_t frame = 0;
-        float speed = 0;       // smoothed, m/s
+        float speed = 0;  // smoothed, m/s
         float stride = 0;
         FigureAction action = FigureAction::Idle;
         double actionSince = 0;

@@ -94,13 +94,17 @@ void WindowInput::handle(World& world, const SDL_Event& event, const PointerZone
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const int phase = event.type == SDL_FINGERDOWN   ? static_cast<int>(TouchPhase::Began)
-                              : event.type == SDL_FINGERUP   ? static_cast<int>(TouchPhase::Ended)
-                                                             : static_cast<int>(TouchPhase::Moved);
+            const int phase = event.type == SDL_FINGERDOWN ? static_cast<int>(TouchPhase::Began)
+                              : event.type == SDL_FINGERUP ? static_cast<int>(TouchPhase::Ended)
+                                                           : static_cast<int>(TouchPhase::Moved);
             // Finger ids are SDL's; the game numbers its touches from 1 (0 is the mouse's tap).
             const int id = 1 + static_cast<int>(event.tfinger.fingerId & 0xffff);
-            log_.feed(world, {InputEvent::Kind::Touch, event.tfinger.x * static_cast<float>(width),
-                              (1 - event.tfinger.y) * static_cast<float>(height), id, phase, {}});
+            log_.feed(world, {InputEvent::Kind::Touch,
+                              event.tfinger.x * static_cast<float>(width),
+                              (1 - event.tfinger.y) * static_cast<float>(height),
+                              id,
+                              phase,
+                              {}});
             break;
         }
         case SDL_KEYDOWN:
@@ -152,8 +156,7 @@ void WindowInput::handle(World& world, const SDL_Event& event, const PointerZone
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 log_.feed(world, {InputEvent::Kind::Size, 0, 0, event.window.data1, event.window.data2, {}});
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -238,10 +241,10 @@ void WindowInput::forget() {
 }
 
 void WindowInput::update(World& world) {
-    std::array<Vec2, 2> want{Vec2(static_cast<float>(right_) - static_cast<float>(left_),
-                                  static_cast<float>(up_) - static_cast<float>(down_)),
-                             Vec2(static_cast<float>(e_) - static_cast<float>(q_),
-                                  static_cast<float>(r_) - static_cast<float>(f_))};
+    std::array<Vec2, 2> want{
+        Vec2(static_cast<float>(right_) - static_cast<float>(left_),
+             static_cast<float>(up_) - static_cast<float>(down_)),
+        Vec2(static_cast<float>(e_) - static_cast<float>(q_), static_cast<float>(r_) - static_cast<float>(f_))};
     if (SDL_GameController* pad = pad_->controller) {
         Vec2 dpad(static_cast<float>(SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) -
                       static_cast<float>(SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)),
@@ -251,8 +254,9 @@ void WindowInput::update(World& world) {
         want[1] += Vec2(padAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX), -padAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY));
     }
     const bool anyWanted = want[0] != Vec2(0) || want[1] != Vec2(0);
-    const std::array<std::string, 2> sticks =
-        anyWanted || !held_[0].empty() || !held_[1].empty() ? steeredSticks(world) : std::array<std::string, 2>{};
+    const std::array<std::string, 2> sticks = anyWanted || !held_[0].empty() || !held_[1].empty()
+                                                  ? steeredSticks(world)
+                                                  : std::array<std::string, 2>{};
     for (std::size_t i = 0; i < 2; ++i) {
         // Diagonals at full tilt would be longer than a real stick can reach.
         const Vec2 axes = clampToCircle(want[i]);

@@ -5,7 +5,8 @@
 // W A S D or the arrow keys hold the stick the player steers with (the stick
 // of every enabled joystick driver in the scene, else the movement stick);
 // each on-screen button has its own key (ButtonKeys; the overlay writes it on
-// the button); a game controller's left stick and d-pad hold that stick, its
+// the button), and so has each thing in the world a menu answers a tap on (the
+// story boards, the showroom's arrows and Select), which its key taps; a game controller's left stick and d-pad hold that stick, its
 // right stick the second stick of a two-stick driver, its face buttons and
 // shoulders press the buttons of fixed keys (kPadKeys), Start pauses and Back
 // is the back key. Resizes set the screen size.
@@ -31,8 +32,8 @@ public:
     [[nodiscard]] static std::string keyName(SDL_Keycode key);
     // Controller buttons A, B, X, Y, left and right shoulder, Start: each presses
     // the first shown button of one of its keys (A is a dialog's main choice or Punch).
-    static inline const std::array<std::vector<std::string>, 7> kPadKeys = {{
-        {"Enter", "J"}, {"Backspace", "K"}, {"F5", "L"}, {"U", "Space"}, {"G", "I"}, {"C", "O", "X"}, {"P"}}};
+    static inline const std::array<std::vector<std::string>, 7> kPadKeys = {
+        {{"Enter", "J"}, {"Backspace", "K"}, {"F5", "L"}, {"U", "Space"}, {"G", "I"}, {"C", "O", "X"}, {"P"}}};
 
     explicit WindowInput(InputLog& log);
     ~WindowInput();

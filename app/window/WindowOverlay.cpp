@@ -1,31 +1,31 @@
 #include "app/window/WindowOverlay.h"
+#include "app/window/ButtonKeys.h"
 #include "app/window/PlayFeedback.h"
 #include "app/window/WindowSprites.h"
-#include "app/window/ButtonKeys.h"
 
 #include <imgui.h>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/kits/JoystickKit.h"
 #include "platform/services/AdService.h"
+#include "platform/services/NativeBridge.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
-#include "platform/ui/WorldText.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/services/NativeBridge.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScreenStack.h"
 #include "platform/ui/ScreenRect.h"
-#include "platform/core/World.h"
-#include "platform/kits/JoystickKit.h"
+#include "platform/ui/ScreenStack.h"
+#include "platform/ui/WorldText.h"
 
 namespace hc {
 
@@ -56,8 +56,7 @@ Align skinAlign(std::string_view a) {
 }
 
 // Draws `text` at `size` pixels, wrapped to and aligned within [min, max].
-void drawText(ImDrawList& list, ImVec2 min, ImVec2 max, const std::string& text, float size, ImU32 col,
-              Align align) {
+void drawText(ImDrawList& list, ImVec2 min, ImVec2 max, const std::string& text, float size, ImU32 col, Align align) {
     if (text.empty()) return;
     ImFont* font = ImGui::GetFont();
     const float wrap = std::max(1.f, max.x - min.x);
@@ -95,8 +94,8 @@ public:
         ImGui::SetCursorScreenPos(min_);
         ImGui::PushID(&button);
         ImGui::BeginDisabled(!enabled);
-        const bool clicked = ImGui::InvisibleButton("##press", ImVec2(std::max(1.f, max_.x - min_.x),
-                                                                      std::max(1.f, max_.y - min_.y)));
+        const bool clicked = ImGui::InvisibleButton(
+            "##press", ImVec2(std::max(1.f, max_.x - min_.x), std::max(1.f, max_.y - min_.y)));
         ImGui::EndDisabled();
         ImGui::PopID();
         if (!hasImage) quad(ImGui::GetColorU32(ImGuiCol_Button));
@@ -259,7 +258,8 @@ void drawCash(World& world, ImDrawList& list, const PlayFeedback::CashPop& cash)
     const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, total.c_str());
     const ImVec2 max(d.x - 24, 150 + extent.y + 12), min(max.x - extent.x - 56, 150);
     list.AddRectFilled(min, max, IM_COL32(20, 22, 30, static_cast<int>(200 * fade)), 10);
-    list.AddCircleFilled(ImVec2(min.x + 22, (min.y + max.y) * 0.5f), 11, IM_COL32(255, 214, 40, static_cast<int>(255 * fade)));
+    list.AddCircleFilled(ImVec2(min.x + 22, (min.y + max.y) * 0.5f), 11,
+                         IM_COL32(255, 214, 40, static_cast<int>(255 * fade)));
     list.AddText(font, size, ImVec2(min.x + 42, min.y + 6), IM_COL32(255, 230, 120, static_cast<int>(255 * fade)),
                  total.c_str());
 }
@@ -327,7 +327,8 @@ bool drawBanner(std::string_view text, bool clickable) {
     ImGui::PushTextWrapPos(width - 16);
     if (clickable) {
         // The whole strip is the take-back button.
-        const ImVec2 size(width - 16, ImGui::CalcTextSize(text.data(), text.data() + text.size(), false, width - 32).y + 12);
+        const ImVec2 size(width - 16,
+                          ImGui::CalcTextSize(text.data(), text.data() + text.size(), false, width - 32).y + 12);
         const ImVec2 at = ImGui::GetCursorScreenPos();
         clicked = ImGui::InvisibleButton("##takeback", size);
         ImGui::SetCursorScreenPos(ImVec2(at.x + 8, at.y + 6));

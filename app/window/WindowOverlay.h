@@ -18,22 +18,24 @@ class World;
 
 // Where the interface takes the mouse: window pixels, origin top-left.
 struct PointerZones {
-    struct Rect { float x0, y0, x1, y1; };
+    struct Rect {
+        float x0, y0, x1, y1;
+    };
     bool everywhere = false;  // a panel or dialog covers the game
     std::vector<Rect> rects;  // the on-screen buttons
     struct Action {
-        std::string key;      // ButtonKeys::keyOf the button
-        int index;            // its scene-object index
+        std::string key;  // ButtonKeys::keyOf the button
+        int index;        // its scene-object index
     };
     std::vector<Action> actions;  // the uncovered pressable buttons that have a key
     struct Tap {
-        std::string key;      // ButtonKeys::tapKeys' key
-        float x, y;           // where it taps, window pixels
+        std::string key;  // ButtonKeys::tapKeys' key
+        float x, y;       // where it taps, window pixels
     };
-    std::vector<Tap> taps;    // the things in the world a key taps (story boards, showroom arrows)
+    std::vector<Tap> taps;  // the things in the world a key taps (story boards, showroom arrows)
     struct Stick {
-        std::string name;     // the kit's joystick of that name
-        float x, y, radius;   // centre and reach, window pixels
+        std::string name;    // the kit's joystick of that name
+        float x, y, radius;  // centre and reach, window pixels
     };
     std::vector<Stick> sticks;  // on-screen joysticks the mouse can drag
     // Whether a press at window pixel (x, y) belongs to the interface.

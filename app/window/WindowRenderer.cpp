@@ -27,10 +27,10 @@ namespace hc {
 namespace {
 
 constexpr float kSky[] = {0.52f, 0.68f, 0.85f, 1};
-constexpr float kGridCell = 4;          // metres between the ground's grid lines, seen from near it
-constexpr float kGridReach = 80;        // metres around the camera the grid is drawn, at least
-constexpr float kShadowReach = 80;      // metres below a thing its shadow is looked for
-constexpr float kMaxCasterSize = 9;     // metres; bigger things (buildings, floors) cast none
+constexpr float kGridCell = 4;       // metres between the ground's grid lines, seen from near it
+constexpr float kGridReach = 80;     // metres around the camera the grid is drawn, at least
+constexpr float kShadowReach = 80;   // metres below a thing its shadow is looked for
+constexpr float kMaxCasterSize = 9;  // metres; bigger things (buildings, floors) cast none
 constexpr float kPi = 3.14159265358979f;
 
 void setUpLighting(const glm::mat4& view) {
@@ -135,7 +135,8 @@ void WindowRenderer::collect(const SceneObject& object) {
     if (object.visual && object.visual->shape != VisualHint::Shape::None && !object.get<ScreenRect>()) {
         const VisualHint& hint = *object.visual;
         const Vec3 offset = bodyCentre(object, hint);
-        const glm::mat4 model = offset == Vec3(0) ? object.localToWorld() : glm::translate(object.localToWorld(), offset);
+        const glm::mat4 model = offset == Vec3(0) ? object.localToWorld()
+                                                  : glm::translate(object.localToWorld(), offset);
         const Vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                          glm::length(glm::vec3(model[2])));
         Vec3 size = hint.size;
@@ -152,7 +153,8 @@ void WindowRenderer::collect(const SceneObject& object) {
             const bool flat = (hint.shape == VisualHint::Shape::Plane && std::fabs(up.y) > 0.9f) ||
                               (hint.shape == VisualHint::Shape::Box && std::fabs(up.y) > 0.9f &&
                                std::min(extent.x, extent.z) >= 4 && extent.y < 0.3f * std::min(extent.x, extent.z));
-            const bool person = hint.shape == VisualHint::Shape::Capsule && figure(hint, hint.size) && hint.color.a >= 0.99f;
+            const bool person = hint.shape == VisualHint::Shape::Capsule && figure(hint, hint.size) &&
+                                hint.color.a >= 0.99f;
             Item item{&object, model, extent, clip.w, flat, person};
             farthest_ = std::max(farthest_, clip.w + radius);
             if (hint.color.a < 0.99f) {
@@ -170,7 +172,8 @@ void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) {
     const VisualHint& hint = *item.object->visual;
     Color c = hint.color;
     const float flash = feedback_ ? feedback_->flash(PlayFeedback::thingOf(*item.object).serial()) : 0.f;
-    if (flash > 0) c = {c.r + (1 - c.r) * flash * 0.7f, c.g + (1 - c.g) * flash * 0.7f, c.b + (0.9f - c.b) * flash * 0.7f, c.a};
+    if (flash > 0)
+        c = {c.r + (1 - c.r) * flash * 0.7f, c.g + (1 - c.g) * flash * 0.7f, c.b + (0.9f - c.b) * flash * 0.7f, c.a};
     glColor4f(c.r, c.g, c.b, c.a);
     glLoadMatrixf(glm::value_ptr(view * item.model));
     const Vec3 s = hint.size;
@@ -277,7 +280,8 @@ void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) {
         case S::Plane:
             glScalef(s.x, 1, s.z);
             if (item.ground) meshes_->tiledPlane();
-            else meshes_->plane();
+            else
+                meshes_->plane();
             break;
         case S::Quad:
             glScalef(s.x, s.y, 1);
@@ -348,7 +352,8 @@ void WindowRenderer::drawShadows(Scene& scene, const glm::mat4& view) {
         for (const RayHit& h : hits) {
             const SceneObject* hit = h.object.get();
             if (!hit || hit == &o || hit->isDescendantOf(o) || o.isDescendantOf(*hit)) continue;
-            if (const auto* collider = dynamic_cast<const Collider*>(h.collider); collider && collider->isTrigger) continue;
+            if (const auto* collider = dynamic_cast<const Collider*>(h.collider); collider && collider->isTrigger)
+                continue;
             ground = &h;
             break;
         }

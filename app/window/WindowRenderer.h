@@ -53,11 +53,11 @@ public:
 private:
     struct Item {
         const SceneObject* object;
-        glm::mat4 model;   // localToWorld
-        Vec3 extent;       // world-space size of the shape (x, y, z along its own axes)
-        float depth;       // distance along the view, for sorting see-through things
-        bool ground;       // a floor or road: gets the grid
-        bool person;       // drawn as a figure
+        glm::mat4 model;  // localToWorld
+        Vec3 extent;      // world-space size of the shape (x, y, z along its own axes)
+        float depth;      // distance along the view, for sorting see-through things
+        bool ground;      // a floor or road: gets the grid
+        bool person;      // drawn as a figure
     };
     void collect(const SceneObject& object);
     void drawItem(const Item& item, const glm::mat4& view);

@@ -21,24 +21,24 @@ Color shade(const Color& c, float amount) {
 }
 
 enum class Look {
-    None,      // nothing (empty or invisible)
-    Flat,      // a plain rectangle
-    Bar,       // a rounded bar with a sheen
-    HealthBar, // a bar with a heart at its left end
-    Backing,   // the dark rounded plate behind a bar or a counter
-    Panel,     // a dialog or menu plate with a rim
-    Button,    // a rounded button, lighter at the top
-    Round,     // a round action button
-    Lock,      // a padlock
-    Stick,     // a joystick's ring and knob
-    Pedal,     // the two-way pad (forward / back)
-    Disc,      // a filled disc (minimap, radar, marker dot)
-    Ring,      // a circle outline (the minimap's frame)
-    Arrow,     // a heading arrow pointing at the element's top edge
-    Target,    // a counter plate with a cross-hair
-    Flag,      // a destination marker
-    Car,       // a car marker
-    Helipad,   // a landing-pad marker
+    None,       // nothing (empty or invisible)
+    Flat,       // a plain rectangle
+    Bar,        // a rounded bar with a sheen
+    HealthBar,  // a bar with a heart at its left end
+    Backing,    // the dark rounded plate behind a bar or a counter
+    Panel,      // a dialog or menu plate with a rim
+    Button,     // a rounded button, lighter at the top
+    Round,      // a round action button
+    Lock,       // a padlock
+    Stick,      // a joystick's ring and knob
+    Pedal,      // the two-way pad (forward / back)
+    Disc,       // a filled disc (minimap, radar, marker dot)
+    Ring,       // a circle outline (the minimap's frame)
+    Arrow,      // a heading arrow pointing at the element's top edge
+    Target,     // a counter plate with a cross-hair
+    Flag,       // a destination marker
+    Car,        // a car marker
+    Helipad,    // a landing-pad marker
 };
 
 struct SpriteKind {
@@ -95,8 +95,9 @@ void heart(ImDrawList& list, ImVec2 centre, float size, ImU32 col) {
     const float r = size * 0.28f;
     list.AddCircleFilled(ImVec2(centre.x - r * 0.9f, centre.y - r * 0.45f), r, col, 16);
     list.AddCircleFilled(ImVec2(centre.x + r * 0.9f, centre.y - r * 0.45f), r, col, 16);
-    list.AddTriangleFilled(ImVec2(centre.x - r * 1.85f, centre.y - r * 0.2f), ImVec2(centre.x + r * 1.85f, centre.y - r * 0.2f),
-                           ImVec2(centre.x, centre.y + size * 0.48f), col);
+    list.AddTriangleFilled(ImVec2(centre.x - r * 1.85f, centre.y - r * 0.2f),
+                           ImVec2(centre.x + r * 1.85f, centre.y - r * 0.2f), ImVec2(centre.x, centre.y + size * 0.48f),
+                           col);
 }
 
 void crossHair(ImDrawList& list, ImVec2 c, float r, ImU32 col) {
@@ -140,8 +141,8 @@ void paintSprite(ImDrawList& list, std::string_view sprite, const SpriteArea& ar
         case Look::Backing: list.AddRectFilled(min, max, col, std::min(h * 0.5f, 10.f)); break;
         case Look::Panel:
             list.AddRectFilled(min, max, col, 10);
-            list.AddRect(ImVec2(min.x + 1, min.y + 1), ImVec2(max.x - 1, max.y - 1), rgba(shade(colour, 0.25f), 0.8f), 10,
-                         0, 2);
+            list.AddRect(ImVec2(min.x + 1, min.y + 1), ImVec2(max.x - 1, max.y - 1), rgba(shade(colour, 0.25f), 0.8f),
+                         10, 0, 2);
             break;
         case Look::Button: {
             const float round = std::min(radius, 10.f);
@@ -162,7 +163,8 @@ void paintSprite(ImDrawList& list, std::string_view sprite, const SpriteArea& ar
             const ImU32 metal = rgba(shade(colour, 0.55f), 1);
             list.AddRectFilled(min, max, col, 6);
             const float s = std::min(w, h) * 0.45f;
-            const ImVec2 body0(centre.x - s * 0.5f, centre.y - s * 0.05f), body1(centre.x + s * 0.5f, centre.y + s * 0.6f);
+            const ImVec2 body0(centre.x - s * 0.5f, centre.y - s * 0.05f),
+                body1(centre.x + s * 0.5f, centre.y + s * 0.6f);
             list.PathArcTo(ImVec2(centre.x, body0.y), s * 0.32f, kPi, 2 * kPi, 16);
             list.PathStroke(metal, 0, std::max(2.f, s * 0.12f));
             list.AddRectFilled(body0, body1, metal, s * 0.1f);
@@ -220,7 +222,8 @@ void paintSprite(ImDrawList& list, std::string_view sprite, const SpriteArea& ar
                          ImVec2(centre.x - radius * 0.35f, centre.y + radius * 0.45f), col, 2);
             list.AddLine(ImVec2(centre.x + radius * 0.35f, centre.y - radius * 0.45f),
                          ImVec2(centre.x + radius * 0.35f, centre.y + radius * 0.45f), col, 2);
-            list.AddLine(ImVec2(centre.x - radius * 0.35f, centre.y), ImVec2(centre.x + radius * 0.35f, centre.y), col, 2);
+            list.AddLine(ImVec2(centre.x - radius * 0.35f, centre.y), ImVec2(centre.x + radius * 0.35f, centre.y), col,
+                         2);
             break;
     }
     if (clipped) list.PopClipRect();

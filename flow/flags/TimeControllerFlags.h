@@ -11,7 +11,7 @@ namespace hc {
 struct TimeControllerFlags {
     // --- shared game-state flags: one value for the whole program, kept across scene loads
     // Time limit in seconds by scene index 0..21.
-    static inline std::array<int, 22> timeToCompleteLevels{180, 0,   0,   200, 120, 150, 350, 120,  425,  120,  180,
+    static inline std::array<int, 22> timeToCompleteLevels{180, 0,   0,   200, 120, 150, 350, 120, 425,  120,  180,
                                                            450, 120, 450, 300, 450, 450, 400, 500, 1000, 1000, 1000};
     // Seconds remaining in the current scene; below 0 means time is up.
     static inline float timeToCompleteLevel = 0;

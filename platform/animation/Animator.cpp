@@ -129,21 +129,26 @@ private:
                 error(at + "/name", "state \"" + st.name + "\" is listed twice", "rename or remove one of them");
             if (const auto t = s.find("tag"); t != s.end()) {
                 if (t->is_string()) st.tag = t->get<std::string>();
-                else error(at + "/tag", "\"tag\" must be a text", "write \"tag\": \"attack\"");
+                else
+                    error(at + "/tag", "\"tag\" must be a text", "write \"tag\": \"attack\"");
             }
             if (const auto l = s.find("length"); l != s.end()) {
                 if (l->is_number() && l->get<double>() > 0) st.length = l->get<float>();
-                else error(at + "/length", "\"length\" must be a number of seconds above 0", "write e.g. \"length\": 1.0");
+                else
+                    error(at + "/length", "\"length\" must be a number of seconds above 0",
+                          "write e.g. \"length\": 1.0");
             }
             if (const auto lp = s.find("loop"); lp != s.end()) {
                 if (lp->is_boolean()) st.loop = lp->get<bool>();
-                else error(at + "/loop", "\"loop\" must be true or false", "write \"loop\": true");
+                else
+                    error(at + "/loop", "\"loop\" must be true or false", "write \"loop\": true");
             }
             ctl.states.push_back(std::move(st));
         }
     }
 
-    void readTransitions(const json& root, AnimatorController& ctl, const std::map<std::string, int, std::less<>>& index) {
+    void readTransitions(const json& root, AnimatorController& ctl,
+                         const std::map<std::string, int, std::less<>>& index) {
         const auto ts = root.find("transitions");
         if (ts == root.end()) return;
         if (!ts->is_array()) {
@@ -198,7 +203,8 @@ private:
                                                 : "did you mean \"" + guess + "\"? (or add it to \"parameters\")");
                             ok = false;
                         } else if (!v.is_boolean()) {
-                            error(at + "/when/" + key, "a condition must be true or false", "write \"" + key + "\": true");
+                            error(at + "/when/" + key, "a condition must be true or false",
+                                  "write \"" + key + "\": true");
                             ok = false;
                         } else {
                             tr.when.emplace_back(key, v.get<bool>());
@@ -237,8 +243,9 @@ Loaded readController(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         reader.error("", "controller file not found",
-                     "create " + path.filename().string() + " under content/animators or correct the Animator's "
-                     "\"controller\" name");
+                     "create " + path.filename().string() +
+                         " under content/animators or correct the Animator's "
+                         "\"controller\" name");
         out.errors = std::move(reader.errors());
         return out;
     }
@@ -257,10 +264,14 @@ Loaded readController(const std::filesystem::path& path) {
         // Line and column of the byte where parsing stopped.
         std::size_t line = 1, column = 1;
         for (std::size_t i = 0; i + 1 < e.byte && i < s.size(); ++i) {
-            if (s[i] == '\n') { ++line; column = 1; } else ++column;
+            if (s[i] == '\n') {
+                ++line;
+                column = 1;
+            } else
+                ++column;
         }
-        reader.error("line " + std::to_string(line) + ", column " + std::to_string(column),
-                     "not valid JSON", "correct the JSON syntax there");
+        reader.error("line " + std::to_string(line) + ", column " + std::to_string(column), "not valid JSON",
+                     "correct the JSON syntax there");
         out.errors = std::move(reader.errors());
         return out;
     }
@@ -306,8 +317,8 @@ void Animator::ensureLoaded() {
     const Loaded& loaded = cachedController(world().contentDir() / "animators" / (controller + ".json"));
     if (!loaded.controller) {
         for (const ContentError& e : loaded.errors)
-            debugLog("Animator on \"" + object().path() + "\": controller \"" + controller + "\" unusable: " +
-                     e.toString());
+            debugLog("Animator on \"" + object().path() + "\": controller \"" + controller +
+                     "\" unusable: " + e.toString());
         return;
     }
     ctl_ = loaded.controller;

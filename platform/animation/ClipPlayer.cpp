@@ -73,8 +73,9 @@ namespace {
 void checkOnePerObject(const ClipPlayer& player, std::vector<ContentError>& out) {
     const SceneObject& o = player.object();
     if (o.getByName("ClipPlayer") == &player) return;
-    out.push_back(ContentError::about(player, "", "a second ClipPlayer on this object (only the first one is played)",
-                                      "list its clips in the first ClipPlayer of " + o.path() + " and remove this one"));
+    out.push_back(
+        ContentError::about(player, "", "a second ClipPlayer on this object (only the first one is played)",
+                            "list its clips in the first ClipPlayer of " + o.path() + " and remove this one"));
 }
 
 }  // namespace

@@ -10,9 +10,9 @@ namespace hc {
 
 class ClipPlayer final : public Component {
 public:
-    std::vector<std::string> clips;   // clip names this object has
-    std::vector<float> lengths;       // seconds, parallel to clips (1 s when missing)
-    std::string playOnStart;          // clip started when it becomes active ("" none)
+    std::vector<std::string> clips;  // clip names this object has
+    std::vector<float> lengths;      // seconds, parallel to clips (1 s when missing)
+    std::string playOnStart;         // clip started when it becomes active ("" none)
 
     // Plays `clip` from its start; false (logged) when the object has no such clip.
     bool play(const std::string& clip);

@@ -13,13 +13,13 @@
 //       c.flag("isGamePaused", &TimeController::isGamePaused);   // "GameDialogs.isGamePaused"
 //   });
 #include <functional>
-#include <tuple>
-#include <typeinfo>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -55,12 +55,12 @@ struct FieldNeed {
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
-    FieldKind element = FieldKind::Int;   // element kind of a List
-    std::function<std::string()> refClass;  // class a ComponentRef points at (may be empty)
+    FieldKind element = FieldKind::Int;               // element kind of a List
+    std::function<std::string()> refClass;            // class a ComponentRef points at (may be empty)
     std::function<bool(const SceneObject&)> accepts;  // ComponentRef: target has the component
     std::function<Value(const Component&)> get;
     std::function<bool(Component&, const Value&)> set;  // false: value of the wrong kind
-    FieldNeed need;  // what the content check asks of it
+    FieldNeed need;                                     // what the content check asks of it
 };
 
 struct OperationInfo {
@@ -77,9 +77,7 @@ struct SequenceInfo {
     std::function<Sequence(Component&)> make;
 };
 
-enum Hook : std::uint32_t {
-    HookFrame = 1, HookAfterFrame = 2, HookPhysics = 4, HookGui = 8, HookStart = 16
-};
+enum Hook : std::uint32_t { HookFrame = 1, HookAfterFrame = 2, HookPhysics = 4, HookGui = 8, HookStart = 16 };
 
 struct ClassInfo {
     std::string name;
@@ -115,7 +113,6 @@ private:
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
     std::map<const void*, const ClassInfo*> byType_;
 };
-
 
 template <class T>
 const ClassInfo& classInfoOf() {
@@ -168,7 +165,10 @@ public:
         o.name = std::move(name);
         o.params = {FieldTraits<std::decay_t<A>>::kind...};
         o.call = [fn](Component* self, const ValueList& args, std::string& error) {
-            if (!self) { error = "needs an instance"; return false; }
+            if (!self) {
+                error = "needs an instance";
+                return false;
+            }
             return invokeWith<R, A...>(args, error, [&](auto&&... a) { (static_cast<T*>(self)->*fn)(a...); });
         };
         info_.operations.push_back(std::move(o));

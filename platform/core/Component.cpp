@@ -55,7 +55,9 @@ public:
     }
 
 private:
-    struct FreeSlot { FreeSlot* next; };
+    struct FreeSlot {
+        FreeSlot* next;
+    };
     struct Pool {
         FreeSlot* free = nullptr;
     };
@@ -76,7 +78,8 @@ private:
 };
 
 SlotPools& slotPools() {
-    static SlotPools* const pools = std::make_unique<SlotPools>().release();  // lives to program exit: components may outlive other statics
+    static SlotPools* const pools =
+        std::make_unique<SlotPools>().release();  // lives to program exit: components may outlive other statics
     return *pools;
 }
 

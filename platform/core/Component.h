@@ -30,16 +30,16 @@ struct ClassInfo;
 
 // A physical contact between two colliders, as reported to each side.
 struct Contact {
-    ObjectRef other;        // the object of the other collider
+    ObjectRef other;                     // the object of the other collider
     Component* otherCollider = nullptr;  // valid only during the callback
     Vec3 point{0};
-    Vec3 normal{0};         // unit, pointing from the other collider towards this one
+    Vec3 normal{0};  // unit, pointing from the other collider towards this one
     float relativeSpeed = 0;
 };
 
 // What a character controller touched during one move.
 struct ControllerHit {
-    ObjectRef other;        // the object of the collider touched
+    ObjectRef other;                // the object of the collider touched
     Component* collider = nullptr;  // valid only during the callback
     Vec3 point{0};
     Vec3 normal{0};
@@ -134,8 +134,8 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
-    bool live_ = false;         // enabled && active in hierarchy && not removed
-    bool runnable_ = false;     // live_ && started_: what the per-frame walks test
+    bool live_ = false;      // enabled && active in hierarchy && not removed
+    bool runnable_ = false;  // live_ && started_: what the per-frame walks test
     bool removed_ = false;
     bool pendingStart_ = false;
 };

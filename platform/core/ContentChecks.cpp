@@ -4,8 +4,8 @@
 
 namespace hc::checks {
 
-void problem(const Component& c, std::vector<ContentError>& out, const std::string& field,
-             const std::string& message, const std::string& fix) {
+void problem(const Component& c, std::vector<ContentError>& out, const std::string& field, const std::string& message,
+             const std::string& fix) {
     out.push_back(ContentError::about(c, field, message, fix));
 }
 

@@ -14,8 +14,8 @@
 namespace hc::checks {
 
 // Appends a problem about field `field` ("" for the component as a whole) of `c`.
-void problem(const Component& c, std::vector<ContentError>& out, const std::string& field,
-             const std::string& message, const std::string& fix);
+void problem(const Component& c, std::vector<ContentError>& out, const std::string& field, const std::string& message,
+             const std::string& fix);
 // The object a reference field names, or null and the problem "no FIELD (WHY)"
 // whose fix is to set FIELD to the path of that object. A field registered
 // with `required(why)` is checked so without a line of its own.

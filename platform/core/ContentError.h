@@ -20,7 +20,8 @@ struct ContentError {
     // "file:location: object "x", Class.field: message (fix: ...)"
     [[nodiscard]] std::string toString() const;
     // A problem with `field` of component `c` of a loaded scene (a class's content check).
-    [[nodiscard]] static ContentError about(const Component& c, std::string field, std::string message, std::string fix);
+    [[nodiscard]] static ContentError about(const Component& c, std::string field, std::string message,
+                                            std::string fix);
 };
 
 // The name among `known` closest to `name` (letter case ignored), or "" when

@@ -22,11 +22,11 @@ namespace {
 using Keys = std::vector<std::string>;
 
 const Keys kFileKeys = {"objects", "comment"};
-const Keys kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
-                          "visual", "components", "children", "comment"};
+const Keys kObjectKeys = {"name",  "tag",    "active",     "position", "rotation",
+                          "scale", "visual", "components", "children", "comment"};
 const Keys kIncludeKeys = {"include", "name", "tag", "active", "position", "rotation", "scale", "overrides", "comment"};
-const Keys kObjectOverrideKeys = {"path", "name", "tag", "active", "position", "rotation", "scale",
-                                  "visual", "components", "children", "comment"};
+const Keys kObjectOverrideKeys = {"path",  "name",   "tag",        "active",   "position", "rotation",
+                                  "scale", "visual", "components", "children", "comment"};
 const Keys kVisualKeys = {"shape", "size", "color", "comment"};
 const Keys kShapes = {"box", "sphere", "capsule", "plane", "quad", "none"};
 
@@ -129,16 +129,16 @@ private:
 
     void error(const Place& at, const SceneObject* obj, std::string message, std::string fix,
                const std::string& comp = {}, const std::string& field = {}) {
-        errors.push_back({label_, at.str(), obj ? obj->path() : std::string(), comp, field, std::move(message),
-                          std::move(fix)});
+        errors.push_back(
+            {label_, at.str(), obj ? obj->path() : std::string(), comp, field, std::move(message), std::move(fix)});
     }
 
-    void unknownKeys(const json& o, const Keys& allowed, const Place& at, const SceneObject* obj,
-                     std::string_view noun, const std::string& comp = {}) {
+    void unknownKeys(const json& o, const Keys& allowed, const Place& at, const SceneObject* obj, std::string_view noun,
+                     const std::string& comp = {}) {
         for (auto it = o.begin(); it != o.end(); ++it)
             if (!known(allowed, it.key()))
-                error(at.key(it.key()), obj, "unknown key \"" + it.key() + "\"",
-                      suggestionFix(it.key(), allowed, noun), comp);
+                error(at.key(it.key()), obj, "unknown key \"" + it.key() + "\"", suggestionFix(it.key(), allowed, noun),
+                      comp);
     }
 
     void objects(const json& arr, SceneObject* parent, const Place& at, int depth) {
@@ -210,21 +210,26 @@ private:
         if (renaming) {
             if (auto n = o.find("name"); n != o.end()) {
                 if (n->is_string() && !n->get<std::string>().empty()) obj.setName(n->get<std::string>());
-                else error(at.key("name"), &obj, "name must be a non-empty string", "write \"name\": \"Level3\"");
+                else
+                    error(at.key("name"), &obj, "name must be a non-empty string", "write \"name\": \"Level3\"");
             }
         }
         if (auto t = o.find("tag"); t != o.end()) {
             if (t->is_string()) obj.setTag(t->get<std::string>());
-            else error(at.key("tag"), &obj, "tag must be a string", "write \"tag\": \"Player\"");
+            else
+                error(at.key("tag"), &obj, "tag must be a string", "write \"tag\": \"Player\"");
         }
         if (auto a = o.find("active"); a != o.end()) {
             if (a->is_boolean()) obj.setActive(a->get<bool>());
-            else error(at.key("active"), &obj, "active must be true or false", "write \"active\": false");
+            else
+                error(at.key("active"), &obj, "active must be true or false", "write \"active\": false");
         }
         Value v;
-        if (auto p = o.find("position"); p != o.end() && read(*p, FieldKind::Vec3, v, at.key("position"), &obj, "position"))
+        if (auto p = o.find("position");
+            p != o.end() && read(*p, FieldKind::Vec3, v, at.key("position"), &obj, "position"))
             obj.setLocalPosition(v.as<Vec3>());
-        if (auto r = o.find("rotation"); r != o.end() && read(*r, FieldKind::Vec3, v, at.key("rotation"), &obj, "rotation"))
+        if (auto r = o.find("rotation");
+            r != o.end() && read(*r, FieldKind::Vec3, v, at.key("rotation"), &obj, "rotation"))
             obj.setLocalEulerAngles(v.as<Vec3>());
         if (auto s = o.find("scale"); s != o.end() && read(*s, FieldKind::Vec3, v, at.key("scale"), &obj, "scale"))
             obj.setLocalScale(v.as<Vec3>());
@@ -244,11 +249,16 @@ private:
             using S = VisualHint::Shape;
             const std::string shape = s->is_string() ? s->get<std::string>() : std::string();
             if (shape == "box") h.shape = S::Box;
-            else if (shape == "sphere") h.shape = S::Sphere;
-            else if (shape == "capsule") h.shape = S::Capsule;
-            else if (shape == "plane") h.shape = S::Plane;
-            else if (shape == "quad") h.shape = S::Quad;
-            else if (shape == "none") h.shape = S::None;
+            else if (shape == "sphere")
+                h.shape = S::Sphere;
+            else if (shape == "capsule")
+                h.shape = S::Capsule;
+            else if (shape == "plane")
+                h.shape = S::Plane;
+            else if (shape == "quad")
+                h.shape = S::Quad;
+            else if (shape == "none")
+                h.shape = S::None;
             else
                 error(at.key("shape"), &obj,
                       s->is_string() ? "unknown shape \"" + shape + "\"" : "shape must be a string",
@@ -296,8 +306,7 @@ private:
             error(at.key(k), parent,
                   "template \"" + tname + "\" has " + std::to_string(copies.size()) + " root objects, so \"" + k +
                       "\" on the include does not say which",
-                  "move it into \"overrides\" with the path of the root it is for (" +
-                      namesList(copies) + ")");
+                  "move it into \"overrides\" with the path of the root it is for (" + namesList(copies) + ")");
         }
         if (auto ov = o.find("overrides"); ov != o.end()) overrides(*ov, tname, copies, at.key("overrides"), depth);
         if (copies.size() == 1) properties(o, *copies.front(), at, true);
@@ -374,8 +383,8 @@ private:
 
     // Each entry varies one object of the copy: {"path": P, KEYS} for the
     // object itself, {"path": P, "class": C, ["index": N,] FIELDS} for a component.
-    void overrides(const json& list, const std::string& tname, const std::vector<SceneObject*>& copies,
-                   const Place& at, int depth) {
+    void overrides(const json& list, const std::string& tname, const std::vector<SceneObject*>& copies, const Place& at,
+                   int depth) {
         if (!list.is_array()) {
             error(at, nullptr, "overrides must be a list", "write \"overrides\": [{\"path\": \"Child\", ...}, ...]");
             return;
@@ -401,7 +410,8 @@ private:
             if (!target) continue;
             auto cls = e.find("class");
             if (cls == e.end()) {
-                unknownKeys(e, kObjectOverrideKeys, here, target, "keys of an object override (add \"class\" for a component)");
+                unknownKeys(e, kObjectOverrideKeys, here, target,
+                            "keys of an object override (add \"class\" for a component)");
                 properties(e, *target, here, true);
                 additions(e, *target, here, depth + 1);
                 continue;
@@ -507,7 +517,8 @@ private:
             if (isOverride && (key == "path" || key == "index")) continue;
             if (key == "enabled") {
                 if (it->is_boolean()) comp.setEnabled(it->get<bool>());
-                else error(floc, &obj, "enabled must be true or false", "write \"enabled\": false", cls, "enabled");
+                else
+                    error(floc, &obj, "enabled must be true or false", "write \"enabled\": false", cls, "enabled");
                 continue;
             }
             const FieldInfo* f = info.field(key);
@@ -548,8 +559,9 @@ private:
             return;
         }
         if (!f.set(comp, v))
-            error(at, &obj, "value is " + std::string(values::jsonTypeName(j)) + ", expected " +
-                                values::withArticle(kindName(f.kind)),
+            error(at, &obj,
+                  "value is " + std::string(values::jsonTypeName(j)) + ", expected " +
+                      values::withArticle(kindName(f.kind)),
                   "write " + values::withArticle(kindName(f.kind)), cls, f.name);
     }
 
@@ -559,7 +571,7 @@ private:
             const ReferenceResolver resolve = [&](std::string_view path, ValueProblem& problem) -> SceneObject* {
                 std::string message, fix;
                 SceneObject* target = walkPath(path, roots, nullptr, "among the root objects",
-                                                 "use the path of names from a root object of this file", message, fix);
+                                               "use the path of names from a root object of this file", message, fix);
                 if (!target) {
                     problem.message = message;
                     problem.fix = fix;
@@ -603,7 +615,12 @@ std::vector<ContentError> ContentLoader::loadText(Scene& scene, std::string_view
         // Turn the byte offset into line:column for the reader.
         std::size_t line = 1, col = 1;
         for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') { ++line; col = 1; } else { ++col; }
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
         }
         return {{label, "line " + std::to_string(line) + " column " + std::to_string(col), "", "", "",
                  "not valid JSON: " + std::string(e.what()), "correct the JSON syntax at that place"}};

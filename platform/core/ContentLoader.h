@@ -37,8 +37,8 @@ public:
 
     // Reads `file` and builds its objects into `scene` (not entered). Returns
     // every problem found; objects are built even when some fields are bad.
-    std::vector<ContentError> loadFile(Scene& scene, const std::filesystem::path& file,
-                                       const std::string& label, std::vector<SceneObject*>* roots = nullptr);
+    std::vector<ContentError> loadFile(Scene& scene, const std::filesystem::path& file, const std::string& label,
+                                       std::vector<SceneObject*>* roots = nullptr);
     // The same from JSON text; `label` names the source in errors.
     std::vector<ContentError> loadText(Scene& scene, std::string_view json, const std::string& label,
                                        std::vector<SceneObject*>* roots = nullptr);

@@ -36,8 +36,10 @@ public:
                 out += '/';
                 for (char c : p.key_) {
                     if (c == '~') out += "~0";
-                    else if (c == '/') out += "~1";
-                    else out += c;
+                    else if (c == '/')
+                        out += "~1";
+                    else
+                        out += c;
                 }
             }
         }

@@ -45,12 +45,18 @@ struct PlainTraits {
     }
 };
 
-template <> struct FieldTraits<bool> : PlainTraits<bool, FieldKind::Bool> {};
-template <> struct FieldTraits<std::string> : PlainTraits<std::string, FieldKind::String> {};
-template <> struct FieldTraits<Color> : PlainTraits<Color, FieldKind::Color> {};
-template <> struct FieldTraits<TemplateRef> : PlainTraits<TemplateRef, FieldKind::Template> {};
-template <> struct FieldTraits<SoundClip> : PlainTraits<SoundClip, FieldKind::Sound> {};
-template <> struct FieldTraits<MaterialName> : PlainTraits<MaterialName, FieldKind::Material> {};
+template <>
+struct FieldTraits<bool> : PlainTraits<bool, FieldKind::Bool> {};
+template <>
+struct FieldTraits<std::string> : PlainTraits<std::string, FieldKind::String> {};
+template <>
+struct FieldTraits<Color> : PlainTraits<Color, FieldKind::Color> {};
+template <>
+struct FieldTraits<TemplateRef> : PlainTraits<TemplateRef, FieldKind::Template> {};
+template <>
+struct FieldTraits<SoundClip> : PlainTraits<SoundClip, FieldKind::Sound> {};
+template <>
+struct FieldTraits<MaterialName> : PlainTraits<MaterialName, FieldKind::Material> {};
 
 template <>
 struct FieldTraits<Vec3> : PlainTraits<Vec3, FieldKind::Vec3> {};
@@ -58,7 +64,10 @@ struct FieldTraits<Vec3> : PlainTraits<Vec3, FieldKind::Vec3> {};
 template <>
 struct FieldTraits<int> : PlainTraits<int, FieldKind::Int> {
     static bool fromValue(const Value& v, int& out) {
-        if (v.is<int>()) { out = v.as<int>(); return true; }
+        if (v.is<int>()) {
+            out = v.as<int>();
+            return true;
+        }
         if (v.is<float>()) {
             const float f = v.as<float>();
             // Range first: converting a float beyond int's range is undefined.
@@ -73,8 +82,14 @@ struct FieldTraits<int> : PlainTraits<int, FieldKind::Int> {
 template <>
 struct FieldTraits<float> : PlainTraits<float, FieldKind::Float> {
     static bool fromValue(const Value& v, float& out) {
-        if (v.is<float>()) { out = v.as<float>(); return true; }
-        if (v.is<int>()) { out = static_cast<float>(v.as<int>()); return true; }
+        if (v.is<float>()) {
+            out = v.as<float>();
+            return true;
+        }
+        if (v.is<int>()) {
+            out = static_cast<float>(v.as<int>());
+            return true;
+        }
         return false;
     }
 };
@@ -82,7 +97,10 @@ struct FieldTraits<float> : PlainTraits<float, FieldKind::Float> {
 template <>
 struct FieldTraits<ObjectRef> : PlainTraits<ObjectRef, FieldKind::Object> {
     static bool fromValue(const Value& v, ObjectRef& out) {
-        if (v.isNone()) { out.reset(); return true; }
+        if (v.isNone()) {
+            out.reset();
+            return true;
+        }
         if (!v.is<ObjectRef>()) return false;
         out = v.as<ObjectRef>();
         return true;
@@ -100,7 +118,10 @@ struct FieldTraits<Ref<T>> {
     static bool acceptsObject(const SceneObject& o) { return objectHasComponent<T>(o); }
     static Value toValue(const Ref<T>& r) { return Value(r.objectRef()); }
     static bool fromValue(const Value& v, Ref<T>& out) {
-        if (v.isNone()) { out = Ref<T>(); return true; }
+        if (v.isNone()) {
+            out = Ref<T>();
+            return true;
+        }
         if (!v.is<ObjectRef>()) return false;
         out.setObject(v.as<ObjectRef>());
         return true;

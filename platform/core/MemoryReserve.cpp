@@ -18,8 +18,7 @@ void MemoryReserve::arm() noexcept {
     if (reserve()) return;
     try {
         reserve() = std::make_unique_for_overwrite<char[]>(kBytes);
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
 }
 
 void MemoryReserve::release() noexcept { reserve().reset(); }

@@ -20,7 +20,10 @@ public:
     SceneObject* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     [[nodiscard]] bool empty() const { return index_ == 0; }
-    void reset() { index_ = 0; generation_ = 0; }
+    void reset() {
+        index_ = 0;
+        generation_ = 0;
+    }
 
     friend bool operator==(const ObjectRef& a, const ObjectRef& b) {
         return a.index_ == b.index_ && a.generation_ == b.generation_;
@@ -41,7 +44,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(const SceneObject* object) : object_(object) {}  // NOLINT
-    Ref(const T* component);                              // NOLINT
+    Ref(const T* component);                             // NOLINT
 
     // The component, or null when the object is gone or lacks a T.
     [[nodiscard]] T* get() const;

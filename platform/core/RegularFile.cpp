@@ -41,14 +41,14 @@ struct FdCloser {
 
 std::string RegularFile::kindOf(fs::file_type type) {
     switch (type) {
-    case fs::file_type::regular: return "a regular file";
-    case fs::file_type::directory: return "a directory";
-    case fs::file_type::fifo: return "a named pipe";
-    case fs::file_type::character: return "a character device";
-    case fs::file_type::block: return "a block device";
-    case fs::file_type::socket: return "a socket";
-    case fs::file_type::not_found: return "missing";
-    default: return "not a regular file";
+        case fs::file_type::regular: return "a regular file";
+        case fs::file_type::directory: return "a directory";
+        case fs::file_type::fifo: return "a named pipe";
+        case fs::file_type::character: return "a character device";
+        case fs::file_type::block: return "a block device";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::not_found: return "missing";
+        default: return "not a regular file";
     }
 }
 
@@ -102,8 +102,8 @@ std::optional<std::string> RegularFile::read(const fs::path& file, std::string_v
         }
         text.append(buf, static_cast<std::size_t>(n));
         if (text.size() > maxBytes) {  // it grew while being read
-            error = quoted(file) + " is larger than " + std::to_string(maxBytes >> 20) + " MB; " +
-                    std::string(what) + " is never that large (name the right file)";
+            error = quoted(file) + " is larger than " + std::to_string(maxBytes >> 20) + " MB; " + std::string(what) +
+                    " is never that large (name the right file)";
             return std::nullopt;
         }
     }

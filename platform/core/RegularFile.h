@@ -23,8 +23,8 @@ public:
     [[nodiscard]] static std::string problem(const std::filesystem::path& file, std::string_view what);
     // The whole of `file`; nullopt with `error` set (the path, what it is and
     // what was wanted, or why it cannot be read) otherwise.
-    static std::optional<std::string> read(const std::filesystem::path& file, std::string_view what,
-                                           std::string& error, std::size_t maxBytes = kMaxBytes);
+    static std::optional<std::string> read(const std::filesystem::path& file, std::string_view what, std::string& error,
+                                           std::size_t maxBytes = kMaxBytes);
     // "a directory", "a named pipe", "a character device" ...: what stands at
     // a path that is no regular file.
     [[nodiscard]] static std::string kindOf(std::filesystem::file_type type);

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/navigation/NavigationScene.h"
 #include "platform/core/ObjectPool.h"
-#include "platform/physics/PhysicsScene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/navigation/NavigationScene.h"
+#include "platform/physics/PhysicsScene.h"
 
 namespace hc {
 
@@ -22,8 +22,12 @@ bool componentBefore(const Component* a, const Component* b) {
 }  // namespace
 
 Scene::Scene(World* world, std::string name, int buildIndex, bool live)
-    : world_(world), name_(std::move(name)), buildIndex_(buildIndex), live_(live),
-      physics_(std::make_unique<PhysicsScene>(*this)), navigation_(std::make_unique<NavigationScene>(*this)) {}
+    : world_(world),
+      name_(std::move(name)),
+      buildIndex_(buildIndex),
+      live_(live),
+      physics_(std::make_unique<PhysicsScene>(*this)),
+      navigation_(std::make_unique<NavigationScene>(*this)) {}
 
 Scene::~Scene() {
     // Objects still here were never torn down (a template store, a scene that
@@ -171,7 +175,8 @@ void Scene::collectComponents(bool (*matches)(const Component*), bool first, std
         ++buckets;
         if (first) {
             if (out.empty()) out.push_back(*live);
-            else if (componentBefore(*live, out.front())) out.front() = *live;
+            else if (componentBefore(*live, out.front()))
+                out.front() = *live;
             continue;
         }
         for (auto it = live; it != bucket.items.end(); ++it)

@@ -122,7 +122,7 @@ private:
         bool dirty = false;               // holds objects being removed
     };
     struct ComponentBucket {
-        std::vector<Component*> items;    // by object serial, then component id
+        std::vector<Component*> items;  // by object serial, then component id
         bool dirty = false;
     };
     struct TextHash {
@@ -171,7 +171,10 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<ObjectRef> removeQueue_;
     std::vector<Component*> componentRemoveQueue_;
-    struct Delayed { ObjectRef object; float remaining; };
+    struct Delayed {
+        ObjectRef object;
+        float remaining;
+    };
     std::vector<Delayed> delayed_;
     bool listsDirty_ = false;
     SequenceScheduler sequences_;

@@ -23,7 +23,8 @@ bool traitValue(const json& j, Value& out) {
     if (j.is_boolean()) out = Value(j.get<bool>());
     else if (j.is_number_integer() && j.get<std::int64_t>() >= INT32_MIN && j.get<std::int64_t>() <= INT32_MAX)
         out = Value(static_cast<int>(j.get<std::int64_t>()));
-    else if (j.is_string()) out = Value(j.get<std::string>());
+    else if (j.is_string())
+        out = Value(j.get<std::string>());
     else if (j.is_array()) {
         ValueList items;
         for (const json& item : j) {
@@ -31,15 +32,15 @@ bool traitValue(const json& j, Value& out) {
             items.push_back(Value(static_cast<int>(item.get<std::int64_t>())));
         }
         out = Value(std::move(items));
-    } else return false;
+    } else
+        return false;
     return true;
 }
 
 bool safeName(const std::string& s) {
     if (s.empty() || s.size() > 64) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-    });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; });
 }
 
 // A file inside the content directory: relative, no "..", a .json name.
@@ -47,7 +48,8 @@ bool safeFile(const std::string& s) {
     if (s.empty() || s.size() > 200 || s.front() == '/' || s.find('\\') != std::string::npos) return false;
     const std::filesystem::path p(s);
     if (p.extension() != ".json") return false;
-    return std::none_of(p.begin(), p.end(), [](const std::filesystem::path& part) { return part == ".." || part == "."; });
+    return std::none_of(p.begin(), p.end(),
+                        [](const std::filesystem::path& part) { return part == ".." || part == "."; });
 }
 
 }  // namespace
@@ -88,7 +90,8 @@ SceneCatalogue SceneCatalogue::fromText(std::string_view text, const std::string
                       suggestionFix(it.key(), kEntryKeys, "keys of a scene entry"));
         bool ok = true;
         const auto index = e.find("index");
-        if (index == e.end() || !index->is_number_integer() || index->get<std::int64_t>() != static_cast<std::int64_t>(i)) {
+        if (index == e.end() || !index->is_number_integer() ||
+            index->get<std::int64_t>() != static_cast<std::int64_t>(i)) {
             error(at + "/index",
                   index == e.end() ? "no index" : "index " + index->dump() + " is not this entry's place in the list",
                   "write \"index\": " + std::to_string(i) + " (a scene's index is its place in the list, from 0)");
@@ -130,7 +133,8 @@ SceneCatalogue SceneCatalogue::fromText(std::string_view text, const std::string
         }
         if (ok) entries.push_back({static_cast<int>(i), n, f, std::move(traits), {}});
     }
-    if (list.empty()) error("/scenes", "the catalogue lists no scenes", "add the scenes of the build list, index 0 first");
+    if (list.empty())
+        error("/scenes", "the catalogue lists no scenes", "add the scenes of the build list, index 0 first");
     return SceneCatalogue(std::move(entries));
 }
 

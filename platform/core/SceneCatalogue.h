@@ -20,8 +20,8 @@ namespace hc {
 
 struct SceneEntry {
     int index;
-    std::string name;  // "level1" ... "level15" at indices 3 ... 17
-    std::string file;  // relative to the content directory
+    std::string name;                                  // "level1" ... "level15" at indices 3 ... 17
+    std::string file;                                  // relative to the content directory
     std::map<std::string, Value, std::less<>> traits;  // by trait name
     // What the game derives from the traits, worked out on first use and kept
     // with the entry (an entry never changes once the catalogue is read).

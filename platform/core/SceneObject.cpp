@@ -59,7 +59,10 @@ SceneObject* SceneObject::find(std::string_view relativePath) const {
         const SceneObject* next = nullptr;
         for (const ObjectRef& r : cur->children_) {
             const SceneObject* ch = r.get();
-            if (ch && !ch->destroyPending_ && ch->name_ == part) { next = ch; break; }
+            if (ch && !ch->destroyPending_ && ch->name_ == part) {
+                next = ch;
+                break;
+            }
         }
         if (!next) return nullptr;
         cur = next;
@@ -86,8 +89,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         setPosition(wp);
         setRotation(wr);
         const Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
-        setLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                           ps.z != 0 ? ws.z / ps.z : ws.z));
+        setLocalScale(
+            Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     if (scene_) scene_->onParentChanged(*this, old);
 }
@@ -115,7 +118,8 @@ class WalkStack {
 public:
     void push(T* p) {
         if (size_ < kInline) inline_[size_] = p;
-        else spill_.push_back(p);
+        else
+            spill_.push_back(p);
         ++size_;
     }
     T* pop() {
@@ -211,8 +215,7 @@ void SceneObject::setLocalScale(const Vec3& s) {
 Vec3 SceneObject::position() const { return Vec3(localToWorld()[3]); }
 
 void SceneObject::setPosition(const Vec3& world) {
-    if (const SceneObject* p = parent())
-        setLocalPosition(p->inverseTransformPoint(world));
+    if (const SceneObject* p = parent()) setLocalPosition(p->inverseTransformPoint(world));
     else
         setLocalPosition(world);
 }
@@ -223,8 +226,7 @@ Quat SceneObject::rotation() const {
 }
 
 void SceneObject::setRotation(const Quat& world) {
-    if (const SceneObject* p = parent())
-        setLocalRotation(glm::inverse(p->rotation()) * world);
+    if (const SceneObject* p = parent()) setLocalRotation(glm::inverse(p->rotation()) * world);
     else
         setLocalRotation(world);
 }
@@ -247,19 +249,14 @@ void SceneObject::translate(const Vec3& delta, Space space) {
 
 void SceneObject::rotate(const Vec3& degrees, Space space) {
     const Quat q = quatFromEuler(degrees);
-    if (space == Space::Self)
-        setLocalRotation(localRotation_ * q);
+    if (space == Space::Self) setLocalRotation(localRotation_ * q);
     else
         setRotation(glm::normalize(q * rotation()));
 }
 
-Vec3 SceneObject::transformPoint(const Vec3& local) const {
-    return Vec3(localToWorld() * glm::vec4(local, 1));
-}
+Vec3 SceneObject::transformPoint(const Vec3& local) const { return Vec3(localToWorld() * glm::vec4(local, 1)); }
 
-Vec3 SceneObject::inverseTransformPoint(const Vec3& world) const {
-    return Vec3(worldToLocal() * glm::vec4(world, 1));
-}
+Vec3 SceneObject::inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * glm::vec4(world, 1)); }
 
 Component& SceneObject::attach(std::unique_ptr<Component> component, const ClassInfo& info) {
     Component& c = *component;

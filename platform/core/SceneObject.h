@@ -107,9 +107,7 @@ public:
     [[nodiscard]] Vec3 transformPoint(const Vec3& local) const;
     [[nodiscard]] Vec3 inverseTransformPoint(const Vec3& world) const;
     [[nodiscard]] Vec3 transformDirection(const Vec3& local) const { return rotation() * local; }
-    [[nodiscard]] Vec3 inverseTransformDirection(const Vec3& world) const {
-        return glm::inverse(rotation()) * world;
-    }
+    [[nodiscard]] Vec3 inverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
     [[nodiscard]] const glm::mat4& localToWorld() const;
     [[nodiscard]] const glm::mat4& worldToLocal() const;
     // Changes each time the world transform is invalidated (local change,
@@ -190,8 +188,8 @@ private:
     std::uint64_t serial_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool entered_ = false;        // admitted to a running scene: hooks run
-    bool created_ = false;        // creation hooks of its components have run
+    bool entered_ = false;  // admitted to a running scene: hooks run
+    bool created_ = false;  // creation hooks of its components have run
     bool destroyPending_ = false;
 };
 

@@ -14,7 +14,8 @@ template <class T, class C>
 auto* asComponent(C* c) {
     using Found = std::conditional_t<std::is_const_v<C>, const T, T>;
     if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<Found*>(c) : nullptr;
-    else return dynamic_cast<Found*>(c);
+    else
+        return dynamic_cast<Found*>(c);
 }
 
 template <class T>

@@ -24,14 +24,12 @@ public:
     struct promise_type {
         enum class Wait { Frame, Scaled, Real, Until };
         Wait wait = Wait::Frame;
-        double wakeAt = 0;         // scaled or real clock value to wake at
+        double wakeAt = 0;            // scaled or real clock value to wake at
         std::uint64_t wakeFrame = 0;  // never before this frame
         std::function<bool()> until;
         SequenceScheduler* scheduler = nullptr;
 
-        Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -74,8 +72,7 @@ struct SequenceWait {
 
 // Waits `seconds` of scaled game time; 0 (or less) waits for the next frame.
 [[nodiscard]] inline SequenceWait wait(float seconds) {
-    return {seconds > 0 ? Sequence::promise_type::Wait::Scaled : Sequence::promise_type::Wait::Frame,
-            seconds, {}};
+    return {seconds > 0 ? Sequence::promise_type::Wait::Scaled : Sequence::promise_type::Wait::Frame, seconds, {}};
 }
 // Waits `seconds` of real (unscaled) time.
 [[nodiscard]] inline SequenceWait waitRealtime(float seconds) {

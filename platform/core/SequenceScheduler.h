@@ -3,8 +3,8 @@
 // step, every sequence whose wait is over resumes, in the order started.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Sequence.h"

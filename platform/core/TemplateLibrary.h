@@ -17,10 +17,10 @@ class SceneObject;
 
 // Where a template stands, for messages about an include that found nothing.
 enum class TemplateState {
-    Missing,   // no file of that name (or a name that cannot be a file name)
-    Loading,   // being loaded: an include inside it leads back to it
-    TooDeep,   // includes nest deeper than TemplateLibrary::kMaxNesting
-    Failed,    // loaded with content errors
+    Missing,  // no file of that name (or a name that cannot be a file name)
+    Loading,  // being loaded: an include inside it leads back to it
+    TooDeep,  // includes nest deeper than TemplateLibrary::kMaxNesting
+    Failed,   // loaded with content errors
     Ready
 };
 

@@ -7,9 +7,18 @@
 namespace hc {
 
 bool Value::toNumber(double& out) const {
-    if (auto* b = std::get_if<bool>(&v)) { out = *b ? 1 : 0; return true; }
-    if (auto* i = std::get_if<int>(&v)) { out = *i; return true; }
-    if (auto* f = std::get_if<float>(&v)) { out = *f; return true; }
+    if (auto* b = std::get_if<bool>(&v)) {
+        out = *b ? 1 : 0;
+        return true;
+    }
+    if (auto* i = std::get_if<int>(&v)) {
+        out = *i;
+        return true;
+    }
+    if (auto* f = std::get_if<float>(&v)) {
+        out = *f;
+        return true;
+    }
     return false;
 }
 

@@ -12,16 +12,27 @@ namespace hc {
 
 // The declared kind of a reflected field, flag or operation argument.
 enum class FieldKind {
-    Bool, Int, Float, String, Vec3, Color, Object, ComponentRef, Template, Sound, Material,
-    IntArray, List
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec3,
+    Color,
+    Object,
+    ComponentRef,
+    Template,
+    Sound,
+    Material,
+    IntArray,
+    List
 };
 
 struct Value;
 using ValueList = std::vector<Value>;
 
 struct Value {
-    using Storage = std::variant<std::monostate, bool, int, float, std::string, Vec3, Color, ObjectRef,
-                                 TemplateRef, SoundClip, MaterialName, ValueList>;
+    using Storage = std::variant<std::monostate, bool, int, float, std::string, Vec3, Color, ObjectRef, TemplateRef,
+                                 SoundClip, MaterialName, ValueList>;
     Storage v;
 
     Value() = default;
@@ -46,9 +57,13 @@ struct Value {
 
     [[nodiscard]] bool isNone() const { return std::holds_alternative<std::monostate>(v); }
     template <class T>
-    [[nodiscard]] bool is() const { return std::holds_alternative<T>(v); }
+    [[nodiscard]] bool is() const {
+        return std::holds_alternative<T>(v);
+    }
     template <class T>
-    [[nodiscard]] const T& as() const { return std::get<T>(v); }
+    [[nodiscard]] const T& as() const {
+        return std::get<T>(v);
+    }
 
     // Numeric view (bool, int or float); false when not numeric.
     [[nodiscard]] bool toNumber(double& out) const;

@@ -1,7 +1,7 @@
 #include "platform/core/ValueParser.h"
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -172,8 +172,8 @@ bool jsonInteger(const json& j, int& out, ValueProblem& p) {
         out = static_cast<int>(i);
         return true;
     }
-    p.message = j.is_number() ? jsonText(j) + " is not a whole number" : "expected an integer, found " +
-                                                                              std::string(jsonTypeName(j));
+    p.message = j.is_number() ? jsonText(j) + " is not a whole number"
+                              : "expected an integer, found " + std::string(jsonTypeName(j));
     p.fix = "write a whole number such as 3";
     return false;
 }
@@ -241,7 +241,10 @@ bool jsonScalar(const json& j, FieldKind kind, Value& out, ValueProblem& p, cons
             return true;
         }
         case FieldKind::Sound:
-            if (j.is_null()) { out = Value(SoundClip{}); return true; }
+            if (j.is_null()) {
+                out = Value(SoundClip{});
+                return true;
+            }
             if (!j.is_string()) return wrongType(j, kind, p);
             out = Value(SoundClip{j.get<std::string>()});
             return true;
@@ -250,7 +253,10 @@ bool jsonScalar(const json& j, FieldKind kind, Value& out, ValueProblem& p, cons
             out = Value(MaterialName{j.get<std::string>()});
             return true;
         case FieldKind::Template:
-            if (j.is_null()) { out = Value(TemplateRef{}); return true; }
+            if (j.is_null()) {
+                out = Value(TemplateRef{});
+                return true;
+            }
             if (!j.is_string()) return wrongType(j, kind, p);
             out = Value(TemplateRef{j.get<std::string>()});
             return true;
@@ -346,17 +352,27 @@ bool fromText(std::string_view text, FieldKind kind, Value& out, ValueProblem& p
     const std::string shown = "\"" + shortText(text) + "\"";
     switch (kind) {
         case FieldKind::Bool:
-            if (auto b = boolean(text)) { out = Value(*b); return true; }
+            if (auto b = boolean(text)) {
+                out = Value(*b);
+                return true;
+            }
             p.message = shown + " is not true or false";
             p.fix = "write true or false";
             return false;
         case FieldKind::Int:
-            if (auto i = integer(text)) { out = Value(*i); return true; }
-            p.message = shown + (number(text) ? " is not a whole number in the 32-bit range" : " is not a whole number");
+            if (auto i = integer(text)) {
+                out = Value(*i);
+                return true;
+            }
+            p.message = shown +
+                        (number(text) ? " is not a whole number in the 32-bit range" : " is not a whole number");
             p.fix = kIntRange;
             return false;
         case FieldKind::Float:
-            if (auto d = number(text); d && fitsFloat(*d)) { out = Value(static_cast<float>(*d)); return true; }
+            if (auto d = number(text); d && fitsFloat(*d)) {
+                out = Value(static_cast<float>(*d));
+                return true;
+            }
             p.message = shown + (number(text) ? " is beyond the range of a number" : " is not a number");
             p.fix = kFloatRange;
             return false;
@@ -365,18 +381,27 @@ bool fromText(std::string_view text, FieldKind kind, Value& out, ValueProblem& p
         case FieldKind::Sound: out = Value(SoundClip{std::string(text)}); return true;
         case FieldKind::Material: out = Value(MaterialName{std::string(text)}); return true;
         case FieldKind::Vec3:
-            if (auto v = vector(text)) { out = Value(*v); return true; }
+            if (auto v = vector(text)) {
+                out = Value(*v);
+                return true;
+            }
             p.message = shown + " is not a vector of three numbers";
             p.fix = "write \"x y z\" with numbers between -3.4e38 and 3.4e38";
             return false;
         case FieldKind::Color:
-            if (auto c = colour(text)) { out = Value(*c); return true; }
+            if (auto c = colour(text)) {
+                out = Value(*c);
+                return true;
+            }
             p.message = shown + " is not a colour";
             p.fix = "write \"r g b a\" from 0 to 1, or \"#rrggbb\"";
             return false;
         case FieldKind::Object:
         case FieldKind::ComponentRef: {
-            if (text.empty() || text == "none") { out = Value(ObjectRef()); return true; }
+            if (text.empty() || text == "none") {
+                out = Value(ObjectRef());
+                return true;
+            }
             if (!refs || !*refs) {
                 p.message = "the reference " + shown + " cannot be looked up here";
                 p.fix = "use it where a scene is running";
@@ -503,7 +528,8 @@ bool convertArguments(const std::vector<std::string>& texts, const std::vector<F
             error = "argument " + std::to_string(i + 1) + of + " must be " + values::withArticle(kindName(kinds[i])) +
                     ", got \"" + shown + "\"";
             if (kinds[i] == FieldKind::Object || kinds[i] == FieldKind::ComponentRef) error += " (" + p.message + ")";
-            else if (!p.message.empty() && p.message.find("range") != std::string::npos) error += " (" + p.message + ")";
+            else if (!p.message.empty() && p.message.find("range") != std::string::npos)
+                error += " (" + p.message + ")";
             return false;
         }
         converted.push_back(std::move(v));

@@ -1,19 +1,19 @@
-#include "platform/core/MemoryReserve.h"
 #include "platform/core/World.h"
+#include "platform/core/MemoryReserve.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "platform/core/ContentLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectCopier.h"
 #include "platform/core/ObjectPool.h"
-#include "platform/physics/PhysicsScene.h"
-#include "platform/navigation/NavigationScene.h"
-#include "platform/services/PrefStore.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TemplateLibrary.h"
+#include "platform/navigation/NavigationScene.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/services/PrefStore.h"
 
 namespace hc {
 

@@ -61,7 +61,7 @@ struct WorldOptions {
     std::filesystem::path prefsPath;   // empty: a temporary store removed at exit
     float frameStep = 1.0f / 60.0f;    // headless frame step, seconds
     std::uint32_t seed = 1;
-    bool android = false;              // the device the game believes it runs on
+    bool android = false;  // the device the game believes it runs on
 };
 
 // One in-progress asynchronous scene load (progress 0..1 over several frames).
@@ -137,7 +137,11 @@ public:
 
     // Named messages sent since the scene loaded (the `cues` query), oldest
     // first: the latest `kCueLimit` of them, older ones are let go.
-    struct Cue { ObjectRef target; std::string targetPath; std::string message; };
+    struct Cue {
+        ObjectRef target;
+        std::string targetPath;
+        std::string message;
+    };
     static constexpr std::size_t kCueLimit = 512;
     void recordCue(const SceneObject& target, std::string_view message);
     [[nodiscard]] const std::deque<Cue>& cues() const { return cues_; }

@@ -64,8 +64,7 @@ void FlightAI::onFrame() {
         fm->SpeedUp(1);
         const Vec3 to = target->position() - here;
         const float d = glm::length(to);
-        if (d <= FireRange && d > 1e-3f &&
-            glm::dot(to / d, self.forward()) >= std::cos(FireAngle * kDegToRad)) {
+        if (d <= FireRange && d > 1e-3f && glm::dot(to / d, self.forward()) >= std::cos(FireAngle * kDegToRad)) {
             for (const ObjectRef& r : Launchers)
                 if (SceneObject* o = r.get())
                     if (WeaponLauncher* l = o->get<WeaponLauncher>()) l->Shoot();

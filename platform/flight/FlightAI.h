@@ -19,18 +19,18 @@ class FlightModel;
 class FlightAI : public Component {
 public:
     std::string TargetTag = "Player";
-    float DetectRange = 900;     // m
-    float FireRange = 350;       // m
-    float FireAngle = 6;         // degrees off the nose
-    float CruiseHeight = 120;    // m above the ground plane (y = 0)
-    float MinHeight = 40;        // m
+    float DetectRange = 900;   // m
+    float FireRange = 350;     // m
+    float FireAngle = 6;       // degrees off the nose
+    float CruiseHeight = 120;  // m above the ground plane (y = 0)
+    float MinHeight = 40;      // m
     Vec3 PatrolCenter{0, 0, 0};
-    float PatrolRadius = 400;    // m
-    float MaxBank = 45;          // degrees of bank in a turn
-    float MaxClimb = 30;         // degrees of climb or dive
-    float Throttle = 0.5f;       // while patrolling; 1 while chasing
-    float BreakOff = 90;         // m
-    float BreakTime = 2.5f;      // s
+    float PatrolRadius = 400;          // m
+    float MaxBank = 45;                // degrees of bank in a turn
+    float MaxClimb = 30;               // degrees of climb or dive
+    float Throttle = 0.5f;             // while patrolling; 1 while chasing
+    float BreakOff = 90;               // m
+    float BreakTime = 2.5f;            // s
     std::vector<ObjectRef> Launchers;  // empty: every WeaponLauncher of the aircraft
 
     void onStart() override;
@@ -42,7 +42,7 @@ public:
 private:
     void steerTowards(FlightModel& fm, const Vec3& point);
     bool chasing_ = false;
-    float breaking_ = 0;         // seconds of breaking away left
+    float breaking_ = 0;  // seconds of breaking away left
     Vec3 breakPoint_{0};
 };
 

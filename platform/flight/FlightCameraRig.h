@@ -13,12 +13,12 @@ namespace hc {
 
 class FlightCameraRig : public Component {
 public:
-    ObjectRef Target;                    // the aircraft; empty: the active object tagged TargetTag
+    ObjectRef Target;  // the aircraft; empty: the active object tagged TargetTag
     std::string TargetTag = "Player";
     std::vector<Vec3> Cameras = {{0, 5, -16}, {0, 1.2f, 1.5f}, {0, 14, -40}};  // views, m in the aircraft's axes
-    float LookAhead = 40;                // m ahead of the nose the camera looks at
-    float Follow = 8;                    // per second: how fast the camera closes on its place
-    int Current = 0;                     // index of the view in use
+    float LookAhead = 40;  // m ahead of the nose the camera looks at
+    float Follow = 8;      // per second: how fast the camera closes on its place
+    int Current = 0;       // index of the view in use
 
     void onStart() override;
     void onAfterFrame() override;

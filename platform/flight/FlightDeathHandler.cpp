@@ -31,8 +31,10 @@ void FlightDeathHandler::OnDead(ObjectRef) {
         if (!op) break;
         std::string error;
         if (op->params.empty()) op->call(c, {}, error);
-        else if (op->params.size() == 1 && op->params[0] == FieldKind::Int) op->call(c, {Value(Score)}, error);
-        else error = "takes arguments other than one whole number";
+        else if (op->params.size() == 1 && op->params[0] == FieldKind::Int)
+            op->call(c, {Value(Score)}, error);
+        else
+            error = "takes arguments other than one whole number";
         if (!error.empty()) debugLog("FlightDeathHandler: " + Operation + ": " + error);
         return;
     }
@@ -62,10 +64,10 @@ static void checkHandler(const FlightDeathHandler& h, std::vector<ContentError>&
 
 static const Registration<FlightDeathHandler> registration("FlightDeathHandler",
                                                            [](ClassBuilder<FlightDeathHandler>& c) {
-    c.field("Operation", &FlightDeathHandler::Operation);
-    c.field("Score", &FlightDeathHandler::Score);
-    c.op("OnDead", &FlightDeathHandler::OnDead);
-    c.check(&checkHandler);
-});
+                                                               c.field("Operation", &FlightDeathHandler::Operation);
+                                                               c.field("Score", &FlightDeathHandler::Score);
+                                                               c.op("OnDead", &FlightDeathHandler::OnDead);
+                                                               c.check(&checkHandler);
+                                                           });
 
 }  // namespace hc

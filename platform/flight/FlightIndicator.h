@@ -15,9 +15,9 @@ namespace hc {
 class FlightIndicator : public Component {
 public:
     std::vector<std::string> Tags = {"Enemy"};
-    float Range = 2000;                                   // m
+    float Range = 2000;  // m
     std::string HideWhileFlag = "TimeController.isGamePaused";
-    float MarkSize = 60;                                  // pixels
+    float MarkSize = 60;  // pixels
 
     void onGui() override;
 

@@ -49,8 +49,7 @@ int deliver(SceneObject& o, std::string_view message, const ValueList& args) {
 
 }  // namespace
 
-int sendFlightMessage(SceneObject& target, std::string_view message, const ValueList& args, bool upwards,
-                      bool record) {
+int sendFlightMessage(SceneObject& target, std::string_view message, const ValueList& args, bool upwards, bool record) {
     if (Scene* s = target.scene(); record && s && s->world()) s->world()->recordCue(target, message);
     int ran = 0;
     const ObjectRef start = target.ref();

@@ -13,8 +13,8 @@ namespace hc {
 
 namespace {
 
-constexpr float kSimpleLimit = 80;   // degrees of pitch and roll simple control allows
-constexpr float kNoInput = 0.05f;    // stick below this lets a locked axis level off
+constexpr float kSimpleLimit = 80;  // degrees of pitch and roll simple control allows
+constexpr float kNoInput = 0.05f;   // stick below this lets a locked axis level off
 
 float fraction(float perSecond, float dt) { return std::clamp(perSecond * dt, 0.0f, 1.0f); }
 
@@ -77,7 +77,8 @@ void FlightModel::onPhysicsStep() {
         return;
     }
     if (DirectVelocity) body->setVelocity(wanted);
-    else body->addForce((wanted - body->velocity()) * fraction(Grip, dt), ForceKind::VelocityChange);
+    else
+        body->addForce((wanted - body->velocity()) * fraction(Grip, dt), ForceKind::VelocityChange);
     body->setAngularVelocity(Vec3(0));
 }
 

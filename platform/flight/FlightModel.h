@@ -26,25 +26,25 @@ namespace hc {
 class FlightModel : public Component {
 public:
     // --- tuning (content) ---------------------------------------------------
-    float MaxSpeed = 70;        // m/s
-    float MinSpeed = 20;        // m/s, the floor while SimpleControl
-    float SpeedDrag = 1.5f;     // fraction of the speed lost per second
-    float RollSpeed = 20;       // degrees/s of roll rate per unit of stick x
-    float PitchSpeed = 15;      // degrees/s of pitch rate per unit of stick y
-    float YawSpeed = 20;        // degrees/s of heading per unit of rudder
-    float Ease = 4;             // per second: how fast the roll and pitch rates follow the stick
-    float TurnSpeed = 60;       // degrees/s of heading at 90° of bank (simple control)
-    float LockLimit = 45;       // degrees a locked axis may lean
-    float Level = 2;            // per second: how fast a let-go locked axis comes back to level
-    float Grip = 3;             // per second: how fast the velocity follows the nose without DirectVelocity
-    int CollisionDamage = 1000; // sent to the aircraft itself on a solid contact
+    float MaxSpeed = 70;         // m/s
+    float MinSpeed = 20;         // m/s, the floor while SimpleControl
+    float SpeedDrag = 1.5f;      // fraction of the speed lost per second
+    float RollSpeed = 20;        // degrees/s of roll rate per unit of stick x
+    float PitchSpeed = 15;       // degrees/s of pitch rate per unit of stick y
+    float YawSpeed = 20;         // degrees/s of heading per unit of rudder
+    float Ease = 4;              // per second: how fast the roll and pitch rates follow the stick
+    float TurnSpeed = 60;        // degrees/s of heading at 90° of bank (simple control)
+    float LockLimit = 45;        // degrees a locked axis may lean
+    float Level = 2;             // per second: how fast a let-go locked axis comes back to level
+    float Grip = 3;              // per second: how fast the velocity follows the nose without DirectVelocity
+    int CollisionDamage = 1000;  // sent to the aircraft itself on a solid contact
     bool SimpleControl = false;
     bool FixedX = false, FixedY = false, FixedZ = false;  // axis locks: pitch, heading, roll
-    bool DirectVelocity = true; // velocity set straight along the nose (false: pushed towards it)
-    float Speed = 0;            // current speed, m/s (content gives the starting speed)
+    bool DirectVelocity = true;  // velocity set straight along the nose (false: pushed towards it)
+    float Speed = 0;             // current speed, m/s (content gives the starting speed)
 
     // --- the last inputs given (read by HUDs and tests) ---------------------
-    Vec3 stickInput{0};         // x roll, y pitch (z unused)
+    Vec3 stickInput{0};  // x roll, y pitch (z unused)
     float rudderInput = 0;
     float throttleInput = 0;
 

@@ -17,8 +17,8 @@ public:
     std::string PlayerTag = "Player";
     std::vector<std::string> Tags = {"Enemy"};
     std::vector<Color> Colors = {{1, 0.2f, 0.2f, 1}};
-    float Range = 1500;     // m at the rim
-    float DotSize = 10;     // pixels
+    float Range = 1500;  // m at the rim
+    float DotSize = 10;  // pixels
 
     void onAfterFrame() override;
 

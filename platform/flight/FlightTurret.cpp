@@ -1,9 +1,9 @@
 #include "platform/flight/FlightTurret.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
-#include "platform/core/ContentChecks.h"
 #include "platform/flight/FlightModel.h"
 #include "platform/flight/WeaponLauncher.h"
 
@@ -28,7 +28,7 @@ static void checkTurret(const FlightTurret& t, std::vector<ContentError>& out) {
     const SceneObject* gun = t.Gun.get();
     if (!gun || !gun->get<WeaponLauncher>())
         checks::problem(t, out, "Gun", "the turret has no gun to fire (an object with a WeaponLauncher)",
-                      "set \"Gun\" to the path of its launcher object");
+                        "set \"Gun\" to the path of its launcher object");
 }
 
 static const Registration<FlightTurret> registration("FlightTurret", [](ClassBuilder<FlightTurret>& c) {

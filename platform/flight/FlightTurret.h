@@ -12,10 +12,10 @@ namespace hc {
 class FlightTurret : public Component {
 public:
     std::string TargetTag = "Player";
-    ObjectRef Gun;            // object carrying the WeaponLauncher
-    float Range = 600;        // m
-    float ShellSpeed = 100;   // m/s, for the lead
-    float Lead = 1;           // fraction of the full lead aimed
+    ObjectRef Gun;           // object carrying the WeaponLauncher
+    float Range = 600;       // m
+    float ShellSpeed = 100;  // m/s, for the lead
+    float Lead = 1;          // fraction of the full lead aimed
 
     void onFrame() override;
 };

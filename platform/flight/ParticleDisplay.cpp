@@ -19,7 +19,7 @@ void ParticleDisplay::onFrame() {
 static void checkDisplay(const ParticleDisplay& d, std::vector<ContentError>& out) {
     if (!d.get<Particles>())
         checks::problem(d, out, "", "no Particles beside the ParticleDisplay (its shape never shows)",
-                      "add a Particles component to " + d.object().path());
+                        "add a Particles component to " + d.object().path());
     if (!d.Shape.get())
         checks::problem(d, out, "Shape", "no shape to show", "set \"Shape\" to the child drawn while the effect plays");
 }

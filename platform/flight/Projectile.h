@@ -12,14 +12,14 @@ namespace hc {
 
 class Projectile : public Component {
 public:
-    int Damage = 10;          // hit points taken from what it hits
-    float Speed = 200;        // m/s along its nose, added to the shooter's velocity at launch
-    float LifeTime = 3;       // scaled seconds before it is removed unspent
-    float TurnRate = 0;       // degrees/s it turns towards Target (0: flies straight)
-    TemplateRef Explosion;    // left where it hits (may be empty)
-    ObjectRef Owner;          // the shooter (set at launch): never hit
-    ObjectRef Target;         // what a homing missile chases (set at launch)
-    Vec3 launchVelocity{0};   // the shooter's velocity at launch, m/s (set at launch)
+    int Damage = 10;         // hit points taken from what it hits
+    float Speed = 200;       // m/s along its nose, added to the shooter's velocity at launch
+    float LifeTime = 3;      // scaled seconds before it is removed unspent
+    float TurnRate = 0;      // degrees/s it turns towards Target (0: flies straight)
+    TemplateRef Explosion;   // left where it hits (may be empty)
+    ObjectRef Owner;         // the shooter (set at launch): never hit
+    ObjectRef Target;        // what a homing missile chases (set at launch)
+    Vec3 launchVelocity{0};  // the shooter's velocity at launch, m/s (set at launch)
 
     void onStart() override;
     void onPhysicsStep() override;

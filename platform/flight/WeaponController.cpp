@@ -26,10 +26,11 @@ static void checkWeapons(const WeaponController& w, std::vector<ContentError>& o
         const SceneObject* o = w.WeaponLists[i].get();
         if (!o)
             checks::problem(w, out, "WeaponLists", "weapon " + std::to_string(i) + " names no object",
-                          "give the path of a launcher object, or take the entry out");
+                            "give the path of a launcher object, or take the entry out");
         else if (!o->get<WeaponLauncher>())
-            checks::problem(w, out, "WeaponLists", "weapon " + std::to_string(i) + " (" + o->path() + ") has no WeaponLauncher",
-                          "add a WeaponLauncher to " + o->path() + " or name a launcher object");
+            checks::problem(w, out, "WeaponLists",
+                            "weapon " + std::to_string(i) + " (" + o->path() + ") has no WeaponLauncher",
+                            "add a WeaponLauncher to " + o->path() + " or name a launcher object");
     }
 }
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
-#include "platform/core/ContentChecks.h"
 #include "platform/flight/FlightModel.h"
 #include "platform/flight/Projectile.h"
 #include "platform/physics/PhysicsBody.h"
@@ -58,12 +58,12 @@ bool WeaponLauncher::Shoot() {
     SceneObject& plane = aircraft();
     Vec3 carried(0);
     if (const FlightModel* fm = plane.get<FlightModel>()) carried = fm->velocity();
-    else if (const PhysicsBody* body = plane.get<PhysicsBody>()) carried = body->velocity();
+    else if (const PhysicsBody* body = plane.get<PhysicsBody>())
+        carried = body->velocity();
     SceneObject* target = lockedTarget();
     for (int i = 0; i < std::max(1, Burst); ++i) {
         Quat aim = self.rotation();
-        if (Spread > 0)
-            aim = aim * quatFromEuler({randomRange(-Spread, Spread), randomRange(-Spread, Spread), 0});
+        if (Spread > 0) aim = aim * quatFromEuler({randomRange(-Spread, Spread), randomRange(-Spread, Spread), 0});
         SceneObject* shot = w.instantiate(Missile, self.position(), aim);
         if (!shot) return false;
         if (Projectile* p = shot->get<Projectile>()) {
@@ -79,10 +79,10 @@ bool WeaponLauncher::Shoot() {
 static void checkLauncher(const WeaponLauncher& l, std::vector<ContentError>& out) {
     if (l.Missile.empty())
         checks::problem(l, out, "Missile", "no projectile template (the weapon fires nothing)",
-                      "set \"Missile\" to a projectile template such as \"AirBullet\"");
+                        "set \"Missile\" to a projectile template such as \"AirBullet\"");
     if (l.LockAngle > 0 && l.TargetTags.empty())
         checks::problem(l, out, "TargetTags", "a locking launcher with no tags to lock on",
-                      "list the tags of its targets, e.g. [\"Enemy\", \"GroundTarget\"]");
+                        "list the tags of its targets, e.g. [\"Enemy\", \"GroundTarget\"]");
 }
 
 static const Registration<WeaponLauncher> registration("WeaponLauncher", [](ClassBuilder<WeaponLauncher>& c) {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/World.h"
 #include "platform/kits/StickDriving.h"
 #include "platform/physics/PhysicsBody.h"
-#include "platform/core/World.h"
 
 namespace hc {
 

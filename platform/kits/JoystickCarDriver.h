@@ -13,11 +13,11 @@ namespace hc {
 class JoystickCarDriver : public Component {
 public:
     std::string joystick = "MoveJoystick";  // name of the joystick in the kit
-    float motorForce = 1500;  // N along the car's forward at full throttle
-    float maxSpeed = 20;      // m/s; no more drive force above it
-    float steerSpeed = 90;    // degrees/s at full lock, reached from kFullLockSpeed on
-    float brakeDrag = 1;      // fraction of ground speed lost per second with no throttle
-    float grip = 8;           // fraction of sideways speed removed per second (tyre grip)
+    float motorForce = 1500;                // N along the car's forward at full throttle
+    float maxSpeed = 20;                    // m/s; no more drive force above it
+    float steerSpeed = 90;                  // degrees/s at full lock, reached from kFullLockSpeed on
+    float brakeDrag = 1;                    // fraction of ground speed lost per second with no throttle
+    float grip = 8;                         // fraction of sideways speed removed per second (tyre grip)
 
     // Speed (m/s) from which steering turns at the full steerSpeed; slower, proportionally less.
     static constexpr float kFullLockSpeed = 5;

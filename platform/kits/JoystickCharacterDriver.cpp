@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/physics/CharacterController.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/kits/StickDriving.h"
 #include "platform/core/World.h"
+#include "platform/kits/StickDriving.h"
+#include "platform/physics/CharacterController.h"
 
 namespace hc {
 
@@ -39,12 +39,12 @@ void JoystickCharacterDriver::onFrame() {
     controller->move(delta);
 }
 
-static const Registration<JoystickCharacterDriver> registration("JoystickCharacterDriver",
-                                                                [](ClassBuilder<JoystickCharacterDriver>& c) {
-    c.field("joystick", &JoystickCharacterDriver::joystick);
-    c.field("moveSpeed", &JoystickCharacterDriver::moveSpeed);
-    c.field("turnSpeed", &JoystickCharacterDriver::turnSpeed);
-    c.field("gravity", &JoystickCharacterDriver::gravity);
-});
+static const Registration<JoystickCharacterDriver> registration(
+    "JoystickCharacterDriver", [](ClassBuilder<JoystickCharacterDriver>& c) {
+        c.field("joystick", &JoystickCharacterDriver::joystick);
+        c.field("moveSpeed", &JoystickCharacterDriver::moveSpeed);
+        c.field("turnSpeed", &JoystickCharacterDriver::turnSpeed);
+        c.field("gravity", &JoystickCharacterDriver::gravity);
+    });
 
 }  // namespace hc

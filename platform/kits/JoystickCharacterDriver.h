@@ -12,9 +12,9 @@ namespace hc {
 class JoystickCharacterDriver : public Component {
 public:
     std::string joystick = "MoveJoystick";  // name of the joystick in the kit
-    float moveSpeed = 5;     // m/s at full deflection
-    float turnSpeed = 360;   // degrees/s the facing turns towards the stick
-    float gravity = 9.81f;   // m/s², applied while not grounded
+    float moveSpeed = 5;                    // m/s at full deflection
+    float turnSpeed = 360;                  // degrees/s the facing turns towards the stick
+    float gravity = 9.81f;                  // m/s², applied while not grounded
 
     // Turns and walks for this frame's scaled time; needs a CharacterController on the object.
     void onFrame() override;

@@ -4,12 +4,12 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/kits/StickDriving.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsScene.h"
-#include "platform/core/Scene.h"
 
 namespace hc {
 
@@ -58,7 +58,8 @@ void JoystickClimbDriver::onDisable() { walkerRest_.set(*this, false); }
 
 static void checkClimber(const JoystickClimbDriver& d, std::vector<ContentError>& out) {
     if (!d.panel.get())
-        out.push_back(ContentError::about(d, "panel", "the climbing driver has no on-screen climbing stick, so it never climbs",
+        out.push_back(ContentError::about(d, "panel",
+                                          "the climbing driver has no on-screen climbing stick, so it never climbs",
                                           "set \"panel\" to the path of the climbing stick's screen element"));
     if (!d.object().getByName("CharacterController"))
         out.push_back(ContentError::about(d, "", "the climbing driver needs a CharacterController to move",
@@ -68,11 +69,12 @@ static void checkClimber(const JoystickClimbDriver& d, std::vector<ContentError>
                                           "set \"joystick\" to the climbing stick's name (\"Climb_Joystick\")"));
 }
 
-static const Registration<JoystickClimbDriver> registration("JoystickClimbDriver", [](ClassBuilder<JoystickClimbDriver>& c) {
-    c.field("joystick", &JoystickClimbDriver::joystick);
-    c.field("panel", &JoystickClimbDriver::panel);
-    c.field("climbSpeed", &JoystickClimbDriver::climbSpeed);
-    c.check(&checkClimber);
-});
+static const Registration<JoystickClimbDriver> registration("JoystickClimbDriver",
+                                                            [](ClassBuilder<JoystickClimbDriver>& c) {
+                                                                c.field("joystick", &JoystickClimbDriver::joystick);
+                                                                c.field("panel", &JoystickClimbDriver::panel);
+                                                                c.field("climbSpeed", &JoystickClimbDriver::climbSpeed);
+                                                                c.check(&checkClimber);
+                                                            });
 
 }  // namespace hc

@@ -35,7 +35,8 @@ void JoystickFlightDriver::onDisable() { walkerRest_.set(*this, false); }
 
 static void checkFlier(const JoystickFlightDriver& d, std::vector<ContentError>& out) {
     if (!d.panel.get())
-        out.push_back(ContentError::about(d, "panel", "the flight driver has no on-screen flight stick, so it never flies",
+        out.push_back(ContentError::about(d, "panel",
+                                          "the flight driver has no on-screen flight stick, so it never flies",
                                           "set \"panel\" to the path of the flight stick's screen element"));
     if (!d.object().getByName("CharacterController"))
         out.push_back(ContentError::about(d, "", "the flight driver needs a CharacterController to move",
@@ -51,13 +52,14 @@ static void checkFlier(const JoystickFlightDriver& d, std::vector<ContentError>&
                                               std::string("set \"") + field + "\" to 0 or more"));
 }
 
-static const Registration<JoystickFlightDriver> registration("JoystickFlightDriver", [](ClassBuilder<JoystickFlightDriver>& c) {
-    c.field("joystick", &JoystickFlightDriver::joystick);
-    c.field("panel", &JoystickFlightDriver::panel);
-    c.field("flySpeed", &JoystickFlightDriver::flySpeed);
-    c.field("turnSpeed", &JoystickFlightDriver::turnSpeed);
-    c.field("sinkSpeed", &JoystickFlightDriver::sinkSpeed);
-    c.check(&checkFlier);
-});
+static const Registration<JoystickFlightDriver> registration("JoystickFlightDriver",
+                                                             [](ClassBuilder<JoystickFlightDriver>& c) {
+                                                                 c.field("joystick", &JoystickFlightDriver::joystick);
+                                                                 c.field("panel", &JoystickFlightDriver::panel);
+                                                                 c.field("flySpeed", &JoystickFlightDriver::flySpeed);
+                                                                 c.field("turnSpeed", &JoystickFlightDriver::turnSpeed);
+                                                                 c.field("sinkSpeed", &JoystickFlightDriver::sinkSpeed);
+                                                                 c.check(&checkFlier);
+                                                             });
 
 }  // namespace hc

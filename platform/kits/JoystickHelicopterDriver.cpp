@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/World.h"
 #include "platform/kits/StickDriving.h"
 #include "platform/physics/PhysicsBody.h"
-#include "platform/core/World.h"
 
 namespace hc {
 
@@ -33,13 +33,13 @@ void JoystickHelicopterDriver::onFrame() {
     self.setPosition(self.position() + velocity * dt);
 }
 
-static const Registration<JoystickHelicopterDriver> registration("JoystickHelicopterDriver",
-                                                                 [](ClassBuilder<JoystickHelicopterDriver>& c) {
-    c.field("liftJoystick", &JoystickHelicopterDriver::liftJoystick);
-    c.field("moveJoystick", &JoystickHelicopterDriver::moveJoystick);
-    c.field("climbSpeed", &JoystickHelicopterDriver::climbSpeed);
-    c.field("moveSpeed", &JoystickHelicopterDriver::moveSpeed);
-    c.field("yawSpeed", &JoystickHelicopterDriver::yawSpeed);
-});
+static const Registration<JoystickHelicopterDriver> registration(
+    "JoystickHelicopterDriver", [](ClassBuilder<JoystickHelicopterDriver>& c) {
+        c.field("liftJoystick", &JoystickHelicopterDriver::liftJoystick);
+        c.field("moveJoystick", &JoystickHelicopterDriver::moveJoystick);
+        c.field("climbSpeed", &JoystickHelicopterDriver::climbSpeed);
+        c.field("moveSpeed", &JoystickHelicopterDriver::moveSpeed);
+        c.field("yawSpeed", &JoystickHelicopterDriver::yawSpeed);
+    });
 
 }  // namespace hc

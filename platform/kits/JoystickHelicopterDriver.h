@@ -14,9 +14,9 @@ class JoystickHelicopterDriver : public Component {
 public:
     std::string liftJoystick = "LeftJoystick";   // y climb/descend, x yaw
     std::string moveJoystick = "RightJoystick";  // y forward/back, x strafe
-    float climbSpeed = 5;   // m/s up or down at full deflection
-    float moveSpeed = 10;   // m/s over the ground at full deflection
-    float yawSpeed = 90;    // degrees/s at full deflection
+    float climbSpeed = 5;                        // m/s up or down at full deflection
+    float moveSpeed = 10;                        // m/s over the ground at full deflection
+    float yawSpeed = 90;                         // degrees/s at full deflection
 
     // Makes the object's PhysicsBody (if any) kinematic.
     void onStart() override;

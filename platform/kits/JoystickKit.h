@@ -63,7 +63,7 @@ private:
         Vec2 axes{0};
         bool held = false;
         bool releasing = false;
-        Vec2 target{0};         // axes of a hold not yet applied
+        Vec2 target{0};  // axes of a hold not yet applied
         bool holdQueued = false;
     };
     void dispatch(const StickEvent& e, bool moveEnd);

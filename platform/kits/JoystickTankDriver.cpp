@@ -1,10 +1,10 @@
 #include "platform/kits/JoystickTankDriver.h"
 
-#include "platform/physics/CharacterController.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/kits/StickDriving.h"
-#include "platform/physics/PhysicsBody.h"
 #include "platform/core/World.h"
+#include "platform/kits/StickDriving.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsBody.h"
 
 namespace hc {
 
@@ -40,10 +40,11 @@ void JoystickTankDriver::onFrame() {
     self.setPosition(self.position() + velocity * dt);
 }
 
-static const Registration<JoystickTankDriver> registration("JoystickTankDriver", [](ClassBuilder<JoystickTankDriver>& c) {
-    c.field("joystick", &JoystickTankDriver::joystick);
-    c.field("moveSpeed", &JoystickTankDriver::moveSpeed);
-    c.field("turnSpeed", &JoystickTankDriver::turnSpeed);
-});
+static const Registration<JoystickTankDriver> registration("JoystickTankDriver",
+                                                           [](ClassBuilder<JoystickTankDriver>& c) {
+                                                               c.field("joystick", &JoystickTankDriver::joystick);
+                                                               c.field("moveSpeed", &JoystickTankDriver::moveSpeed);
+                                                               c.field("turnSpeed", &JoystickTankDriver::turnSpeed);
+                                                           });
 
 }  // namespace hc

@@ -13,8 +13,8 @@ namespace hc {
 class JoystickTankDriver : public Component {
 public:
     std::string joystick = "MoveJoystick";  // name of the joystick in the kit
-    float moveSpeed = 4;    // m/s forward or back at full deflection
-    float turnSpeed = 60;   // degrees/s the hull turns at full deflection
+    float moveSpeed = 4;                    // m/s forward or back at full deflection
+    float turnSpeed = 60;                   // degrees/s the hull turns at full deflection
 
     // Drives for this frame's scaled time.
     void onFrame() override;

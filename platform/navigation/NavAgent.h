@@ -8,13 +8,13 @@ namespace hc {
 
 class NavAgent : public Component {
 public:
-    float speed = 3.5f;            // m/s
-    float acceleration = 8;        // m/s²
-    float angularSpeed = 360;      // degrees/s the object turns to face its motion
-    float radius = 0.4f;           // m
-    float height = 1.8f;           // m
-    float stoppingDistance = 0.5f; // m
-    bool isStopped = false;        // true: stands still, keeps its destination
+    float speed = 3.5f;             // m/s
+    float acceleration = 8;         // m/s²
+    float angularSpeed = 360;       // degrees/s the object turns to face its motion
+    float radius = 0.4f;            // m
+    float height = 1.8f;            // m
+    float stoppingDistance = 0.5f;  // m
+    bool isStopped = false;         // true: stands still, keeps its destination
 
     // Sets where to go (world point); an unreachable point takes it as near as the mesh allows.
     void setDestination(const Vec3& target);
@@ -39,8 +39,8 @@ private:
     Vec3 lastPosition_{0};
     bool hasDestination_ = false;
     bool destinationDirty_ = false;
-    bool registered_ = false;  // in the crowd
-    bool listed_ = false;      // on the navigation scene's list
+    bool registered_ = false;                  // in the crowd
+    bool listed_ = false;                      // on the navigation scene's list
     std::uint32_t slot_ = 0, generation_ = 0;  // crowd handle
 };
 

@@ -50,7 +50,7 @@ constexpr int kQueryNodes = 2048;           // search node pool: bounds the cost
 constexpr int kPlanPolys = 250;             // longest planned path, polygons (the crowd keeps 256)
 constexpr int kRemainingCorners = 32;
 constexpr int kRefinePolys = 256;
-constexpr float kRefineRadius = 20.0f;      // m
+constexpr float kRefineRadius = 20.0f;  // m
 // Half sizes of the boxes searched, in turn, for the mesh near a destination, m.
 constexpr std::array<glm::vec3, 3> kDestinationSearch{{{2, 4, 2}, {10, 10, 10}, {50, 50, 50}}};
 
@@ -68,8 +68,8 @@ struct Slot {
     glm::vec3 planned{0.0f};      // destination when the current path was planned
     glm::vec3 goalPoint{0.0f};    // where the path ends (on the mesh)
     dtPolyRef goalRef = 0;
-    float held = 0.0f;            // distance from goalPoint at which it stopped (arrived), m
-    bool refined = false;         // an unreachable goal was moved to the nearest reachable point
+    float held = 0.0f;     // distance from goalPoint at which it stopped (arrived), m
+    bool refined = false;  // an unreachable goal was moved to the nearest reachable point
 };
 
 float distance2D(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
@@ -278,7 +278,8 @@ void NavCrowd::Impl::grow() {
         std::copy(old->dvel, old->dvel + 3, ag->dvel);
         if (s.goal == Goal::Moving) next->requestMoveTarget(index, s.goalRef, &s.goalPoint.x);
         s.agent = index;
-        if (slotOfAgent.size() <= static_cast<std::size_t>(index)) slotOfAgent.resize(static_cast<std::size_t>(index) + 1);
+        if (slotOfAgent.size() <= static_cast<std::size_t>(index))
+            slotOfAgent.resize(static_cast<std::size_t>(index) + 1);
         slotOfAgent[static_cast<std::size_t>(index)] = static_cast<std::uint32_t>(&s - slots.data());
     }
     crowd = std::move(next);
@@ -442,8 +443,9 @@ NavAgentResult NavCrowd::add(glm::vec3 position, const AgentParams& params) {
         return result;
     }
     if (params.radius > m.maxAgentRadius) {
-        result.error = "NavCrowd::add: radius " + std::to_string(params.radius) + " m exceeds the crowd's maxAgentRadius " +
-                       std::to_string(m.maxAgentRadius) + " m; make the NavCrowd with a larger maxAgentRadius";
+        result.error = "NavCrowd::add: radius " + std::to_string(params.radius) +
+                       " m exceeds the crowd's maxAgentRadius " + std::to_string(m.maxAgentRadius) +
+                       " m; make the NavCrowd with a larger maxAgentRadius";
         return result;
     }
     dtPolyRef ref = 0;

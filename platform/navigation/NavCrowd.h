@@ -18,8 +18,8 @@ namespace hc {
 
 // Outcome of NavCrowd::add: a handle, or the reason there is none.
 struct NavAgentResult {
-    AgentId id;          // default (never valid) on failure
-    std::string error;   // what went wrong and how to fix it; empty on success
+    AgentId id;         // default (never valid) on failure
+    std::string error;  // what went wrong and how to fix it; empty on success
     [[nodiscard]] bool ok() const { return error.empty(); }
 };
 

@@ -34,13 +34,13 @@ struct NavDeleter {
 template <class T>
 using NavPtr = std::unique_ptr<T, NavDeleter>;
 
-constexpr unsigned short kWalkableFlag = 1;   // Detour polygon flag every ground polygon has
-constexpr unsigned char kGroundArea = 0;      // Detour area id of ground polygons
+constexpr unsigned short kWalkableFlag = 1;  // Detour polygon flag every ground polygon has
+constexpr unsigned char kGroundArea = 0;     // Detour area id of ground polygons
 constexpr int kVertsPerPoly = 6;
-constexpr int kMaxQueryNodes = 16384;         // A* node pool of the query object
+constexpr int kMaxQueryNodes = 16384;  // A* node pool of the query object
 constexpr int kMaxPathPolys = 4096;
 constexpr int kMaxCorners = 256;
-constexpr int kRefBits = 22;                  // tile + polygon bits of a 32-bit polygon ref (10 are salt)
+constexpr int kRefBits = 22;  // tile + polygon bits of a 32-bit polygon ref (10 are salt)
 constexpr int kMinPolyBits = 8;
 
 // Collects the library's error lines so a failure can say why.
@@ -63,10 +63,10 @@ struct BuildInput {
     const std::vector<glm::vec3>* vertices = nullptr;
     const std::vector<int>* indices = nullptr;
     const std::vector<NavBox>* boxes = nullptr;
-    std::vector<unsigned char> triAreas;        // Recast area per triangle
-    float minUp = 0.0f;                         // cos(max slope): least normal height of ground
-    std::vector<std::vector<int>> tileTris;     // triangles touching each tile (with border)
-    std::vector<std::vector<int>> tileBoxes;    // boxes touching each tile (with border)
+    std::vector<unsigned char> triAreas;      // Recast area per triangle
+    float minUp = 0.0f;                       // cos(max slope): least normal height of ground
+    std::vector<std::vector<int>> tileTris;   // triangles touching each tile (with border)
+    std::vector<std::vector<int>> tileBoxes;  // boxes touching each tile (with border)
     glm::vec3 bmin{0.0f}, bmax{0.0f};
     int tilesX = 0, tilesZ = 0;
     int maxPolysPerTile = 0;
@@ -85,7 +85,9 @@ constexpr float kMaxCoordinate = 1e6f;
 constexpr double kMaxCellsPerSide = 1 << 24;
 
 bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool withinReach(glm::vec3 v) { return finite(v) && glm::all(glm::lessThanEqual(glm::abs(v), glm::vec3(kMaxCoordinate))); }
+bool withinReach(glm::vec3 v) {
+    return finite(v) && glm::all(glm::lessThanEqual(glm::abs(v), glm::vec3(kMaxCoordinate)));
+}
 
 // floor(v) as an int clamped to [lo, hi] (NaN gives lo): no float-to-int overflow for any v.
 int floorIndex(float v, int lo, int hi) {
@@ -474,13 +476,14 @@ NavBuildResult NavMesh::build(const NavGeometry& geometry, const NavBuildSetting
         in.boxes = &geometry.boxes;
         in.minUp = std::cos(glm::radians(settings.agentMaxSlope));
         in.triAreas = triangleAreas(geometry, settings.agentMaxSlope);
-        const bool walkableTriangle =
-            std::any_of(in.triAreas.begin(), in.triAreas.end(), [](unsigned char a) { return a != RC_NULL_AREA; });
+        const bool walkableTriangle = std::any_of(in.triAreas.begin(), in.triAreas.end(),
+                                                  [](unsigned char a) { return a != RC_NULL_AREA; });
         const bool walkableBox = std::any_of(geometry.boxes.begin(), geometry.boxes.end(),
                                              [&](const NavBox& b) { return hasWalkableTop(b, in.minUp); });
         if (!walkableTriangle && !walkableBox)
-            return failure("NavMesh::build: no walkable surface: nothing is marked NavArea::Walkable with a "
-                           "slope under agentMaxSlope; mark the ground boxes walkable");
+            return failure(
+                "NavMesh::build: no walkable surface: nothing is marked NavArea::Walkable with a "
+                "slope under agentMaxSlope; mark the ground boxes walkable");
         in.bmin = glm::vec3(std::numeric_limits<float>::max());
         in.bmax = glm::vec3(-std::numeric_limits<float>::max());
         for (const glm::vec3& v : geometry.vertices) {
@@ -549,8 +552,8 @@ NavBuildResult NavMesh::build(const NavGeometry& geometry, const NavBuildSetting
             }
         };
         const unsigned int cores = std::max(1u, std::thread::hardware_concurrency());
-        const int threads = static_cast<int>(std::min<long long>(
-            tileCount, settings.buildThreads > 0 ? settings.buildThreads : std::min(cores, 8u)));
+        const int threads = static_cast<int>(
+            std::min<long long>(tileCount, settings.buildThreads > 0 ? settings.buildThreads : std::min(cores, 8u)));
         {
             std::vector<std::jthread> workers;
             for (int t = 1; t < threads; ++t) workers.emplace_back(work);
@@ -582,9 +585,10 @@ NavBuildResult NavMesh::build(const NavGeometry& geometry, const NavBuildSetting
             if (tile && tile->header) impl->polygons += tile->header->polyCount;
         }
         if (impl->polygons == 0)
-            return failure("NavMesh::build: no walkable surface left: every walkable area is narrower than "
-                                  "2 x agentRadius or lower than agentHeight under obstacles; widen the ground "
-                                  "or lower the agent size");
+            return failure(
+                "NavMesh::build: no walkable surface left: every walkable area is narrower than "
+                "2 x agentRadius or lower than agentHeight under obstacles; widen the ground "
+                "or lower the agent size");
         impl->query.reset(dtAllocNavMeshQuery());
         if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), kMaxQueryNodes)))
             return failure("NavMesh::build: the path query could not be set up (out of memory?)");
@@ -635,8 +639,8 @@ NavPath NavMesh::findPath(glm::vec3 from, glm::vec3 to, glm::vec3 searchExtents)
 
     std::vector<dtPolyRef> polys(kMaxPathPolys);
     int count = 0;
-    const dtStatus s =
-        q.findPath(startRef, endRef, &start.x, &end.x, &impl_->filter, polys.data(), &count, kMaxPathPolys);
+    const dtStatus s = q.findPath(startRef, endRef, &start.x, &end.x, &impl_->filter, polys.data(), &count,
+                                  kMaxPathPolys);
     if (dtStatusFailed(s) || count == 0) return path;
     const bool partial = polys[static_cast<std::size_t>(count - 1)] != endRef;
     if (partial) q.closestPointOnPoly(polys[static_cast<std::size_t>(count - 1)], &end.x, &end.x, nullptr);
@@ -659,8 +663,7 @@ bool NavMesh::isOnMesh(glm::vec3 point, float maxHeightOffset) const {
     dtPolyRef ref = 0;
     glm::vec3 nearest{0.0f};
     bool over = false;
-    const dtStatus s =
-        impl_->query->findNearestPoly(&point.x, &extents.x, &impl_->filter, &ref, &nearest.x, &over);
+    const dtStatus s = impl_->query->findNearestPoly(&point.x, &extents.x, &impl_->filter, &ref, &nearest.x, &over);
     return dtStatusSucceed(s) && ref != 0 && over && std::abs(nearest.y - point.y) <= maxHeightOffset;
 }
 

@@ -56,8 +56,7 @@ public:
     // Straight path (corners) from `from` to `to`, both snapped to the mesh
     // within `searchExtents`. An unreachable `to` gives a Partial path to the
     // nearest reachable point.
-    [[nodiscard]] NavPath findPath(glm::vec3 from, glm::vec3 to,
-                                   glm::vec3 searchExtents = kDefaultSearchExtents) const;
+    [[nodiscard]] NavPath findPath(glm::vec3 from, glm::vec3 to, glm::vec3 searchExtents = kDefaultSearchExtents) const;
     // True when `point` lies over a polygon and within `maxHeightOffset` m
     // (>= 0) of its surface. Queries are safe from several threads (they take turns).
     [[nodiscard]] bool isOnMesh(glm::vec3 point, float maxHeightOffset = 0.5f) const;
@@ -75,7 +74,6 @@ public:
     [[nodiscard]] dtNavMesh* detourMesh() const;
 
 private:
-
     std::unique_ptr<Impl> impl_;
 };
 

@@ -55,14 +55,14 @@ struct NavGeometry {
 // and people-sized agents; the mesh is built for this one agent size (agents
 // up to agentRadius wide keep clear of walls exactly).
 struct NavBuildSettings {
-    float cellSize = 0.3f;         // horizontal voxel edge, m (> 0)
-    float cellHeight = 0.2f;       // vertical voxel edge, m (> 0)
-    float agentHeight = 1.8f;      // clearance an agent needs above ground, m
-    float agentRadius = 0.4f;      // ground closer than this to walls is cut away, m
-    float agentMaxClimb = 0.4f;    // step height an agent walks up, m
-    float agentMaxSlope = 45.0f;   // steepest walkable ground, degrees in [0, 90)
-    int tileSizeCells = 128;       // tile edge in cells; tiles are built independently
-    int buildThreads = 0;          // worker threads for tiles; 0 = one per core
+    float cellSize = 0.3f;        // horizontal voxel edge, m (> 0)
+    float cellHeight = 0.2f;      // vertical voxel edge, m (> 0)
+    float agentHeight = 1.8f;     // clearance an agent needs above ground, m
+    float agentRadius = 0.4f;     // ground closer than this to walls is cut away, m
+    float agentMaxClimb = 0.4f;   // step height an agent walks up, m
+    float agentMaxSlope = 45.0f;  // steepest walkable ground, degrees in [0, 90)
+    int tileSizeCells = 128;      // tile edge in cells; tiles are built independently
+    int buildThreads = 0;         // worker threads for tiles; 0 = one per core
 };
 
 // How a path query ended.

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavMesh.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
 
 namespace hc {
 

@@ -1,9 +1,9 @@
 #include "platform/physics/CharacterController.h"
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/physics/PhysicsScene.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsScene.h"
 
 namespace hc {
 
@@ -28,11 +28,11 @@ void CharacterController::onDestroy() { scene().physics().removeCharacter(*this)
 
 static const Registration<CharacterController> registration("CharacterController",
                                                             [](ClassBuilder<CharacterController>& c) {
-    c.field("center", &CharacterController::center);
-    c.field("radius", &CharacterController::radius);
-    c.field("height", &CharacterController::height);
-    c.field("stepOffset", &CharacterController::stepOffset);
-    c.field("slopeLimit", &CharacterController::slopeLimit);
-});
+                                                                c.field("center", &CharacterController::center);
+                                                                c.field("radius", &CharacterController::radius);
+                                                                c.field("height", &CharacterController::height);
+                                                                c.field("stepOffset", &CharacterController::stepOffset);
+                                                                c.field("slopeLimit", &CharacterController::slopeLimit);
+                                                            });
 
 }  // namespace hc

@@ -8,11 +8,11 @@ namespace hc {
 
 class CharacterController : public Component {
 public:
-    Vec3 center{0, 1, 0};    // capsule centre in the object's axes
+    Vec3 center{0, 1, 0};  // capsule centre in the object's axes
     float radius = 0.5f;
     float height = 2;
-    float stepOffset = 0.3f; // m a move may climb
-    float slopeLimit = 45;   // degrees
+    float stepOffset = 0.3f;  // m a move may climb
+    float slopeLimit = 45;    // degrees
 
     // Moves by `delta` metres (world), sliding; updates the object's position.
     void move(const Vec3& delta);

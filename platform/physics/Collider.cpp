@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/physics/PhysicsScene.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsScene.h"
 
 namespace hc {
 

@@ -12,10 +12,10 @@ namespace hc {
 
 class Collider : public Component {
 public:
-    Vec3 center{0, 0, 0};          // offset in the object's own axes, before scale
-    bool isTrigger = false;        // reports entries, no collision response
-    std::string navigation;        // "", "walkable" or "obstacle"
-    float friction = 0.5f;         // surface friction coefficient (>= 0); low for rolling vehicles
+    Vec3 center{0, 0, 0};    // offset in the object's own axes, before scale
+    bool isTrigger = false;  // reports entries, no collision response
+    std::string navigation;  // "", "walkable" or "obstacle"
+    float friction = 0.5f;   // surface friction coefficient (>= 0); low for rolling vehicles
 
     void onEnable() override;
     void onDisable() override;

@@ -1,10 +1,10 @@
 #include "platform/physics/PhysicsBody.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/core/Scene.h"
 
 namespace hc {
 
@@ -29,9 +29,7 @@ static BodyId bodyOf(const PhysicsBody& pb) {
     return pb.scene().physics().bodyIdOf(*c);
 }
 
-Vec3 PhysicsBody::velocity() const {
-    return scene().physics().world().linearVelocity(bodyOf(*this)).value_or(Vec3(0));
-}
+Vec3 PhysicsBody::velocity() const { return scene().physics().world().linearVelocity(bodyOf(*this)).value_or(Vec3(0)); }
 // Non-finite values from game code are ignored (and logged once) rather than
 // thrown out of the frame by the physics world.
 void PhysicsBody::setVelocity(const Vec3& v) {

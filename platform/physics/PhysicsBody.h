@@ -10,10 +10,10 @@ enum class ForceKind { Force, Acceleration, Impulse, VelocityChange };
 
 class PhysicsBody : public Component {
 public:
-    float mass = 1;          // kg
+    float mass = 1;  // kg
     bool isKinematic = false;
     bool useGravity = true;
-    float drag = 0;          // fraction of speed lost per second
+    float drag = 0;  // fraction of speed lost per second
     float angularDrag = 0.05f;
 
     // Velocity in m/s (world); setting it is ignored while kinematic.

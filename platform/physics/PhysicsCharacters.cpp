@@ -89,7 +89,8 @@ public:
         hit.fraction = r.m_hitFraction;
         hit.object = object;
         hit.point = r.m_hitPointLocal;
-        hit.normal = normalInWorldSpace ? r.m_hitNormalLocal : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hit.normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 

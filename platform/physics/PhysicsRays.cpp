@@ -164,8 +164,8 @@ public:
         if (!btRayAabb2(from_.getOrigin(), inverse_, signs_, box, enter, 0, reach_)) return true;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (cb_.needsCollision(object->getBroadphaseHandle()))
-            btCollisionWorld::rayTestSingle(from_, to_, object, object->getCollisionShape(), object->getWorldTransform(),
-                                            cb_);
+            btCollisionWorld::rayTestSingle(from_, to_, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), cb_);
         return true;
     }
 

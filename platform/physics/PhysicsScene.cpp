@@ -5,14 +5,14 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/physics/CharacterController.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsBody.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace hc {
 
@@ -208,7 +208,8 @@ void PhysicsScene::syncBody(BodyEntry& e) {
     if (refuseNonFinite(*e.collider, "position", p) || refuseNonFinite(*e.collider, "rotation", q)) return;
     if (!moved(p, e.lastPosition, q, e.lastRotation)) return;
     if (e.motion == Motion::Kinematic) world_->moveKinematic(e.body, p, q);
-    else world_->setPose(e.body, p, q);
+    else
+        world_->setPose(e.body, p, q);
     e.lastPosition = p;
     e.lastRotation = q;
 }
@@ -278,7 +279,8 @@ static void deliver(SceneObject& self, SceneObject& other, Component* otherColli
     contact.relativeSpeed = speed;
     toComponents(self, [&](Component& c) {
         if (trigger) begin ? c.onTriggerEnter(contact) : c.onTriggerExit(contact);
-        else begin ? c.onContactBegin(contact) : c.onContactEnd(contact);
+        else
+            begin ? c.onContactBegin(contact) : c.onContactEnd(contact);
     });
 }
 

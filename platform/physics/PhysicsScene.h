@@ -40,8 +40,8 @@ struct ControllerHit;
 enum class Motion;
 
 struct RayHit {
-    ObjectRef object;              // object of the collider hit
-    Component* collider = nullptr; // the collider component hit (valid this frame)
+    ObjectRef object;               // object of the collider hit
+    Component* collider = nullptr;  // the collider component hit (valid this frame)
     Vec3 point{0};
     Vec3 normal{0};
     float distance = 0;
@@ -110,8 +110,8 @@ private:
     std::unique_ptr<PhysicsWorld> world_;
     std::unordered_map<std::uint64_t, std::unique_ptr<BodyEntry>> bodies_;
     std::unordered_map<std::uint64_t, std::unique_ptr<CharEntry>> chars_;
-    std::vector<BodyEntry*> moving_;       // kinematic and dynamic bodies
-    std::vector<ObjectRef> movedStatics_;  // objects of static bodies moved since the last step
+    std::vector<BodyEntry*> moving_;                           // kinematic and dynamic bodies
+    std::vector<ObjectRef> movedStatics_;                      // objects of static bodies moved since the last step
     std::set<std::pair<std::uint64_t, std::string>> refused_;  // (component id, what) logged already
 };
 

@@ -21,20 +21,19 @@ constexpr btScalar kBoxMargin = 0.04f;
 
 std::unique_ptr<btCollisionShape> makeShape(const Shape& s) {
     switch (s.kind) {
-    case ShapeKind::Box: {
-        const btVector3 half = toBt(s.size * 0.5f);
-        auto box = std::make_unique<btBoxShape>(half);
-        box->setMargin(std::min(kBoxMargin, half[half.minAxis()] * 0.5f));
-        return box;
-    }
-    case ShapeKind::Sphere:
-        return std::make_unique<btSphereShape>(s.radius);
-    case ShapeKind::Capsule: {
-        const btScalar cylinder = std::max(0.0f, s.height - 2.0f * s.radius);
-        if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
-        if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
-        return std::make_unique<btCapsuleShape>(s.radius, cylinder);
-    }
+        case ShapeKind::Box: {
+            const btVector3 half = toBt(s.size * 0.5f);
+            auto box = std::make_unique<btBoxShape>(half);
+            box->setMargin(std::min(kBoxMargin, half[half.minAxis()] * 0.5f));
+            return box;
+        }
+        case ShapeKind::Sphere: return std::make_unique<btSphereShape>(s.radius);
+        case ShapeKind::Capsule: {
+            const btScalar cylinder = std::max(0.0f, s.height - 2.0f * s.radius);
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
+            return std::make_unique<btCapsuleShape>(s.radius, cylinder);
+        }
     }
     return std::make_unique<btSphereShape>(s.radius);
 }
@@ -45,28 +44,27 @@ std::unique_ptr<btCollisionShape> makeShape(const Shape& s) {
 
 void PhysicsWorld::Impl::applyMotion(BodySlot& s) {
     btRigidBody& b = *s.body;
-    int flags = b.getCollisionFlags() &
-                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     switch (s.motion) {
-    case Motion::Static:
-        b.setMassProps(0, btVector3(0, 0, 0));
-        b.setLinearVelocity(btVector3(0, 0, 0));
-        b.setAngularVelocity(btVector3(0, 0, 0));
-        flags |= btCollisionObject::CF_STATIC_OBJECT;
-        break;
-    case Motion::Kinematic:
-        b.setMassProps(0, btVector3(0, 0, 0));
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        b.setInterpolationWorldTransform(b.getWorldTransform());
-        break;
-    case Motion::Dynamic: {
-        btVector3 inertia(0, 0, 0);
-        s.shape->calculateLocalInertia(s.mass, inertia);
-        b.setMassProps(s.mass, inertia);
-        break;
-    }
+        case Motion::Static:
+            b.setMassProps(0, btVector3(0, 0, 0));
+            b.setLinearVelocity(btVector3(0, 0, 0));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+            break;
+        case Motion::Kinematic:
+            b.setMassProps(0, btVector3(0, 0, 0));
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            b.setInterpolationWorldTransform(b.getWorldTransform());
+            break;
+        case Motion::Dynamic: {
+            btVector3 inertia(0, 0, 0);
+            s.shape->calculateLocalInertia(s.mass, inertia);
+            b.setMassProps(s.mass, inertia);
+            break;
+        }
     }
     // After setMassProps, which marks every massless body static.
     b.setCollisionFlags(flags);
@@ -363,20 +361,20 @@ BodySlot* dynamicBody(SlotTable<BodySlot>& bodies, BodyId id) {
 void applyLinear(btRigidBody& b, float mass, const btVector3& v, ForceMode mode) {
     b.activate(true);
     switch (mode) {
-    case ForceMode::Force: b.applyCentralForce(v); break;
-    case ForceMode::Acceleration: b.applyCentralForce(v * mass); break;
-    case ForceMode::Impulse: b.applyCentralImpulse(v); break;
-    case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + v); break;
+        case ForceMode::Force: b.applyCentralForce(v); break;
+        case ForceMode::Acceleration: b.applyCentralForce(v * mass); break;
+        case ForceMode::Impulse: b.applyCentralImpulse(v); break;
+        case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + v); break;
     }
 }
 
 void applyAngular(btRigidBody& b, const btVector3& v, ForceMode mode) {
     b.activate(true);
     switch (mode) {
-    case ForceMode::Force: b.applyTorque(v); break;
-    case ForceMode::Acceleration: b.applyTorque(b.getInvInertiaTensorWorld().inverse() * v); break;
-    case ForceMode::Impulse: b.applyTorqueImpulse(v); break;
-    case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + v); break;
+        case ForceMode::Force: b.applyTorque(v); break;
+        case ForceMode::Acceleration: b.applyTorque(b.getInvInertiaTensorWorld().inverse() * v); break;
+        case ForceMode::Impulse: b.applyTorqueImpulse(v); break;
+        case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + v); break;
     }
 }
 
@@ -449,7 +447,7 @@ std::vector<ContactEvent> PhysicsWorld::takeEvents() { return std::exchange(impl
 // --- queries ----------------------------------------------------------------
 
 std::optional<PhysicsRayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance,
-                                            QueryTriggers triggers) const {
+                                                   QueryTriggers triggers) const {
     btVector3 from;
     btVector3 to;
     if (!Impl::rayEnds("PhysicsWorld::raycast", origin, dir, maxDistance, from, to)) return std::nullopt;
@@ -463,7 +461,7 @@ std::optional<PhysicsRayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 d
 }
 
 std::vector<PhysicsRayHit> PhysicsWorld::raycastAll(glm::vec3 origin, glm::vec3 dir, float maxDistance,
-                                             QueryTriggers triggers) const {
+                                                    QueryTriggers triggers) const {
     btVector3 from;
     btVector3 to;
     if (!Impl::rayEnds("PhysicsWorld::raycastAll", origin, dir, maxDistance, from, to)) return {};
@@ -476,7 +474,8 @@ std::vector<PhysicsRayHit> PhysicsWorld::raycastAll(glm::vec3 origin, glm::vec3 
     for (int i = 0; i < cb.m_collisionObjects.size(); ++i)
         hits.push_back(impl_->makeHit(cb.m_collisionObjects[i], cb.m_hitPointWorld[i], cb.m_hitNormalWorld[i],
                                       cb.m_hitFractions[i] * maxDistance));
-    std::sort(hits.begin(), hits.end(), [](const PhysicsRayHit& l, const PhysicsRayHit& r) { return l.distance < r.distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const PhysicsRayHit& l, const PhysicsRayHit& r) { return l.distance < r.distance; });
     return hits;
 }
 

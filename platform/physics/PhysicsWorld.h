@@ -83,10 +83,10 @@ public:
     // Nearest hit along `dir` (non-zero, normalised here) within maxDistance m (>= 0).
     // A collider containing `origin` is not hit; disabled ones never are.
     [[nodiscard]] std::optional<PhysicsRayHit> raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance,
-                                                QueryTriggers triggers = QueryTriggers::Hit) const;
+                                                       QueryTriggers triggers = QueryTriggers::Hit) const;
     // Every hit along the ray (one per collider), nearest first.
     [[nodiscard]] std::vector<PhysicsRayHit> raycastAll(glm::vec3 origin, glm::vec3 dir, float maxDistance,
-                                                 QueryTriggers triggers = QueryTriggers::Hit) const;
+                                                        QueryTriggers triggers = QueryTriggers::Hit) const;
     // User values of the enabled colliders overlapping the sphere (radius m > 0), each once.
     [[nodiscard]] std::vector<std::uint64_t> overlapSphere(glm::vec3 centre, float radius,
                                                            QueryTriggers triggers = QueryTriggers::Hit) const;

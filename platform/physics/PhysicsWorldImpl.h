@@ -15,8 +15,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/physics/PhysicsChecks.h"
 #include "platform/core/SlotAllocation.h"
+#include "platform/physics/PhysicsChecks.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace hc::physics_detail {
@@ -113,7 +113,7 @@ struct BodySlot {
     bool live = false;
     std::uint64_t user = 0;
     std::uint32_t generation = 1;
-    btVector3 stepStartLinear{0, 0, 0};   // velocities before the current step, for impact speeds
+    btVector3 stepStartLinear{0, 0, 0};  // velocities before the current step, for impact speeds
     btVector3 stepStartAngular{0, 0, 0};
 };
 
@@ -142,7 +142,8 @@ struct TrackedContact {
 // Every collision object overlapping a probe (distance <= 0), excluding one.
 class OverlapCallback final : public btCollisionWorld::ContactResultCallback {
 public:
-    OverlapCallback(const btCollisionObject* probe, const btCollisionObject* self, int mask) : probe_(probe), self_(self) {
+    OverlapCallback(const btCollisionObject* probe, const btCollisionObject* self, int mask)
+        : probe_(probe), self_(self) {
         m_collisionFilterGroup = kQueryGroup;
         m_collisionFilterMask = mask;
     }
@@ -152,7 +153,8 @@ public:
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         if (cp.getDistance() > 0) return 0;
-        const btCollisionObject* other = w0->getCollisionObject() == probe_ ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* other = w0->getCollisionObject() == probe_ ? w1->getCollisionObject()
+                                                                            : w0->getCollisionObject();
         if (std::find(objects.begin(), objects.end(), other) == objects.end()) objects.push_back(other);
         return 0;
     }
@@ -188,7 +190,8 @@ public:
           dispatcher(std::make_unique<btCollisionDispatcher>(config.get())),
           broadphase(std::make_unique<btDbvtBroadphase>()),
           solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-          world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get())) {
+          world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                          config.get())) {
         world->setGravity(btVector3(0, physics_detail::kGravity, 0));
         // Sleeping and static bodies keep their bounds; every pose change updates them explicitly.
         world->setForceUpdateAllAabbs(false);
@@ -210,9 +213,9 @@ public:
         using namespace physics_detail;
         if (s.trigger) return {kTriggerGroup, kAllGroups};
         switch (s.motion) {
-        case Motion::Dynamic: return {kDynamicGroup, kAllGroups};
-        case Motion::Kinematic: return {kKinematicGroup, kDynamicGroup | kTriggerGroup};
-        case Motion::Static: break;
+            case Motion::Dynamic: return {kDynamicGroup, kAllGroups};
+            case Motion::Kinematic: return {kKinematicGroup, kDynamicGroup | kTriggerGroup};
+            case Motion::Static: break;
         }
         return {kStaticGroup, kDynamicGroup | kTriggerGroup};
     }
@@ -284,8 +287,7 @@ public:
         using namespace physics_detail;
         requireFinite(where, "origin", origin);
         const float length2 = glm::dot(dir, dir);
-        if (!finite(dir) || length2 < 1e-12f)
-            fail(where, "direction " + text(dir) + " must be finite and non-zero");
+        if (!finite(dir) || length2 < 1e-12f) fail(where, "direction " + text(dir) + " must be finite and non-zero");
         if (!std::isfinite(maxDistance) || maxDistance < 0)
             fail(where, "maxDistance " + text(maxDistance) + " must be finite and >= 0 (metres)");
         if (maxDistance == 0) return false;
@@ -295,7 +297,7 @@ public:
     }
 
     [[nodiscard]] PhysicsRayHit makeHit(const btCollisionObject* o, const btVector3& point, const btVector3& normal,
-                                 float distance) const {
+                                        float distance) const {
         using namespace physics_detail;
         PhysicsRayHit h;
         const auto index = static_cast<std::uint32_t>(o->getUserIndex());

@@ -40,8 +40,7 @@ AdService::Ad* AdService::find(int id, bool banner, const char* what) {
 }
 
 void AdService::request(int id) {
-    if (fill_)
-        post(id, AdEvent::Loaded);
+    if (fill_) post(id, AdEvent::Loaded);
     else
         post(id, AdEvent::FailedToLoad, kNoFillMessage);
 }
@@ -174,8 +173,7 @@ void AdService::sceneLoaded(World&, Scene&) {
     // Handlers owned by components of the old scene are gone with it.
     for (auto& [id, ad] : ads_) {
         auto& subs = ad.subscribers;
-        subs.erase(std::remove_if(subs.begin(), subs.end(), [](const Handler& h) { return ownerGone(h); }),
-                   subs.end());
+        subs.erase(std::remove_if(subs.begin(), subs.end(), [](const Handler& h) { return ownerGone(h); }), subs.end());
     }
 }
 

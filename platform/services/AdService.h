@@ -18,7 +18,7 @@ namespace hc {
 class Component;
 
 enum class AdEvent { Loaded, FailedToLoad, Opening, Closed, LeftApplication };
-enum class BannerSize { Standard };           // 320 x 50
+enum class BannerSize { Standard };  // 320 x 50
 enum class BannerPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
 
 // A default ad request (targeting is not used by the game).
@@ -88,7 +88,7 @@ public:
 
 private:
     struct Handler {
-        AdHandler handler;               // empty: dropped
+        AdHandler handler;                    // empty: dropped
         ComponentRef<const Component> owner;  // empty: not owned (the caller keeps it valid)
     };
     struct Ad {

@@ -43,8 +43,8 @@ int Audio::played(const ObjectRef& source, const std::string& clip) const {
 }
 
 int Audio::playedAtPoint(const std::string& clip) const {
-    return static_cast<int>(std::count_if(plays_.begin(), plays_.end(),
-                                          [&](const Play& p) { return p.source.empty() && p.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(plays_.begin(), plays_.end(), [&](const Play& p) { return p.source.empty() && p.clip == clip; }));
 }
 
 void Audio::sceneLoaded(World&, Scene& scene) {

@@ -33,8 +33,8 @@ public:
     struct Play {
         ObjectRef source;
         std::string clip;
-        Vec3 point{0};       // the source's position when played, or the world point
-        float volume = 1;    // the source's volume (times the one-shot scale)
+        Vec3 point{0};                 // the source's position when played, or the world point
+        float volume = 1;              // the source's volume (times the one-shot scale)
         const Scene* scene = nullptr;  // the scene running when it was played
     };
     // Plays since the scene loaded, oldest first (the window front-end may voice them).

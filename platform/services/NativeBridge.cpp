@@ -1,8 +1,8 @@
 #include "platform/services/NativeBridge.h"
 
-#include "platform/services/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/services/Device.h"
 
 namespace hc {
 

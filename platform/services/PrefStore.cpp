@@ -139,7 +139,8 @@ struct PrefStore::Impl {
         }
         // The file's values, then this session's changes that it does not hold yet.
         if (!pendingClear) mirror = std::move(values);
-        else mirror.clear();
+        else
+            mirror.clear();
         for (const auto& [k, v] : pending) remember(k, v);
         mode = Mode::Attached;
         return true;
@@ -316,7 +317,8 @@ struct PrefStore::Impl {
                 return value;
             }
             if (isBusy(rc)) locked(keyed(op, key));
-            else trouble(keyed(op, key), rc, sqlite3_system_errno(db.get()));
+            else
+                trouble(keyed(op, key), rc, sqlite3_system_errno(db.get()));
         }
         return mirrored(key);
     }
@@ -325,9 +327,10 @@ struct PrefStore::Impl {
     int prepare() {
         int rc = prepareOne("SELECT value FROM prefs WHERE key = ?1", get);
         if (rc == SQLITE_OK)
-            rc = prepareOne("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                            set);
+            rc = prepareOne(
+                "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                set);
         if (rc == SQLITE_OK) rc = prepareOne("DELETE FROM prefs WHERE key = ?1", del);
         if (rc == SQLITE_OK) rc = prepareOne("DELETE FROM prefs", delAll);
         return rc;
@@ -348,8 +351,8 @@ PrefStore::~PrefStore() {
     // written: try the file at once and wait the full busy timeout.
     const std::size_t count = impl_->pending.size() + (impl_->pendingClear ? 1 : 0);
     if (impl_->flush(kBusyTimeoutMs, "saving on exit", true)) return;
-    Impl::say("preferences: " + std::to_string(count) + " change(s) could not be written to " +
-              quoted(impl_->path) + " (" + impl_->lastCause + "); they are lost. " + impl_->lastFix);
+    Impl::say("preferences: " + std::to_string(count) + " change(s) could not be written to " + quoted(impl_->path) +
+              " (" + impl_->lastCause + "); they are lost. " + impl_->lastFix);
 }
 
 PrefStoreOpen PrefStore::open(const fs::path& file) {
@@ -426,28 +429,27 @@ PrefStoreOpen PrefStore::open(const fs::path& file) {
         const Companions before(file);
         Attempt first = attemptOpen(file.string());
         switch (first.outcome) {
-        case Outcome::Ok: attached(first, ""); return out;
-        case Outcome::ReadOnly:
-        case Outcome::Busy:
-        case Outcome::Trouble:
-            first.db.reset();
-            detached(first, "");
-            before.removeNew();
-            return out;
-        case Outcome::NotOurs: break;
+            case Outcome::Ok: attached(first, ""); return out;
+            case Outcome::ReadOnly:
+            case Outcome::Busy:
+            case Outcome::Trouble:
+                first.db.reset();
+                detached(first, "");
+                before.removeNew();
+                return out;
+            case Outcome::NotOurs: break;
         }
 
         fs::path aside;
         std::string moveError;
         if (!moveAside(file, aside, moveError)) {
             memoryOnly("The preferences file " + quoted(file) + " " + first.why +
-                       ", and it could not be moved aside (" + moveError + "); it was left where it is. " +
-                       kNotSaved + " " + fix);
+                       ", and it could not be moved aside (" + moveError + "); it was left where it is. " + kNotSaved +
+                       " " + fix);
             return out;
         }
-        const std::string what = "The preferences file " + quoted(file) + " " + first.why +
-                                 ". It was moved aside to " + quoted(aside) +
-                                 " and kept there unchanged (not deleted)";
+        const std::string what = "The preferences file " + quoted(file) + " " + first.why + ". It was moved aside to " +
+                                 quoted(aside) + " and kept there unchanged (not deleted)";
         Attempt fresh = attemptOpen(file.string());
         if (fresh.outcome != Outcome::Ok) {
             fresh.db.reset();
@@ -461,13 +463,11 @@ PrefStoreOpen PrefStore::open(const fs::path& file) {
         try {
             memoryOnly("The preferences file " + quoted(file) + " could not be opened (" + e.what() + "). " +
                        kNotSaved);
-        } catch (...) {
-        }
+        } catch (...) {}
     } catch (...) {
         try {
             memoryOnly("The preferences file " + quoted(file) + " could not be opened. " + std::string(kNotSaved));
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return out;
 }
@@ -476,8 +476,9 @@ std::string PrefStore::refusal(const fs::path& file) {
     std::error_code ec;
     const fs::file_status st = fs::status(file, ec);
     if (ec || !fs::exists(st) || fs::is_regular_file(st)) return {};
-    const std::string example =
-        st.type() == fs::file_type::directory ? " (for example " + quoted(file / "prefs.sqlite") + ")" : "";
+    const std::string example = st.type() == fs::file_type::directory
+                                    ? " (for example " + quoted(file / "prefs.sqlite") + ")"
+                                    : "";
     return "The preferences path " + quoted(file) + " is " + kindOf(st.type()) +
            ", not a preferences file: name a file instead" + example + ".";
 }
@@ -486,8 +487,7 @@ fs::path PrefStore::defaultPath() {
     const fs::path tail = fs::path("herocity") / "prefs.sqlite";
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / tail;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "share" / tail;
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / tail;
     passwd pw{};
     passwd* found = nullptr;
     char buf[4096];
@@ -531,8 +531,8 @@ bool PrefStore::setInt(std::string_view key, int value) {
 
 bool PrefStore::deleteKey(std::string_view key) {
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {
-        impl_->lastError =
-            "preferences: " + Impl::keyed("deleteKey", key.substr(0, 64)) + " failed: the key is too long";
+        impl_->lastError = "preferences: " + Impl::keyed("deleteKey", key.substr(0, 64)) +
+                           " failed: the key is too long";
         return false;
     }
     const bool waited = impl_->hasPending();

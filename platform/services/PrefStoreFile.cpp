@@ -31,30 +31,29 @@ int bindKey(sqlite3_stmt* s, int index, std::string_view key) {
     return sqlite3_bind_text(s, index, data, static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
-
 // Only what the database itself reports about its contents makes a file "not
 // ours"; every failure of the disk, the permissions or the locks leaves it alone.
 Outcome classify(int rc) {
     switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_PROTOCOL: return Outcome::Busy;  // the log's locks kept changing hands
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return Outcome::NotOurs;
-    default: return Outcome::Trouble;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PROTOCOL: return Outcome::Busy;  // the log's locks kept changing hands
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: return Outcome::NotOurs;
+        default: return Outcome::Trouble;
     }
 }
 
 std::string describe(int rc, const std::string& msg) {
     switch (rc & 0xff) {
-    case SQLITE_NOTADB: return "is not a SQLite database (" + msg + ")";
-    case SQLITE_CORRUPT: return "is damaged (" + msg + ")";
-    case SQLITE_CANTOPEN: return "could not be opened (" + msg + ")";
-    case SQLITE_READONLY: return "is read-only (" + msg + ")";
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_PROTOCOL: return "is locked by another process (" + msg + ")";
-    default: return "could not be read (" + msg + ")";
+        case SQLITE_NOTADB: return "is not a SQLite database (" + msg + ")";
+        case SQLITE_CORRUPT: return "is damaged (" + msg + ")";
+        case SQLITE_CANTOPEN: return "could not be opened (" + msg + ")";
+        case SQLITE_READONLY: return "is read-only (" + msg + ")";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PROTOCOL: return "is locked by another process (" + msg + ")";
+        default: return "could not be read (" + msg + ")";
     }
 }
 
@@ -133,13 +132,13 @@ int checkLayout(sqlite3* db, Layout& layout, std::string& why) {
         return SQLITE_OK;
     }
     if (version != kSchemaVersion) {
-        why = "has an unexpected layout (schema version " + std::to_string(version) +
-              ", this build reads version " + std::to_string(kSchemaVersion) + ")";
+        why = "has an unexpected layout (schema version " + std::to_string(version) + ", this build reads version " +
+              std::to_string(kSchemaVersion) + ")";
         return SQLITE_OK;
     }
     sqlite3_stmt* raw = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT name, upper(type), pk FROM pragma_table_info('prefs') ORDER BY cid",
-                            -1, &raw, nullptr);
+    rc = sqlite3_prepare_v2(db, "SELECT name, upper(type), pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &raw,
+                            nullptr);
     StmtPtr s(raw);
     if (rc != SQLITE_OK) return rc;
     std::string columns;
@@ -228,7 +227,6 @@ Attempt attemptOpen(const std::string& name) {
     return a;
 }
 
-
 // Every key with an int value, in key order; SQLITE_OK or the error.
 int readValues(sqlite3* db, Values& out) {
     sqlite3_stmt* raw = nullptr;
@@ -242,9 +240,8 @@ int readValues(sqlite3* db, Values& out) {
         if (v < INT_MIN || v > INT_MAX) continue;
         const void* text = sqlite3_column_blob(s.get(), 0);
         const int bytes = sqlite3_column_bytes(s.get(), 0);
-        read.insert_or_assign(
-            std::string(text ? static_cast<const char*>(text) : "", static_cast<std::size_t>(bytes)),
-            static_cast<int>(v));
+        read.insert_or_assign(std::string(text ? static_cast<const char*>(text) : "", static_cast<std::size_t>(bytes)),
+                              static_cast<int>(v));
     }
     if (rc != SQLITE_DONE) return rc;
     out = std::move(read);
@@ -381,18 +378,16 @@ bool moveAside(const fs::path& file, fs::path& aside, std::string& error) {
 // "a directory", "a character device", ...: what stands at a store path that is no regular file.
 std::string kindOf(fs::file_type t) {
     switch (t) {
-    case fs::file_type::directory: return "a directory";
-    case fs::file_type::character: return "a character device";
-    case fs::file_type::block: return "a block device";
-    case fs::file_type::fifo: return "a named pipe";
-    case fs::file_type::socket: return "a socket";
-    default: return "not a regular file";
+        case fs::file_type::directory: return "a directory";
+        case fs::file_type::character: return "a character device";
+        case fs::file_type::block: return "a block device";
+        case fs::file_type::fifo: return "a named pipe";
+        case fs::file_type::socket: return "a socket";
+        default: return "not a regular file";
     }
 }
 
 bool isBusy(int rc) { return classify(rc) == Outcome::Busy; }
-
-
 
 Trouble troubleOf(int rc, int sysErrno, const std::string& msg, const fs::path& file) {
     const fs::path dir = file.parent_path();
@@ -416,7 +411,6 @@ Trouble troubleOf(int rc, int sysErrno, const std::string& msg, const fs::path& 
 }
 
 Trouble troubleOf(const Attempt& a, const fs::path& file) { return troubleOf(a.rc, a.sysErrno, a.msg, file); }
-
 
 // Whether `file` still starts with the header of one of our stores (another
 // program writing over it in place leaves the name and the inode as they were).

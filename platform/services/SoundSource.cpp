@@ -1,9 +1,9 @@
 #include "platform/services/SoundSource.h"
 
-#include "platform/services/Audio.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/services/Audio.h"
 
 namespace hc {
 

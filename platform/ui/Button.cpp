@@ -89,7 +89,8 @@ bool Button::press(std::string* error) {
     if (ok) return true;
     const std::string message = "button \"" + object().path() + "\" " + err;
     if (error) *error = message;
-    else debugLog(message);
+    else
+        debugLog(message);
     return false;
 }
 
@@ -115,7 +116,7 @@ bool Button::resolve(Binding& out, std::string& error) const {
         if (!info) {
             const std::string hint = ClassRegistry::instance().suggest(cls);
             error = "operation \"" + operation + "\" names no registered class \"" + cls + "\"" +
-                  (hint.empty() ? std::string() : " (did you mean " + hint + "?)");
+                    (hint.empty() ? std::string() : " (did you mean " + hint + "?)");
             return false;
         }
         op = info->operation(name);
@@ -146,8 +147,7 @@ bool Button::resolve(Binding& out, std::string& error) const {
         }
         if (!op) op = findStaticAnywhere(name, owner, error);
         if (!op) {
-            if (error.empty())
-                error = "no component on \"" + on->path() + "\" has an operation \"" + name + "\"";
+            if (error.empty()) error = "no component on \"" + on->path() + "\" has an operation \"" + name + "\"";
             return false;
         }
     }
@@ -156,7 +156,6 @@ bool Button::resolve(Binding& out, std::string& error) const {
     out.label = owner + "." + name;
     return true;
 }
-
 
 bool Button::boundTo(const std::string& op, const std::vector<std::string>& callArgs) const {
     bool opMatches = op == operation || op == operationName();

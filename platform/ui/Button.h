@@ -16,9 +16,9 @@ struct OperationInfo;
 class Button final : public Component {
 public:
     bool interactable = true;
-    ObjectRef target;                 // object whose component handles the press (empty: this one)
-    std::string operation;            // "Dia_Paused" or "GameDialogs.Dia_Paused"
-    std::vector<std::string> args;    // argument texts, converted to the operation's parameter kinds
+    ObjectRef target;               // object whose component handles the press (empty: this one)
+    std::string operation;          // "Dia_Paused" or "GameDialogs.Dia_Paused"
+    std::vector<std::string> args;  // argument texts, converted to the operation's parameter kinds
 
     // Whether a press would do anything: active, enabled, interactable.
     [[nodiscard]] bool pressable() const;

@@ -29,7 +29,9 @@ public:
     // whose rectangle holds the point), or null when it is no part of a button.
     [[nodiscard]] static Button* buttonOf(SceneObject* top, Vec2 point);
     // The button a tap at `point` would reach, or null.
-    [[nodiscard]] static Button* buttonAt(const Scene& scene, Vec2 point) { return buttonOf(topAt(scene, point), point); }
+    [[nodiscard]] static Button* buttonAt(const Scene& scene, Vec2 point) {
+        return buttonOf(topAt(scene, point), point);
+    }
 
 private:
     ObjectRef downOn_;  // the button the pointer went down on

@@ -4,8 +4,8 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Scene.h"
-#include "platform/ui/Screen.h"
 #include "platform/core/World.h"
+#include "platform/ui/Screen.h"
 
 namespace hc {
 
@@ -24,7 +24,8 @@ float halfHeightAtUnitDepth(float fieldOfViewDegrees) { return std::tan(0.5f * f
 glm::mat4 Camera::viewMatrix() const {
     // The object looks along its +Z with +Y up; the view space of the
     // projection looks along -Z, so the depth axis is flipped.
-    const glm::mat4 camToWorld = glm::translate(glm::mat4(1), object().position()) * glm::mat4_cast(object().rotation());
+    const glm::mat4 camToWorld = glm::translate(glm::mat4(1), object().position()) *
+                                 glm::mat4_cast(object().rotation());
     return glm::scale(glm::mat4(1), Vec3(1, 1, -1)) * glm::inverse(camToWorld);
 }
 

@@ -1,16 +1,14 @@
 #include "platform/ui/Gui.h"
 
+#include "platform/core/World.h"
 #include "platform/services/Input.h"
 #include "platform/ui/Screen.h"
-#include "platform/core/World.h"
 
 namespace hc {
 
 Gui::Gui(World& world) : world_(world) {}
 
-void Gui::label(const GuiRect& rect, const std::string& text) {
-    current_.push_back({rect, text, skin, false});
-}
+void Gui::label(const GuiRect& rect, const std::string& text) { current_.push_back({rect, text, skin, false}); }
 
 bool Gui::button(const GuiRect& rect, const std::string& text) {
     current_.push_back({rect, text, skin, true});

@@ -7,7 +7,7 @@ namespace hc {
 class Particles : public Component {
 public:
     bool playOnStart = false;
-    float duration = 1;   // seconds one play lasts
+    float duration = 1;  // seconds one play lasts
     bool loop = false;
     // How the effect looks in the window (the logic never reads these): its
     // colour and how many metres across its burst spreads.

@@ -29,8 +29,9 @@ namespace {
 void checkRenderer(const Renderer& r, std::vector<ContentError>& out) {
     const SceneObject& o = r.object();
     if (!o.visual || o.visual->shape == VisualHint::Shape::None)
-        out.push_back(ContentError::about(r, "", o.path() + " draws nothing (no visual), so its material shows nowhere",
-                                          "give " + o.path() + " a \"visual\" or move the Renderer to the object drawn"));
+        out.push_back(
+            ContentError::about(r, "", o.path() + " draws nothing (no visual), so its material shows nowhere",
+                                "give " + o.path() + " a \"visual\" or move the Renderer to the object drawn"));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/ui/Screen.h"
 #include "platform/core/World.h"
+#include "platform/ui/Screen.h"
 
 namespace hc {
 

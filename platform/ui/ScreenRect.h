@@ -9,11 +9,11 @@ namespace hc {
 
 class ScreenRect final : public Component {
 public:
-    Vec3 anchor{0.5f, 0.5f, 0};          // x, y in 0..1 of the parent rectangle
-    Vec3 pivot{0.5f, 0.5f, 0};           // x, y in 0..1 of this rectangle
-    Vec3 anchoredPosition{0, 0, 0};      // pixels from the anchor to the pivot
-    Vec3 size{100, 30, 0};               // width, height in pixels
-    float rotation = 0;                  // degrees, counter-clockwise about the pivot
+    Vec3 anchor{0.5f, 0.5f, 0};      // x, y in 0..1 of the parent rectangle
+    Vec3 pivot{0.5f, 0.5f, 0};       // x, y in 0..1 of this rectangle
+    Vec3 anchoredPosition{0, 0, 0};  // pixels from the anchor to the pivot
+    Vec3 size{100, 30, 0};           // width, height in pixels
+    float rotation = 0;              // degrees, counter-clockwise about the pivot
 
     // The four corners in screen pixels (bottom-left, top-left, top-right, bottom-right).
     [[nodiscard]] std::array<Vec2, 4> screenCorners() const;

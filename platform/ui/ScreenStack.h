@@ -25,13 +25,13 @@ class World;
 
 struct ScreenElement {
     SceneObject* object = nullptr;
-    int index = 0;                    // the object's place in Scene::allObjects (what a press names)
+    int index = 0;  // the object's place in Scene::allObjects (what a press names)
     const ScreenRect* rect = nullptr;
-    const Image* image = nullptr;     // enabled, or null
-    Button* button = nullptr;         // enabled, or null
-    const Label* label = nullptr;     // enabled, or null
-    Vec2 min{0}, max{0};              // bounds in window pixels, origin top-left
-    bool covered = false;             // a panel stacked after it lies over its centre
+    const Image* image = nullptr;  // enabled, or null
+    Button* button = nullptr;      // enabled, or null
+    const Label* label = nullptr;  // enabled, or null
+    Vec2 min{0}, max{0};           // bounds in window pixels, origin top-left
+    bool covered = false;          // a panel stacked after it lies over its centre
 };
 
 // Images that stand for a panel or a dialog: what lies under them is not clickable.

@@ -42,13 +42,14 @@ TEST(TouchArea, TheLastTouchInsideThatHasNotJustBegunGivesTheDrag) {
     EXPECT_EQ(area.OnDragDirection(true, {touch(1, TouchPhase::Began, 100, 300)}, 720), Vec2(0));
     // A second finger landing after the first does not cancel the first one's drag,
     // but it does move the area's one reference point to where it landed.
-    const Vec2 d = area.OnDragDirection(false, {touch(1, TouchPhase::Moved, 104, 300),
-                                                touch(2, TouchPhase::Began, 200, 200)}, 720);
+    const Vec2 d = area.OnDragDirection(
+        false, {touch(1, TouchPhase::Moved, 104, 300), touch(2, TouchPhase::Began, 200, 200)}, 720);
     EXPECT_EQ(d, Vec2(4, 0));
     EXPECT_EQ(area.controllerPositionTemp, Vec2(200, 520));
     // Touches outside (the right half, the top 100 pixels) are skipped.
-    EXPECT_EQ(area.OnDragDirection(true, {touch(3, TouchPhase::Moved, 700, 300),
-                                          touch(4, TouchPhase::Moved, 100, 650)}, 720), Vec2(0));
+    EXPECT_EQ(
+        area.OnDragDirection(true, {touch(3, TouchPhase::Moved, 700, 300), touch(4, TouchPhase::Moved, 100, 650)}, 720),
+        Vec2(0));
 }
 
 TEST(TouchArea, EdgesCountAndAnAreaWithoutWidthGivesFractionsOfZero) {
@@ -58,10 +59,9 @@ TEST(TouchArea, EdgesCountAndAnAreaWithoutWidthGivesFractionsOfZero) {
         Vec2 slide;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 640, 50}, {640, 50}, {1, 1}},      // the far corner is inside
-        {{0, 0, 640, 50}, {0, 0}, {0, 0}},
-        {{0, 0, 640, 50}, {320, 25}, {0.5f, 0.5f}},
-        {{0, 0, 0, 50}, {0, 10}, {0, 0.2f}},       // a 1-pixel-wide screen: half its width is 0
+        {{0, 0, 640, 50}, {640, 50}, {1, 1}},  // the far corner is inside
+        {{0, 0, 640, 50}, {0, 0}, {0, 0}},    {{0, 0, 640, 50}, {320, 25}, {0.5f, 0.5f}},
+        {{0, 0, 0, 50}, {0, 10}, {0, 0.2f}},  // a 1-pixel-wide screen: half its width is 0
         {{0, 0, 0, 0}, {0, 0}, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -291,9 +291,9 @@ TEST_F(Battle, ADeathHandlerNamesARealOperationOrTheCheckSaysWhatToWrite) {
         const char* operation;
         bool fine;
     };
-    for (const Case& c : {Case{"GameManager.AddScore", true}, Case{"GameManager.GameOver", true},
-                          Case{"GameManager", false}, Case{"GameManager.AddScores", false},
-                          Case{".AddScore", false}, Case{"Nobody.AddScore", false}}) {
+    for (const Case& c :
+         {Case{"GameManager.AddScore", true}, Case{"GameManager.GameOver", true}, Case{"GameManager", false},
+          Case{"GameManager.AddScores", false}, Case{".AddScore", false}, Case{"Nobody.AddScore", false}}) {
         SceneObject& o = scene().createObject(c.operation);
         auto& h = o.add<FlightDeathHandler>();
         h.Operation = c.operation;
@@ -354,9 +354,9 @@ TEST_F(Aircraft, ThePlayersCheckNamesEachMissingPartAndTheFieldToSet) {
     SceneObject& life = scene().createObject("Life1", &aa3);
     SceneObject& wrong = scene().createObject("AA4");
     pc->AA3 = aa3.ref();
-    pc->life1AA3 = life.ref();   // life2AA3 missing
-    pc->AA5 = wrong.ref();       // the object named "AA4" in the AA5 slot
-    pc->life2AA6 = life.ref();   // a marker without its target
+    pc->life1AA3 = life.ref();  // life2AA3 missing
+    pc->AA5 = wrong.ref();      // the object named "AA4" in the AA5 slot
+    pc->life2AA6 = life.ref();  // a marker without its target
     std::vector<ContentError> found;
     pc->classInfo().check(*pc, found);
     std::vector<std::string> fields;

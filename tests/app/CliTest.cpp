@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -119,7 +119,8 @@ protected:
 };
 
 TEST_F(CliTest, PassingScriptExitsZero) {
-    const std::string f = script("ok.hcs", "load 0\nframes 1\nexpect scene == 0\nexpect text =Title == \"Hero City\"\n");
+    const std::string f = script("ok.hcs",
+                                 "load 0\nframes 1\nexpect scene == 0\nexpect text =Title == \"Hero City\"\n");
     const ProgramRun r = herocity({"script", f});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.lastLine(), "2 passed, 0 failed");
@@ -152,8 +153,9 @@ TEST_F(CliTest, ErrorEndsTheFileAndCountsAsFailed) {
         {"load 0\nexpect name Button.target == Speaker\n", "3 Button components in the scene"},
         {"load 0\nexpect text =Nobody == x\n", "no object named \"Nobody\""},
         {"load 0\nexpect Nonesuch.field == 1\n", "unknown class \"Nonesuch\""},
-        {"load 0\npress Sparks.explode\n", "no active, interactable button bound to \"Sparks.explode\" (pressable now: "
-                                          "SoundSource.play, crossFade run 0.5)"},
+        {"load 0\npress Sparks.explode\n",
+         "no active, interactable button bound to \"Sparks.explode\" (pressable now: "
+         "SoundSource.play, crossFade run 0.5)"},
         {"load 0\nload 42\n", "scene index 42 is not in the catalogue (0..21)"},
         {"load 0\ncontent ../elsewhere\n", "content must come before the first load"},
         {"load 0\nspawn ../../etc 0 0 0\n", "\"../../etc\" is not a template name"},
@@ -181,10 +183,12 @@ TEST_F(CliTest, SpawnsAreCappedWithAClearError) {
 }
 
 TEST_F(CliTest, EachFileStartsFresh) {
-    const std::string a = script("a.hcs", "prefs set Cash 5\nset flag TimeController.isGamePaused true\n"
-                                          "load 0\nset timescale 0\nexpect prefs Cash == 5\n");
-    const std::string b = script("b.hcs", "expect prefs Cash == 0\nexpect timescale == 1\nexpect frame == 0\n"
-                                          "expect flag TimeController.isGamePaused == false\n");
+    const std::string a = script("a.hcs",
+                                 "prefs set Cash 5\nset flag TimeController.isGamePaused true\n"
+                                 "load 0\nset timescale 0\nexpect prefs Cash == 5\n");
+    const std::string b = script("b.hcs",
+                                 "expect prefs Cash == 0\nexpect timescale == 1\nexpect frame == 0\n"
+                                 "expect flag TimeController.isGamePaused == false\n");
     const ProgramRun r = herocity({"script", a, b});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.lastLine(), "5 passed, 0 failed");
@@ -246,7 +250,8 @@ TEST_F(CliTest, BadArgumentsExitTwoNamingTheArgument) {
          "--prefs: The preferences path '" + dir.string() + "' is a directory, not a preferences file"},
         {{"play", "--headless", "--seconds", "nan"}, "--seconds: must be a number from 0 to 86400, got \"nan\""},
         {{"play", "--headless", "--seconds", "inf"}, "--seconds"},
-        {{"play", "--headless", "--prefs", dir.string()}, "name a file instead (for example '" + (dir / "prefs.sqlite").string() + "')"},
+        {{"play", "--headless", "--prefs", dir.string()},
+         "name a file instead (for example '" + (dir / "prefs.sqlite").string() + "')"},
         {{"play", "--headless", "--window"}, "--headless excludes --window"},
         {{"script", f, "--seed", "-1"}, "--seed"},
         {{"play", "--headless", "--scene", "99"}, "--scene 99 is not in the catalogue"},
@@ -278,8 +283,10 @@ TEST_F(CliTest, ScenesListsTheCatalogue) {
     for (char c : r.output) lines += c == '\n';
     EXPECT_EQ(lines, 22);
     // Each line: index, name, file, then the traits the scene's rules differ by.
-    EXPECT_TRUE(r.has("\n3 level1 scenes/level1.json  timeLimit=200 killTarget=10 brief=\"Gangsters are causing "
-                      "trouble in the city. Take care of it.\" opening=\"lvlstart001\" mission=yes duel=yes ")) << r.output;
+    EXPECT_TRUE(
+        r.has("\n3 level1 scenes/level1.json  timeLimit=200 killTarget=10 brief=\"Gangsters are causing "
+              "trouble in the city. Take care of it.\" opening=\"lvlstart001\" mission=yes duel=yes "))
+        << r.output;
     EXPECT_TRUE(r.has("\n1 selection scenes/selection.json\n")) << r.output;
     EXPECT_TRUE(r.has("0 mainmenu scenes/mainmenu.json  timeLimit=180\n")) << r.output;
 }
@@ -287,8 +294,8 @@ TEST_F(CliTest, ScenesListsTheCatalogue) {
 TEST_F(CliTest, CheckReportsMissingSceneFiles) {
     const ProgramRun r = herocity({"check", "--content", HEROCITY_TEST_DIR "/content"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.has("no content file for scene 5 (level3): create " HEROCITY_TEST_DIR
-                      "/content/scenes/level3.json\n"))
+    EXPECT_TRUE(
+        r.has("no content file for scene 5 (level3): create " HEROCITY_TEST_DIR "/content/scenes/level3.json\n"))
         << r.output;
     EXPECT_FALSE(r.has("scene 0 (mainmenu)")) << r.output;
 }
@@ -330,7 +337,6 @@ TEST_F(CliTest, DisplayThatDoesNotAnswerFallsBackToHeadless) {
     EXPECT_FALSE(strict.has("outcome:")) << strict.output;
 }
 
-
 // Headless, --record writes the session (the seed, the scene, the frames) and
 // `replay` plays it to the same digest; a record cut short is refused.
 TEST_F(CliTest, HeadlessRecordReplaysToTheSameDigest) {
@@ -370,13 +376,13 @@ TEST_F(CliTest, FilesThatAreNotRegularAreRefusedAtOnce) {
         EXPECT_TRUE(r.has(file + ":1: error: '" + file + "' " + kind + "; a scenario file")) << r.output;
     }
     // A content folder whose first scene is a pipe, and one whose scene links to a device.
-    for (const auto& [make, kind] :
-         {std::pair<int, std::string>{0, "is a named pipe"}, {1, "is a character device"}}) {
+    for (const auto& [make, kind] : {std::pair<int, std::string>{0, "is a named pipe"}, {1, "is a character device"}}) {
         const fs::path content = dir / ("content" + std::to_string(make));
         fs::create_directories(content / "scenes");
         const fs::path scene = content / "scenes" / "mainmenu.json";
         if (make == 0) ASSERT_EQ(::mkfifo(scene.c_str(), 0600), 0);
-        else fs::create_symlink("/dev/zero", scene);
+        else
+            fs::create_symlink("/dev/zero", scene);
         const ProgramRun check = herocity({"check", "--content", content.string()}, {}, 60);
         EXPECT_TRUE(check.has("scene 0 (mainmenu): '" + scene.string() + "' " + kind)) << check.output;
         EXPECT_FALSE(check.has("no content file for scene 0")) << check.output;

@@ -54,7 +54,8 @@ TEST(CityChecks, EveryMiswiredCityComponentIsReportedWithItsPlaceAndFix) {
             {"name": "Van", "components": [{"class": "TrafficController"}]},
             {"name": "Door", "components": [{"class": "trafficstop"}]})",
          {"\"Taxi\", TrafficController: the traffic car has no CharterScript",
-          "\"Van\", TrafficController.blast: blast is not set", "\"Van\", TrafficController: the traffic car has no CharterScript",
+          "\"Van\", TrafficController.blast: blast is not set",
+          "\"Van\", TrafficController: the traffic car has no CharterScript",
           "\"Door\", trafficstop: no CharterScript on this object or above it"}},
         {"the hero's reward without its text or controller",
          R"({"name": "Hero", "components": [{"class": "stopthings"}]})",
@@ -62,8 +63,9 @@ TEST(CityChecks, EveryMiswiredCityComponentIsReportedWithItsPlaceAndFix) {
         {"siren, parking and extras left unset",
          R"({"name": "Police", "components": [{"class": "PoliceSiren"}, {"class": "Detection"},
                                               {"class": "pizaboywalk"}, {"class": "pizzaboy1"}]})",
-         {"PoliceSiren.player", "PoliceSiren.policeCar", "PoliceSiren.siren", "Detection.parkingRef", "Detection.parking:",
-          "pizaboywalk.gamecontrols", "pizzaboy1.pizzaboyBox", "pizzaboy1.pizza:", "pizzaboy1.animationBaba"}},
+         {"PoliceSiren.player", "PoliceSiren.policeCar", "PoliceSiren.siren", "Detection.parkingRef",
+          "Detection.parking:", "pizaboywalk.gamecontrols", "pizzaboy1.pizzaboyBox",
+          "pizzaboy1.pizza:", "pizzaboy1.animationBaba"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,7 +84,8 @@ TEST(CityChecks, EveryMiswiredCityComponentIsReportedWithItsPlaceAndFix) {
 
 TEST(CityChecks, TheCityTemplatesIncludedAsTheyAreNeedOnlyTheirSceneReferences) {
     World world{WorldOptions{}};
-    const std::vector<std::string> found = problemsOf(world, R"({"include": "CitizenOnRoute"}, {"include": "TrafficCarOnRoute"},
+    const std::vector<std::string> found = problemsOf(
+        world, R"({"include": "CitizenOnRoute"}, {"include": "TrafficCarOnRoute"},
         {"include": "PoliceCar"}, {"include": "CityRoute"})");
     ASSERT_EQ(found.size(), 2u) << testing::PrintToString(found);
     EXPECT_NE(found[0].find("CitizensController.killmessage"), std::string::npos) << found[0];

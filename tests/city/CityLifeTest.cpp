@@ -70,7 +70,8 @@ TEST_F(CityLife, AShotCitizenDiesStopsAndCountsEachHit) {
     scene().enter(message);
     std::vector<SceneObject*> citizens;
     for (int i = 0; i < 2; ++i) {
-        SceneObject& c = onRoute<CitizensController>("Citizen" + std::to_string(i), {3.0f * static_cast<float>(i), 0, 0});
+        SceneObject& c = onRoute<CitizensController>("Citizen" + std::to_string(i),
+                                                     {3.0f * static_cast<float>(i), 0, 0});
         c.setTag("walkers");
         c.get<CitizensController>()->killmessage = &message;
         c.add<ClipPlayer>().clips = {"walk", "death"};
@@ -96,7 +97,7 @@ TEST_F(CityLife, AShotCitizenDiesStopsAndCountsEachHit) {
     EXPECT_TRUE(citizens[1]->get<CharterScript>()->enabled()) << "the other citizen walks on";
 
     enterTrigger(bullet, *citizens[1]);  // a trigger-shaped shot counts as a hit too
-    touch(*citizens[0], bullet);          // shot again where it lies
+    touch(*citizens[0], bullet);         // shot again where it lies
     EXPECT_EQ(CitizensController::citizenslife, -2);
     EXPECT_FALSE(citizens[1]->get<CharterScript>()->enabled());
 }
@@ -149,8 +150,8 @@ TEST_F(CityLife, TrafficStopsWhenTheHerosBodyTouchesTheCarOrAPartOfIt) {
     struct Case {
         const char* what;
         const char* toucher;
-        bool onPart;    // trafficstop on a child part instead of the car itself
-        bool trigger;   // the hero enters a trigger part rather than bumping a solid one
+        bool onPart;   // trafficstop on a child part instead of the car itself
+        bool trigger;  // the hero enters a trigger part rather than bumping a solid one
         bool stops;
     };
     const Case cases[] = {
@@ -173,7 +174,8 @@ TEST_F(CityLife, TrafficStopsWhenTheHerosBodyTouchesTheCarOrAPartOfIt) {
         frames(1);
         SceneObject& toucher = thing(c.toucher);
         if (c.trigger) enterTrigger(toucher, *part);
-        else touch(toucher, *part);
+        else
+            touch(toucher, *part);
         EXPECT_EQ(car.get<CharterScript>()->enabled(), !c.stops);
         frames(10);
         EXPECT_EQ(car.get<CharterScript>()->enabled(), !c.stops) << "nothing starts it again";
@@ -207,8 +209,8 @@ TEST_F(CashReward, OnlyTheFiveNamesPayAndEachMovementStepPays) {
         const char* name;
         int paid;
     };
-    const Case cases[] = {{"Yellow", 10}, {"Hummer", 10}, {"Red", 10},   {"Bus", 10},      {"Racer", 10},
-                          {"Yellow2", 0}, {"yellow", 0},  {"Bus ", 0},   {"RedCar", 0},    {"Hero Player", 0}};
+    const Case cases[] = {{"Yellow", 10}, {"Hummer", 10}, {"Red", 10}, {"Bus", 10},   {"Racer", 10},
+                          {"Yellow2", 0}, {"yellow", 0},  {"Bus ", 0}, {"RedCar", 0}, {"Hero Player", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int before = cash();
@@ -263,8 +265,8 @@ TEST_F(CityLife, SirenSoundsOncePerVisitWithinFiftyUnits) {
     siren.siren = SoundClip{"siren"};
     scene().enter(police);
     struct Step {
-        float heroAt;   // distance from the car
-        int played;     // siren plays so far
+        float heroAt;  // distance from the car
+        int played;    // siren plays so far
         bool sounding;
     };
     const Step walk[] = {

@@ -28,11 +28,13 @@ protected:
     void street(const std::string& objects) {
         ContentLoader loader(&world->templates());
         std::vector<SceneObject*> roots;
-        const auto errors = loader.loadText(scene(), R"({"objects": [
+        const auto errors = loader.loadText(scene(),
+                                            R"({"objects": [
             {"name": "Ground", "tag": "ground", "position": [0, -0.5, 0],
              "components": [{"class": "BoxCollider", "size": [400, 1, 400]}]},
             {"name": "Hero Player", "tag": "Player", "position": [0, 0, -100],
-             "components": [{"class": "CharacterController"}]},)" + objects + "]}",
+             "components": [{"class": "CharacterController"}]},)" +
+                                                objects + "]}",
                                             "scenes/street.json", &roots);
         for (const ContentError& e : errors) ADD_FAILURE() << e.toString();
         for (SceneObject* r : roots) scene().enter(*r);
@@ -42,7 +44,8 @@ protected:
 };
 
 TEST_F(CityTemplates, EachIncludedCitizenWalksItsOwnRouteAndDiesWhenShot) {
-    street(R"({"include": "CitizenOnRoute", "position": [0, 0, 0]}, {"include": "CitizenOnRoute", "position": [100, 0, 0]})");
+    street(
+        R"({"include": "CitizenOnRoute", "position": [0, 0, 0]}, {"include": "CitizenOnRoute", "position": [100, 0, 0]})");
     const auto citizens = scene().findAll<CitizensController>();
     ASSERT_EQ(citizens.size(), 2u);
     frames(1);
@@ -51,7 +54,8 @@ TEST_F(CityTemplates, EachIncludedCitizenWalksItsOwnRouteAndDiesWhenShot) {
         ASSERT_EQ(walker->Targets.size(), 4u);
         EXPECT_EQ(walker->Targets[0]->position(), c->object().position()) << "starts on its own route's first waypoint";
     }
-    EXPECT_NE(citizens[0]->object().get<CharterScript>()->Targets[0], citizens[1]->object().get<CharterScript>()->Targets[0]);
+    EXPECT_NE(citizens[0]->object().get<CharterScript>()->Targets[0],
+              citizens[1]->object().get<CharterScript>()->Targets[0]);
     EXPECT_EQ(CitizensController::citizenslife, 1);
 
     frames(60 * 60);  // 80 units of loop at 1.5 units a second: round once and on
@@ -68,7 +72,8 @@ TEST_F(CityTemplates, EachIncludedCitizenWalksItsOwnRouteAndDiesWhenShot) {
 }
 
 TEST_F(CityTemplates, TrafficStopsForTheHeroAheadOrWalkingIntoItAndTheCarBehindQueues) {
-    street(R"({"include": "TrafficCarOnRoute", "position": [0, 0, 0]}, {"include": "TrafficCarOnRoute", "position": [60, 0, 0]})");
+    street(
+        R"({"include": "TrafficCarOnRoute", "position": [0, 0, 0]}, {"include": "TrafficCarOnRoute", "position": [60, 0, 0]})");
     const auto cars = walkers();
     ASSERT_EQ(cars.size(), 2u);
     SceneObject& leader = cars[0]->object();
@@ -104,7 +109,8 @@ TEST_F(CityTemplates, TrafficStopsForTheHeroAheadOrWalkingIntoItAndTheCarBehindQ
 }
 
 TEST_F(CityTemplates, ThreeBulletsOnAnyCarsBlowUpAllTheTraffic) {
-    street(R"({"include": "TrafficCarOnRoute", "position": [0, 0, 0]}, {"include": "TrafficCarOnRoute", "position": [60, 0, 0]})");
+    street(
+        R"({"include": "TrafficCarOnRoute", "position": [0, 0, 0]}, {"include": "TrafficCarOnRoute", "position": [60, 0, 0]})");
     frames(1);
     EXPECT_EQ(TrafficController::trafficlife, 3);
     SceneObject& flash = scene().createObject("Flash");
@@ -125,7 +131,8 @@ TEST_F(CityTemplates, ThreeBulletsOnAnyCarsBlowUpAllTheTraffic) {
 }
 
 TEST_F(CityTemplates, ScenesVaryTheTemplatesByOverrides) {
-    street(R"({"name": "GUI", "children": [{"name": "KillMessage", "active": false, "components": [{"class": "Label"}]}]},
+    street(
+        R"({"name": "GUI", "children": [{"name": "KillMessage", "active": false, "components": [{"class": "Label"}]}]},
         {"name": "CashText", "active": false, "components": [{"class": "WorldText"}]},
         {"include": "CitizenOnRoute", "position": [30, 0, 0], "overrides": [
             {"path": "Citizen", "class": "CitizensController", "killmessage": "GUI/KillMessage"},

@@ -58,8 +58,8 @@ struct RouteOrder {
 };
 
 TEST_F(CityWalkers, LoopAndBackAndForthVisitTheWaypointsInTheirOrder) {
-    for (const RouteOrder& c : {RouteOrder{"CharterScript", {0, 1, 2, 0, 1, 2, 0}},
-                                RouteOrder{"charterscript2", {0, 1, 2, 1, 0, 1, 2}}}) {
+    for (const RouteOrder& c :
+         {RouteOrder{"CharterScript", {0, 1, 2, 0, 1, 2, 0}}, RouteOrder{"charterscript2", {0, 1, 2, 1, 0, 1, 2}}}) {
         SCOPED_TRACE(c.cls);
         SceneObject& r = route({{0, 0, 0}, {4, 0, 0}, {4, 0, 4}});
         RouteWalker& w = walker(c.cls, &r, 12, {0, 0, -2});
@@ -124,9 +124,9 @@ TEST_F(CityWalkers, SwitchedOffStandsStillAndResumesTowardTheSameWaypoint) {
 TEST_F(CityWalkers, StandsStillWhenHeldOrWhenTheRouteIsUnusable) {
     struct Case {
         const char* what;
-        int waypoints;      // -1: no route object at all
-        bool held;          // isCollideWithPoliceCar
-        const char* logged; // part of the content-error line, "" for none
+        int waypoints;       // -1: no route object at all
+        bool held;           // isCollideWithPoliceCar
+        const char* logged;  // part of the content-error line, "" for none
     };
     const Case cases[] = {
         {"held by isCollideWithPoliceCar", 2, true, ""},
@@ -145,7 +145,8 @@ TEST_F(CityWalkers, StandsStillWhenHeldOrWhenTheRouteIsUnusable) {
             scene().enter(w.object());
             frames(30);
             EXPECT_EQ(w.object().position(), Vec3(0, 0, 0));
-            std::vector<std::string> lines(gameLog().lines().begin() + static_cast<long>(mark), gameLog().lines().end());
+            std::vector<std::string> lines(gameLog().lines().begin() + static_cast<long>(mark),
+                                           gameLog().lines().end());
             if (*c.logged) {
                 ASSERT_EQ(lines.size(), 1u) << "reported once, not every frame";
                 EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
@@ -173,9 +174,9 @@ TEST_F(CityWalkers, LoopLookAheadStopsForTheHeroQueuesBehindCarsAndIgnoresTheRes
         const char* what;
         const char* name;
         const char* tag;
-        float ahead;       // distance in front of the walker
-        int stepsTaken;    // of the 20 frames run
-        bool stillOn;      // the CharterScript afterwards
+        float ahead;     // distance in front of the walker
+        int stepsTaken;  // of the 20 frames run
+        bool stillOn;    // the CharterScript afterwards
     };
     const Case cases[] = {
         {"hero 5 ahead: one last step, then off", "Hero Player", "Player", 5, 1, false},
@@ -189,7 +190,7 @@ TEST_F(CityWalkers, LoopLookAheadStopsForTheHeroQueuesBehindCarsAndIgnoresTheRes
         RouteWalker& car = walker("CharterScript", &r, 0.6f);  // 0.01 a frame
         car.frontoffSets = {0, 0.5f, 0};  // the ray at the hero's waist, through the middle of the blocks
         SceneObject& other = std::string(c.tag) == "Player" ? hero({0, 0, c.ahead + 0.5f})
-                                                             : block(c.name, {0, 0, c.ahead + 0.5f}, c.tag);
+                                                            : block(c.name, {0, 0, c.ahead + 0.5f}, c.tag);
         frames(20);
         EXPECT_NEAR(car.object().position().z, 0.01f * static_cast<float>(c.stepsTaken), 1e-4f);
         EXPECT_EQ(car.enabled(), c.stillOn);

@@ -10,10 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/EngineTestSupport.h"
-#include "props/TargetPod.h"
-#include "props/enem.h"
-#include "props/shift.h"
 #include "platform/core/Log.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
@@ -21,6 +17,10 @@
 #include "platform/services/Audio.h"
 #include "platform/services/SoundSource.h"
 #include "platform/ui/Renderer.h"
+#include "props/TargetPod.h"
+#include "props/enem.h"
+#include "props/shift.h"
+#include "tests/EngineTestSupport.h"
 
 namespace hc::test {
 namespace {
@@ -113,7 +113,8 @@ TEST_F(AllyProps, EachPropDoesItsOneThing) {
              t.frames(1);
              EXPECT_NE(t.logSinceStart().find("enemy ganjaa"), std::string::npos);
          }},
-        {"the speaker keeps its source playing: a loop once, a short clip again each time it ends, a disabled one never",
+        {"the speaker keeps its source playing: a loop once, a short clip again each time it ends, a disabled one "
+         "never",
          [](AllyProps& t) {
              struct Speaker {
                  bool loop;

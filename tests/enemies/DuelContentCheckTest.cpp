@@ -40,18 +40,28 @@ TEST_F(DuelContentCheck, ACompleteDuelIsClean) {
 }
 
 const std::string kHero = "scenes/level2.json: object \"Hero Player\", ";
-const std::string kNoPunch = kHero + "enemyDetector.player: the clip player of Hero Player has no \"attack2\" (the "
-                                     "duel's punch) (fix: add \"attack2\" to the clips of the first ClipPlayer of Hero Player)";
-const std::string kNoHit = kHero + "enemyDetector.player: the clip player of Hero Player has no \"hit\" (the duel's hit "
-                                   "reaction) (fix: add \"hit\" to the clips of the first ClipPlayer of Hero Player)";
+const std::string kNoPunch = kHero +
+                             "enemyDetector.player: the clip player of Hero Player has no \"attack2\" (the "
+                             "duel's punch) (fix: add \"attack2\" to the clips of the first ClipPlayer of Hero Player)";
+const std::string kNoHit = kHero +
+                           "enemyDetector.player: the clip player of Hero Player has no \"hit\" (the duel's hit "
+                           "reaction) (fix: add \"hit\" to the clips of the first ClipPlayer of Hero Player)";
 
 json& heroClips(json& s) { return componentOf(objectNamed(s, "Hero Player"), "ClipPlayer")["clips"]; }
 
 TEST_F(DuelContentCheck, TheHerosClipPlayerMustHoldThePunchAndTheHit) {
     expectEachReportedOnce(duel(), {
-        {"the punch", [](json& s) { heroClips(s) = {"idle", "run", "climbstop", "hit"}; }, kNoPunch},
-        {"the hit", [](json& s) { heroClips(s) = {"idle", "run", "climbstop", "attack2"}; }, kNoHit},
-    });
+                                       {"the punch",
+                                        [](json& s) {
+                                            heroClips(s) = {"idle", "run", "climbstop", "hit"};
+                                        },
+                                        kNoPunch},
+                                       {"the hit",
+                                        [](json& s) {
+                                            heroClips(s) = {"idle", "run", "climbstop", "attack2"};
+                                        },
+                                        kNoHit},
+                                   });
 }
 
 // The duel's clips on a clip player of their own beside the climbing one: the
@@ -61,8 +71,9 @@ TEST_F(DuelContentCheck, ASecondClipPlayerIsRefused) {
     json& components = objectNamed(s, "Hero Player")["components"];
     components.insert(components.begin(), json::parse(R"({"class": "ClipPlayer", "clips": ["idle", "run"]})"));
     const std::vector<std::string> expected = {
-        kHero + "ClipPlayer: a second ClipPlayer on this object (only the first one is played) (fix: list its clips in "
-                "the first ClipPlayer of Hero Player and remove this one)",
+        kHero +
+            "ClipPlayer: a second ClipPlayer on this object (only the first one is played) (fix: list its clips in "
+            "the first ClipPlayer of Hero Player and remove this one)",
         kNoPunch, kNoHit};
     EXPECT_EQ(problems(s), expected);
 }

@@ -55,7 +55,7 @@ TEST_F(EnemyAi, LifeMarkersShowTheBlowsTaken) {
         const char* used;
     };
     const Case cases[] = {
-        {"Enemy", 6, "000000"}, {"Enemy", 5, "100000"}, {"Enemy", 1, "111110"},
+        {"Enemy", 6, "000000"},       {"Enemy", 5, "100000"},      {"Enemy", 1, "111110"},
         {"BEnemy", 10, "0000000000"}, {"BEnemy", 7, "1110000000"}, {"BEnemy", 1, "1111111110"},
     };
     figure("Hero Player", "Player", {100, 0, 0});
@@ -100,7 +100,7 @@ TEST_F(EnemyAi, EngagesTheHeroWithinThirtyAndAttacksWithinItsStoppingDistance) {
     // The template's stopping distance is 1.5.
     const Case cases[] = {
         {30.0f, false, true, false}, {30.01f, false, false, false}, {1.5f, false, false, true},
-        {1.51f, false, true, false}, {1.0f, true, false, false},   {20.0f, true, false, false},
+        {1.51f, false, true, false}, {1.0f, true, false, false},    {20.0f, true, false, false},
     };
     for (const Case& c : cases) {
         TearDown();  // a fresh world for each case
@@ -145,7 +145,10 @@ TEST_F(EnemyAi, GoesForTheAllyWhenItIsAtLeastAsCloseAndWithinFifteen) {
         const char* goesFor;  // "hero", "ally" or "nobody"
     };
     const Case cases[] = {
-        {10, 10, "ally"}, {10, 12, "hero"}, {20, 14, "ally"}, {20, 16, "nobody"},
+        {10, 10, "ally"},
+        {10, 12, "hero"},
+        {20, 14, "ally"},
+        {20, 16, "nobody"},
     };
     for (const Case& c : cases) {
         TearDown();  // a fresh world for each case
@@ -159,8 +162,7 @@ TEST_F(EnemyAi, GoesForTheAllyWhenItIsAtLeastAsCloseAndWithinFifteen) {
         EXPECT_EQ(brain(e).cplayer.get(), &ally) << label;
         EXPECT_EQ(flag(e, "isRunning"), want != "nobody") << label;
         const Vec3 target = want == "ally" ? ally.position() : hero.position();
-        if (want != "nobody")
-            EXPECT_NEAR(glm::distance(e.get<NavAgent>()->destination(), target), 0, 1e-4) << label;
+        if (want != "nobody") EXPECT_NEAR(glm::distance(e.get<NavAgent>()->destination(), target), 0, 1e-4) << label;
     }
 }
 

@@ -70,8 +70,7 @@ void expectSameRules(const SceneObject& police, const SceneObject& enemy, const 
             if (lookOnly(e.className(), f.name)) continue;
             const Value pv = f.get(p), ev = f.get(e);
             const std::string where = at + " " + e.className() + "." + f.name;
-            if (f.kind == FieldKind::Object)
-                EXPECT_EQ(pointsAt(pv, policeRoot), pointsAt(ev, enemyRoot)) << where;
+            if (f.kind == FieldKind::Object) EXPECT_EQ(pointsAt(pv, policeRoot), pointsAt(ev, enemyRoot)) << where;
             else if (f.kind != FieldKind::ComponentRef)
                 EXPECT_TRUE(same(pv, ev)) << where;
         }

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "flow/GameDialogs.h"
-#include "platform/ui/Button.h"
 #include "platform/core/FlagRegistry.h"
-#include "platform/services/PrefStore.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/services/PrefStore.h"
+#include "platform/ui/Button.h"
 
 extern char** environ;
 

@@ -14,22 +14,22 @@
 #include "flow/TimeController.h"
 #include "flow/excavatorselectionscript.h"
 #include "hero/HeroController.h"
-#include "platform/services/AdService.h"
-#include "platform/services/Audio.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Camera.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/services/Device.h"
 #include "platform/core/FlagRegistry.h"
-#include "platform/ui/Image.h"
-#include "platform/services/Input.h"
-#include "platform/ui/Label.h"
 #include "platform/core/Log.h"
-#include "platform/services/NativeBridge.h"
-#include "platform/services/PrefStore.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/services/AdService.h"
+#include "platform/services/Audio.h"
+#include "platform/services/Device.h"
+#include "platform/services/Input.h"
+#include "platform/services/NativeBridge.h"
+#include "platform/services/PrefStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/WorldText.h"
 #include "tests/EngineTestSupport.h"
 
@@ -88,8 +88,10 @@ protected:
         GameDialogs* d = scene().findFirst<GameDialogs>();
         ASSERT_NE(d, nullptr);
         if (op == "Dia_Success") d->Dia_Success();
-        else if (op == "Dia_Failed") d->Dia_Failed();
-        else FAIL() << op;
+        else if (op == "Dia_Failed")
+            d->Dia_Failed();
+        else
+            FAIL() << op;
         world->frame();
     }
     // Plays a mission's opening up to its card and presses play (at most 30 s).
@@ -149,7 +151,7 @@ TEST_P(LevelUnlock, OpensAsManyButtonsAsTheSavedProgressAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, LevelUnlock,
-                         ::testing::Values(UnlockCase{-1, 1, 1},   // fresh install
+                         ::testing::Values(UnlockCase{-1, 1, 1},    // fresh install
                                            UnlockCase{16, 15, 15},  // finished level 15
                                            UnlockCase{7, 7, 7},
                                            UnlockCase{18, 18, 15},  // after story 3: all, no overrun
@@ -207,7 +209,10 @@ INSTANTIATE_TEST_SUITE_P(Flow, SuccessProgress,
                                            SuccessCase{3, -1, 2}, SuccessCase{17, 15, 16}, SuccessCase{19, 3, 18}));
 
 TEST_F(FlowWorld, OutcomeDialogsFreezeTheGameShowAnAdvertAndHideTheControls) {
-    struct Case { const char* op; const char* panel; };
+    struct Case {
+        const char* op;
+        const char* panel;
+    };
     for (const Case c : {Case{"Dia_Success", "GUI/Success"}, Case{"Dia_Failed", "GUI/Failed"}}) {
         SCOPED_TRACE(c.op);
         load(6);
@@ -266,9 +271,9 @@ TEST_F(FlowWorld, NextAfterTheLastSceneSaysWhy) {
     frames(1);
     EXPECT_EQ(world->sceneIndex(), 0);
     const auto& lines = gameLog().lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "GameDialogs: there is no scene after index 21: loading the main menu"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "GameDialogs: there is no scene after index 21: loading the main menu"),
+        lines.end());
 }
 
 // Presses Restart from inside a frame, as a button press in the game does, and
@@ -469,7 +474,10 @@ TEST_F(FlowWorld, BackKeyOnTheDesktopDoesNothing) {
 }
 
 TEST_F(FlowWorld, StoryBoardsOpenTheirStories) {
-    struct Case { const char* board; int scene; };
+    struct Case {
+        const char* board;
+        int scene;
+    };
     for (const Case c : {Case{"story1", 2}, Case{"story2", 18}, Case{"story3", 19}}) {
         load(0);
         tap(named(c.board));
@@ -554,14 +562,17 @@ TEST_F(FlowWorld, ShowingAnAdvertBeforeItLoadsOnlyLogs) {
 }
 
 TEST_F(FlowWorld, AdNetworkLogLineDependsOnTheAdFlagAndTheDevice) {
-    struct Case { bool android; int adFlag; bool logged; };
+    struct Case {
+        bool android;
+        int adFlag;
+        bool logged;
+    };
     for (const Case c : {Case{true, 0, true}, Case{true, 2, false}, Case{false, 0, false}}) {
         start(c.android);
         world->prefs().setInt("ad_flag", c.adFlag);
         gameLog().markSceneLoad();
         AdNetworkID_Android::LoadAdNetworks();
-        EXPECT_EQ(log().find("Adnetworks Initialized ") != std::string::npos, c.logged)
-            << c.android << " " << c.adFlag;
+        EXPECT_EQ(log().find("Adnetworks Initialized ") != std::string::npos, c.logged) << c.android << " " << c.adFlag;
     }
 }
 

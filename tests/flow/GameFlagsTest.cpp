@@ -137,31 +137,42 @@ const std::vector<FlagCase> kFlags = {
 };
 
 [[nodiscard]] FieldKind kindOf(const Variable& v) {
-    return std::visit([](auto* p) {
-        using T = std::remove_pointer_t<decltype(p)>;
-        if constexpr (std::is_same_v<T, bool>) return FieldKind::Bool;
-        else if constexpr (std::is_same_v<T, int>) return FieldKind::Int;
-        else if constexpr (std::is_same_v<T, float>) return FieldKind::Float;
-        else return FieldKind::Object;
-    }, v);
+    return std::visit(
+        [](auto* p) {
+            using T = std::remove_pointer_t<decltype(p)>;
+            if constexpr (std::is_same_v<T, bool>) return FieldKind::Bool;
+            else if constexpr (std::is_same_v<T, int>)
+                return FieldKind::Int;
+            else if constexpr (std::is_same_v<T, float>)
+                return FieldKind::Float;
+            else
+                return FieldKind::Object;
+        },
+        v);
 }
 
 // Whether `actual` (a registry value) is `load`.
 [[nodiscard]] bool isLoadValue(const Value& actual, const LoadValue& load) {
-    return std::visit([&](const auto& x) {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, NoObject>) return actual.is<ObjectRef>() && actual.as<ObjectRef>().empty();
-        else return actual.is<T>() && actual.as<T>() == x;
-    }, load);
+    return std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, NoObject>) return actual.is<ObjectRef>() && actual.as<ObjectRef>().empty();
+            else
+                return actual.is<T>() && actual.as<T>() == x;
+        },
+        load);
 }
 
 // Whether the C++ member currently holds `load`.
 [[nodiscard]] bool holdsLoadValue(const Variable& variable, const LoadValue& load) {
-    return std::visit([&](auto* p) {
-        using T = std::remove_pointer_t<decltype(p)>;
-        if constexpr (std::is_same_v<T, ObjectRef>) return std::holds_alternative<NoObject>(load) && p->empty();
-        else return std::holds_alternative<T>(load) && *p == std::get<T>(load);
-    }, variable);
+    return std::visit(
+        [&](auto* p) {
+            using T = std::remove_pointer_t<decltype(p)>;
+            if constexpr (std::is_same_v<T, ObjectRef>) return std::holds_alternative<NoObject>(load) && p->empty();
+            else
+                return std::holds_alternative<T>(load) && *p == std::get<T>(load);
+        },
+        variable);
 }
 
 struct GameFlags : WorldFixture {};
@@ -177,21 +188,23 @@ TEST_F(GameFlags, EachIsRegisteredWithItsLoadValueAndWritesReachTheMember) {
         EXPECT_TRUE(isLoadValue(info->loadValue, flag.load)) << "load value " << info->loadValue.toString();
 
         // A value different from the load value, written through the registry.
-        const bool written = std::visit([&](auto* p) {
-            using T = std::remove_pointer_t<decltype(p)>;
-            if constexpr (std::is_same_v<T, bool>) {
-                const bool v = !std::get<bool>(flag.load);
-                return info->set(Value(v)) && *p == v;
-            } else if constexpr (std::is_same_v<T, int>) {
-                const int v = std::get<int>(flag.load) + 7;
-                return info->set(Value(v)) && *p == v;
-            } else if constexpr (std::is_same_v<T, float>) {
-                const float v = std::get<float>(flag.load) + 2.5f;
-                return info->set(Value(v)) && *p == v;
-            } else {
-                return info->set(Value(someObject)) && *p == someObject;
-            }
-        }, flag.variable);
+        const bool written = std::visit(
+            [&](auto* p) {
+                using T = std::remove_pointer_t<decltype(p)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    const bool v = !std::get<bool>(flag.load);
+                    return info->set(Value(v)) && *p == v;
+                } else if constexpr (std::is_same_v<T, int>) {
+                    const int v = std::get<int>(flag.load) + 7;
+                    return info->set(Value(v)) && *p == v;
+                } else if constexpr (std::is_same_v<T, float>) {
+                    const float v = std::get<float>(flag.load) + 2.5f;
+                    return info->set(Value(v)) && *p == v;
+                } else {
+                    return info->set(Value(someObject)) && *p == someObject;
+                }
+            },
+            flag.variable);
         EXPECT_TRUE(written) << "write did not reach the member";
         EXPECT_FALSE(holdsLoadValue(flag.variable, flag.load));
     }

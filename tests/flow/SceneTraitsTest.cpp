@@ -50,7 +50,8 @@ TEST(SceneTraits, ACatalogueNamingOneWronglyIsReportedWithItsPlaceAndFix) {
         const char* fix;
     };
     const Case cases[] = {
-        {"a typing slip", R"({"dule": true})", "/scenes/0/traits/dule", "unknown trait \"dule\"", "did you mean \"duel\""},
+        {"a typing slip", R"({"dule": true})", "/scenes/0/traits/dule", "unknown trait \"dule\"",
+         "did you mean \"duel\""},
         {"the wrong kind", R"({"killTarget": "ten"})", "/scenes/0/traits/killTarget", "is \"ten\", not a whole number",
          "enemies to kill"},
         {"a list that fits", R"({"alarmWakes": [1, 2]})", "", "", ""},
@@ -146,7 +147,8 @@ TEST(SceneTraits, DocsScenePlanSaysWhatTheCatalogueSays) {
         EXPECT_EQ(row[2], t.killTarget ? std::to_string(*t.killTarget) : "none");
         EXPECT_EQ(row[3], std::to_string(t.timeLimit()) + " s");
         if (t.opening.empty()) EXPECT_EQ(row[4].rfind("none", 0), 0u) << row[4];
-        else EXPECT_EQ(row[4], "`" + t.opening + "`");
+        else
+            EXPECT_EQ(row[4], "`" + t.opening + "`");
         // Each rule that lives in some scenes only is named in the row of every
         // scene that has it, and in no other.
         const std::string& rest = row[5];

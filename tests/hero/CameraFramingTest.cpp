@@ -13,9 +13,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <optional>
 #include <vector>
 
 #include "hero/CameraPullIn.h"
@@ -31,9 +31,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Screen.h"
+#include "tests/EngineTestSupport.h"
 #include "vehicles/VehicleDoor.h"
 #include "vehicles/VehicleView.h"
-#include "tests/EngineTestSupport.h"
 
 namespace hc::test {
 namespace {
@@ -219,8 +219,8 @@ protected:
             for (const float y : {-h, h}) points.push_back(eye.transformPoint(Vec3(x, y, cam.nearClip)));
         for (const Vec3& p : points) {
             const SceneObject* in = insideStaticBox(scene(), p, 0.0f);
-            EXPECT_EQ(in, nullptr) << "the camera's near plane at " << p.x << ", " << p.y << ", " << p.z << " is inside "
-                                   << (in ? in->path() : "");
+            EXPECT_EQ(in, nullptr) << "the camera's near plane at " << p.x << ", " << p.y << ", " << p.z
+                                   << " is inside " << (in ? in->path() : "");
         }
     }
 
@@ -237,7 +237,8 @@ protected:
             for (const RayHit& hit : scene().physics().raycastAll(chest, way, 40)) {
                 const auto* box = dynamic_cast<const BoxCollider*>(hit.collider);
                 const SceneObject* o = hit.object.get();
-                if (!box || box->isTrigger || !o || o->get<PhysicsBody>() || (box->size * o->lossyScale()).y < 3) continue;
+                if (!box || box->isTrigger || !o || o->get<PhysicsBody>() || (box->size * o->lossyScale()).y < 3)
+                    continue;
                 if (hit.distance > 2 && (!nearest || hit.distance < nearest->distance)) {
                     nearest = hit;
                     yaw = y + 180.0f;  // facing away from it
@@ -285,7 +286,8 @@ TEST_P(CameraFraming, InFlightOverTheStreetTheHeroIsSmallCentredAndLow) {
     ASSERT_NE(fly, nullptr) << "no fly button";
     fly->press();
     // Forward on the stick he steers the flight with, until the camera has climbed after him.
-    for (const char* stick : {"Move_Turn_Joystick", "Fly_Joystick"}) world->service<JoystickKit>().hold(stick, Vec2(0, 1));
+    for (const char* stick : {"Move_Turn_Joystick", "Fly_Joystick"})
+        world->service<JoystickKit>().hold(stick, Vec2(0, 1));
     run(2.5);
     ASSERT_GT(hero().position().y - scene().physics().raycast(hero().position(), Vec3(0, -1, 0), 50)->point.y, 2)
         << "he is not flying";
@@ -368,6 +370,45 @@ TEST_P(CameraFraming, InEveryVehicleTheVehicleIsLowCentredAndTheWayAheadInView) 
 constexpr int kScenes[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
 INSTANTIATE_TEST_SUITE_P(Missions, CameraFraming, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<int>& i) { return "scene" + std::to_string(i.param); });
+
+// A camera intro is watched: the window draws from the intro rig's camera
+// while the rig flies, the hero comes into its view on the way, and the
+// hand-over gives the view back to the follow camera with the controls.
+class CameraIntroView : public GameWorldFixtureOf<::testing::TestWithParam<int>> {};
+
+TEST_P(CameraIntroView, TheRigIsSeenUntilTheHandOverGivesTheViewBack) {
+    ASSERT_TRUE(world->loadScene(GetParam()));
+    world->frame();
+    const SceneObject* sticks = scene().findByName("Joysticks");
+    const SceneObject* hero = scene().findByName("Hero Player");
+    ASSERT_TRUE(sticks && hero);
+    const float width = static_cast<float>(world->service<Screen>().width());
+    const float height = static_cast<float>(world->service<Screen>().height());
+    int introFrames = 0;
+    bool heroSeen = false;
+    for (int f = 0; f < 60 * 40; ++f) {
+        const Camera* view = Camera::viewing();
+        ASSERT_TRUE(view);
+        if (view == Camera::main()) break;
+        ASSERT_EQ(view->object().name(), "IntroView");
+        ASSERT_FALSE(sticks->activeInHierarchy()) << "the controls came, the intro's view stayed (frame " << f << ")";
+        if (hero->activeInHierarchy()) {
+            const Vec3 s = view->worldToScreenPoint(hero->position() + Vec3(0, 1, 0));
+            heroSeen = heroSeen || (s.z > 0 && s.x > 0 && s.x < width && s.y > 0 && s.y < height);
+        }
+        ++introFrames;
+        world->frame();
+    }
+    EXPECT_GT(introFrames, 60) << "the intro was seen for less than a second";
+    EXPECT_TRUE(heroSeen) << "the intro never showed the hero";
+    EXPECT_EQ(Camera::viewing(), Camera::main()) << "the follow camera never took the view back";
+    EXPECT_TRUE(sticks->activeInHierarchy()) << "the view came back before the controls";
+    for (int f = 0; f < 120; ++f) world->frame();
+    EXPECT_EQ(Camera::viewing(), Camera::main());
+}
+
+INSTANTIATE_TEST_SUITE_P(Intros, CameraIntroView, ::testing::Values(17, 18, 19),
                          [](const ::testing::TestParamInfo<int>& i) { return "scene" + std::to_string(i.param); });
 
 }  // namespace

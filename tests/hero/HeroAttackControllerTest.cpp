@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "tests/EngineTestSupport.h"
 #include "hero/HeroAttackController.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Renderer.h"
+#include "tests/EngineTestSupport.h"
 
 namespace hc {
 namespace {
@@ -60,7 +60,7 @@ TEST_F(AttackFixture, ReachRaysFindAnEnemyInFrontToTheLeftOrToTheRight) {
     enum Slot { None, Front, Left, Right };
     struct Case {
         const char* what;
-        Vec3 at;           // where the box stands (the ray cube is at 0 1 0)
+        Vec3 at;  // where the box stands (the ray cube is at 0 1 0)
         const char* tag;
         float cubeYaw;     // degrees the ray cube is turned
         Vec3 frontOffset;  // added to the origin of the forward ray, world axes
@@ -99,8 +99,8 @@ TEST_F(AttackFixture, ReachRaysFindAnEnemyInFrontToTheLeftOrToTheRight) {
 
 TEST_F(AttackFixture, EachLandedPunchCountMarksOnePartAndTheThirdKnocksTheEnemyDown) {
     struct Case {
-        int counter;           // punches landed, as the strike routine leaves it
-        const char* parts;     // which of head, chest, legs show the hit look ("u" used, "f" fresh)
+        int counter;        // punches landed, as the strike routine leaves it
+        const char* parts;  // which of head, chest, legs show the hit look ("u" used, "f" fresh)
         int counterAfter;
         bool knockedDown;
     };
@@ -120,7 +120,8 @@ TEST_F(AttackFixture, EachLandedPunchCountMarksOnePartAndTheThirdKnocksTheEnemyD
         HeroAttackController::EnemyCounter1 = c.counter;
         frames(1);
         for (std::size_t k = 0; k < 3; ++k)
-            EXPECT_EQ(enemy.child(k)->get<Renderer>()->material.name, c.parts[k] == 'u' ? "used" : "fresh") << "part " << k;
+            EXPECT_EQ(enemy.child(k)->get<Renderer>()->material.name, c.parts[k] == 'u' ? "used" : "fresh")
+                << "part " << k;
         EXPECT_EQ(HeroAttackController::EnemyCounter1, c.counterAfter);
         EXPECT_EQ(enemy.tag(), c.knockedDown ? "Killed" : "Enemy");
         EXPECT_EQ(enemy.get<BoxCollider>()->enabled(), !c.knockedDown);

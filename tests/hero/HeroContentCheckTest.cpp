@@ -59,24 +59,20 @@ TEST_F(HeroContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
         {"the health bar", [](json& s) { componentOf(object(s, "MainCamera"), "herohealth").erase("healthbar"); },
          scene + "\"MainCamera\", herohealth.healthbar: no healthbar (shows the health) (fix: set \"healthbar\" to "
                  "the path of that object)"},
-        {"the dialogs beside the health",
-         [](json& s) { object(s, "MainCamera")["components"].erase(0); },
+        {"the dialogs beside the health", [](json& s) { object(s, "MainCamera")["components"].erase(0); },
          scene + "\"MainCamera\", herohealth: no GameDialogs beside herohealth (the failure dialog it opens) (fix: "
                  "add GameDialogs to MainCamera)"},
-        {"the hero's buttons",
-         [](json& s) { object(s, "Hero")["overrides"][0].erase("btns"); },
+        {"the hero's buttons", [](json& s) { object(s, "Hero")["overrides"][0].erase("btns"); },
          scene + "\"Hero Player\", HeroController.btns: no btns (the on-foot buttons swapped in flight, hidden at "
                  "the end) (fix: set \"btns\" to the path of that object)"},
-        {"a button short",
-         [](json& s) { s["objects"][5]["children"][0]["children"].erase(7); },
+        {"a button short", [](json& s) { s["objects"][5]["children"][0]["children"].erase(7); },
          scene + "\"Hero Player\", HeroController.btns: GUI/Buttons has 7 children, not 8 (fix: give it the eight "
                  "action buttons; child 6 is the one shown in flight)"},
         {"the joystick handler's hero",
          [](json& s) { componentOf(object(s, "MainCamera"), "JoystickEvent").erase("person"); },
          scene + "\"MainCamera\", JoystickEvent.person: no person (the hero whose states the stick picks) (fix: set "
                  "\"person\" to the path of that object)"},
-        {"the joystick handler",
-         [](json& s) { object(s, "MainCamera")["components"].erase(2); },
+        {"the joystick handler", [](json& s) { object(s, "MainCamera")["components"].erase(2); },
          scene + "\"Hero Player\", HeroController: no JoystickEvent looks at this hero (the stick never walks, runs "
                  "or flies him, the action lock never ends, his death is never shown) (fix: add a JoystickEvent with "
                  "\"person\": \"Hero Player\" to the main camera object)"},

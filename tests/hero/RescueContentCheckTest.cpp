@@ -85,10 +85,12 @@ TEST_F(RescueContentCheck, APracticeEnemyThePunchesCannotReachOrMarkIsReported) 
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"tagged otherwise", json::parse(R"({"include": "PracticeEnemy", "tag": "Untagged"})"),
+        {"tagged otherwise",
+         json::parse(R"({"include": "PracticeEnemy", "tag": "Untagged"})"),
          {at + "PracticeEnemy is tagged \"Untagged\": the reach rays find only \"Enemy\" (fix: tag PracticeEnemy "
                "\"Enemy\")"}},
-        {"a bare figure", json::parse(R"({"name": "PracticeEnemy", "tag": "Enemy"})"),
+        {"a bare figure",
+         json::parse(R"({"name": "PracticeEnemy", "tag": "Enemy"})"),
          {at + "PracticeEnemy has no collider for the reach rays to hit (fix: give PracticeEnemy a BoxCollider)",
           at + "PracticeEnemy has no ClipPlayer (its \"hit\", \"idle\" and \"death\" clips) (fix: add a ClipPlayer to "
                "PracticeEnemy)",

@@ -182,8 +182,9 @@ TEST_F(Minimap, TheContentCheckNamesEachMissingPiece) {
     lone.add<MapMarker>();
     lone.add<SoundSource>();  // something of its own, lost with it
     EXPECT_EQ(messages(*lone.get<MapMarker>()),
-              (std::vector<std::string>{"markerSprite: no markerSprite (the icon's picture)",
-                                        ": the scene has no MapCanvasController: the marker removes its object when it starts"}));
+              (std::vector<std::string>{
+                  "markerSprite: no markerSprite (the icon's picture)",
+                  ": the scene has no MapCanvasController: the marker removes its object when it starts"}));
     // A dot of its own under a figure goes alone: nothing is lost.
     SceneObject& dot = scene().createObject("MapDot", &lone);
     dot.add<MapMarker>().markerSprite = "enemydot";
@@ -192,12 +193,11 @@ TEST_F(Minimap, TheContentCheckNamesEachMissingPiece) {
     SceneObject& bare = scene().createObject("Bare");
     bare.add<MapCanvasController>();
     EXPECT_EQ(messages(*bare.get<MapCanvasController>()),
-              (std::vector<std::string>{
-                  "playerTransform: no playerTransform (the object at the map's centre)",
-                  "player: no player (the centre while the hero is on foot)",
-                  ": no InnerMap among the map's children (the icons have no circle to sit in)",
-                  ": no MarkerGroup among the map's children (the icons have nowhere to go)",
-                  ": no MapArrow among the map's children"}));
+              (std::vector<std::string>{"playerTransform: no playerTransform (the object at the map's centre)",
+                                        "player: no player (the centre while the hero is on foot)",
+                                        ": no InnerMap among the map's children (the icons have no circle to sit in)",
+                                        ": no MarkerGroup among the map's children (the icons have nowhere to go)",
+                                        ": no MapArrow among the map's children"}));
     EXPECT_TRUE(messages(*lone.get<MapMarker>()).size() == 1);  // a map now exists
 
     SceneObject& hero = scene().createObject("Hero");

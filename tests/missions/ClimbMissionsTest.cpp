@@ -25,7 +25,7 @@ struct AlarmCase {
     int scene;
     std::set<int> woken;  // numbers of the waiting enemies the alarm brings into play
     bool decoysGo;
-    bool postGoes;        // the alarm post itself is taken away
+    bool postGoes;  // the alarm post itself is taken away
 };
 
 const AlarmCase kAlarms[] = {
@@ -93,7 +93,9 @@ TEST_P(MissionAlarm, WakesExactlyTheScenesOwnEnemies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, MissionAlarm, ::testing::ValuesIn(kAlarms),
-                         [](const ::testing::TestParamInfo<AlarmCase>& i) { return "scene" + std::to_string(i.param.scene); });
+                         [](const ::testing::TestParamInfo<AlarmCase>& i) {
+                             return "scene" + std::to_string(i.param.scene);
+                         });
 
 }  // namespace
 }  // namespace hc::test

@@ -29,9 +29,7 @@ protected:
         return m;
     }
     [[nodiscard]] std::string typed(const Missions& m) const { return m.missionTextMesh.get()->text; }
-    [[nodiscard]] int sounds(const Missions& m) const {
-        return world->service<Audio>().played(m.objectRef(), "type");
-    }
+    [[nodiscard]] int sounds(const Missions& m) const { return world->service<Audio>().played(m.objectRef(), "type"); }
 };
 
 TEST_F(MissionBrief, AGivenTextIsTypedFromTheBriefUpToTheShorterOfTheTwo) {

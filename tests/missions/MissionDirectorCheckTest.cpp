@@ -65,11 +65,10 @@ TEST_F(MissionDirectorCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
         {"an actor the opening stages",
          [](json& s) { componentOf(objectNamed(s, "MainCamera"), "lvlStart").erase("enemy3"); },
          where + "enemy3: no enemy3, which lvlstart002 stages (fix: set \"enemy3\" to the path of that actor)"},
-        {"an actor's clip player",
-         [](json& s) { removeComponent(objectNamed(s, "Citizen"), "ClipPlayer"); },
-         where + "citizen: citizen (Citizen) lacks a clip player, which lvlstart002 uses (fix: give Citizen a clip player)"},
-        {"a ship's walker",
-         [](json& s) { removeComponent(objectNamed(s, "Ship2"), "charterscript2"); },
+        {"an actor's clip player", [](json& s) { removeComponent(objectNamed(s, "Citizen"), "ClipPlayer"); },
+         where + "citizen: citizen (Citizen) lacks a clip player, which lvlstart002 uses (fix: give Citizen a clip "
+                 "player)"},
+        {"a ship's walker", [](json& s) { removeComponent(objectNamed(s, "Ship2"), "charterscript2"); },
          where + "enemy2: enemy2 (Ship2) lacks a charterscript2 walker, which lvlstart002 uses (fix: give Ship2 a "
                  "charterscript2 walker)"},
         {"the sound source a sound is played on",
@@ -118,8 +117,10 @@ namespace {
 // The test scenes of every opening hold what their director needs: the check finds
 // nothing to report in any of them.
 TEST(MissionTestScenes, EveryOpeningSceneIsComplete) {
-    const std::vector<std::string> found =
-        ContentCheck(std::filesystem::path(HEROCITY_TEST_DIR) / "content" / "missions", "tests/content/missions").problems();
+    const std::vector<std::string> found = ContentCheck(
+                                               std::filesystem::path(HEROCITY_TEST_DIR) / "content" / "missions",
+                                               "tests/content/missions")
+                                               .problems();
     EXPECT_TRUE(found.empty()) << found.front();
 }
 

@@ -1,9 +1,9 @@
 // The state-based animator: default state, bool and end-of-state transitions,
 // "any" transitions, tags, normalized time, play by name, speed and frozen
 // time, and controller files that are missing or wrong.
+#include <unistd.h>
 #include <atomic>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
@@ -205,8 +205,8 @@ TEST_F(Animators, MissingOrBrokenControllerIsLoggedAndLeavesAnEmptyState) {
         const char* controller;
         const char* logged;
     };
-    for (const Case c : {Case{"nope", "nope.json: controller file not found"},
-                         Case{"broken", "broken.json:/states/0/length"}}) {
+    for (const Case c :
+         {Case{"nope", "nope.json: controller file not found"}, Case{"broken", "broken.json:/states/0/length"}}) {
         SCOPED_TRACE(c.controller);
         const std::size_t mark = gameLog().lines().size();
         Animator& a = animator(c.controller);
@@ -249,15 +249,20 @@ TEST_F(Animators, ValidationNamesThePlaceOfEachProblem) {
          "unknown key"},
         {"loop not bool", R"({"default": "a", "states": [{"name": "a", "loop": "yes"}]})", "/states/0/loop",
          "true or false"},
-        {"unknown target", R"({"default": "a", "states": [{"name": "a"}], "transitions": [{"from": "a", "to": "b", "atEnd": true}]})",
+        {"unknown target",
+         R"({"default": "a", "states": [{"name": "a"}], "transitions": [{"from": "a", "to": "b", "atEnd": true}]})",
          "/transitions/0/to", "unknown target state"},
-        {"unknown source", R"({"default": "a", "states": [{"name": "a"}], "transitions": [{"from": "b", "to": "a", "atEnd": true}]})",
+        {"unknown source",
+         R"({"default": "a", "states": [{"name": "a"}], "transitions": [{"from": "b", "to": "a", "atEnd": true}]})",
          "/transitions/0/from", "\"b\" is not a state"},
-        {"condition on no parameter", R"({"default": "a", "parameters": ["x"], "states": [{"name": "a"}], "transitions": [{"from": "any", "to": "a", "when": {"y": true}}]})",
+        {"condition on no parameter",
+         R"({"default": "a", "parameters": ["x"], "states": [{"name": "a"}], "transitions": [{"from": "any", "to": "a", "when": {"y": true}}]})",
          "/transitions/0/when/y", "\"y\" is not a parameter"},
-        {"condition not bool", R"({"default": "a", "parameters": ["x"], "states": [{"name": "a"}], "transitions": [{"from": "any", "to": "a", "when": {"x": 1}}]})",
+        {"condition not bool",
+         R"({"default": "a", "parameters": ["x"], "states": [{"name": "a"}], "transitions": [{"from": "any", "to": "a", "when": {"x": 1}}]})",
          "/transitions/0/when/x", "true or false"},
-        {"no condition", R"({"default": "a", "states": [{"name": "a"}, {"name": "b"}], "transitions": [{"from": "a", "to": "b"}]})",
+        {"no condition",
+         R"({"default": "a", "states": [{"name": "a"}, {"name": "b"}], "transitions": [{"from": "a", "to": "b"}]})",
          "/transitions/0", "no condition"},
     };
     for (const Case& c : cases) {

@@ -19,9 +19,8 @@ public:
     int presses = 0;
     void Go() { ++presses; }
 };
-const Registration<TapCounter> tapCounterReg("ButtonTapsTestCounter", [](ClassBuilder<TapCounter>& c) {
-    c.op("Go", &TapCounter::Go);
-});
+const Registration<TapCounter> tapCounterReg("ButtonTapsTestCounter",
+                                             [](ClassBuilder<TapCounter>& c) { c.op("Go", &TapCounter::Go); });
 
 // A 200 x 80 button centred at (640, 360) on a 1280 x 720 screen.
 constexpr Vec2 kOnButton{640, 360}, kBeside{900, 360};
@@ -81,17 +80,21 @@ TEST_F(PointerTaps, PressOnlyWhatATapReachesOnTop) {
         {"a tap beside it", [](PointerTaps&) {}, kBeside, 0},
         {"an image laid over it", [](PointerTaps& t) { t.over("Cover").add<Image>(); }, kOnButton, 0},
         {"a bare text over it", [](PointerTaps& t) { t.over("Caption").add<Label>().text = "Go"; }, kOnButton, 1},
-        {"an icon inside it", [](PointerTaps& t) {
+        {"an icon inside it",
+         [](PointerTaps& t) {
              SceneObject& icon = t.scene().createObject("Icon", &t.button->object());
              rect(icon, {40, 40});
              icon.add<Image>();
-         }, kOnButton, 1},
+         },
+         kOnButton, 1},
         {"greyed out", [](PointerTaps& t) { t.button->interactable = false; }, kOnButton, 0},
         {"a later group's image over it", [](PointerTaps& t) { t.laterCover(); }, kOnButton, 0},
-        {"a later group's image over a button of a darkened dialog", [](PointerTaps& t) {
+        {"a later group's image over a button of a darkened dialog",
+         [](PointerTaps& t) {
              t.root->add<Image>().sprite = "dim";
              t.laterCover();
-         }, kOnButton, 1},
+         },
+         kOnButton, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -30,8 +30,7 @@ float distanceToRay(const Ray& ray, const Vec3& p, float& along) {
 TEST_F(Cameras, ScreenPointOfAWorldPointCastsARayThroughIt) {
     const Camera& cam = camera({1, 2, 3}, {10, 30, 5});
     const Vec3 points[] = {
-        cam.object().position() + cam.object().forward() * 10.0f,
-        {4, 1, 12}, {-3, 5, 20}, {10, -2, 8}, {1.5f, 2.2f, 4},
+        cam.object().position() + cam.object().forward() * 10.0f, {4, 1, 12}, {-3, 5, 20}, {10, -2, 8}, {1.5f, 2.2f, 4},
     };
     for (const Vec3& p : points) {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y << "," << p.z);

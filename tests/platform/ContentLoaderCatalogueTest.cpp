@@ -3,9 +3,9 @@
 // sound entries stay usable, and `herocity check` reports it with the rest.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/check/ContentCheck.h"
 #include "platform/core/SceneCatalogue.h"
@@ -52,9 +52,8 @@ const BadCatalogue kBadCatalogues[] = {
     {"duplicate name",
      R"({"scenes": [{"index": 0, "name": "a", "file": "scenes/a.json"}, {"index": 1, "name": "a", "file": "scenes/b.json"}]})",
      "/scenes/1/name", "a second scene named \"a\"", "its own name", 1},
-    {"file outside the content folder",
-     R"({"scenes": [{"index": 0, "name": "a", "file": "../../etc/passwd.json"}]})", "/scenes/0/file",
-     "inside the content folder", "scenes/a.json", 0},
+    {"file outside the content folder", R"({"scenes": [{"index": 0, "name": "a", "file": "../../etc/passwd.json"}]})",
+     "/scenes/0/file", "inside the content folder", "scenes/a.json", 0},
     {"typo in a key", R"({"scenes": [{"index": 0, "name": "a", "fiel": "scenes/a.json"}]})", "/scenes/0/fiel",
      "unknown key \"fiel\"", "did you mean \"file\"?", 0},
     {"empty list", R"({"scenes": []})", "/scenes", "no scenes", "index 0 first", 0},
@@ -118,8 +117,10 @@ TEST_F(CatalogueFolder, CheckReportsCatalogueProblemsAndMissingFiles) {
             if (p.find(text) != std::string::npos) return true;
         return false;
     };
-    EXPECT_TRUE(has("catalogue.json:/scenes/2/index: index 7 is not this entry's place")) << testing::PrintToString(problems);
-    EXPECT_TRUE(has("no content file for scene 1 (gone): create mine/scenes/gone.json")) << testing::PrintToString(problems);
+    EXPECT_TRUE(has("catalogue.json:/scenes/2/index: index 7 is not this entry's place"))
+        << testing::PrintToString(problems);
+    EXPECT_TRUE(has("no content file for scene 1 (gone): create mine/scenes/gone.json"))
+        << testing::PrintToString(problems);
     EXPECT_EQ(problems.size(), 2u) << testing::PrintToString(problems);
 
     // Without a catalogue of its own the folder stands for part of the game: the game's list applies.
@@ -148,12 +149,16 @@ TEST_F(CatalogueFolder, CheckReportsButtonBindingsThatCallNothing) {
     };
     const std::string all = testing::PrintToString(problems);
     EXPECT_EQ(problems.size(), 5u) << all;
-    EXPECT_TRUE(has("scenes/first.json: object \"Typo\", Button.operation: class TestHolder has no operation "
-                    "\"Tggle\" (did you mean \"TestHolder.Toggle\"?)")) << all;
-    EXPECT_TRUE(has("object \"NoClass\", Button.operation: operation \"TestHolderz.Set\" names no registered class")) << all;
+    EXPECT_TRUE(
+        has("scenes/first.json: object \"Typo\", Button.operation: class TestHolder has no operation "
+            "\"Tggle\" (did you mean \"TestHolder.Toggle\"?)"))
+        << all;
+    EXPECT_TRUE(has("object \"NoClass\", Button.operation: operation \"TestHolderz.Set\" names no registered class"))
+        << all;
     EXPECT_TRUE(has("object \"Elsewhere\", Button.operation: object \"Elsewhere\" has no TestHolder component")) << all;
     EXPECT_TRUE(has("object \"Count\", Button.args: TestHolder.Set takes 1 argument(s), got 0")) << all;
-    EXPECT_TRUE(has("object \"Kind\", Button.args: argument 1 of TestHolder.Set must be an integer, got \"one\"")) << all;
+    EXPECT_TRUE(has("object \"Kind\", Button.args: argument 1 of TestHolder.Set must be an integer, got \"one\""))
+        << all;
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include "app/check/ContentCheck.h"
 #include "app/check/ContentCheckFormat.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/World.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/WorldText.h"
-#include "platform/core/ClassRegistry.h"
-#include "platform/core/World.h"
 
 namespace hc::test {
 namespace {

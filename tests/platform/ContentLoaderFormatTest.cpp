@@ -3,10 +3,10 @@
 // never touched.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/check/ContentCheckFormat.h"
 
@@ -36,7 +36,7 @@ TEST(ContentFormatTest, HouseStyle) {
              "\",\n      \"size\": [1.5, 2e-05, 100]\n    }\n  ]\n}\n"},
         {"a list of numbers stays on one line however long",
          "{\"t\": [1111111111, 2222222222, 3333333333, 4444444444, 5555555555, "
-             "6666666666, 7777777777, 8888888888, 9999999999, 1111111111, 2222222222, 3333333333]}",
+         "6666666666, 7777777777, 8888888888, 9999999999, 1111111111, 2222222222, 3333333333]}",
          "{\n  \"t\": [1111111111, 2222222222, 3333333333, 4444444444, 5555555555, 6666666666, 7777777777, "
          "8888888888, 9999999999, 1111111111, 2222222222, 3333333333]\n}\n"},
         {"text beyond ASCII kept as it is", R"({"objects": [{"name": "caf\u00e9"}]})",

@@ -45,8 +45,12 @@ TEST_F(GameScenes, LevelButtonsAreFifteenInOrderEachWithItsNumberAndLock) {
         EXPECT_EQ(b->object().get<Label>()->text, n);
         ASSERT_NE(b->object().child(0), nullptr);
         EXPECT_EQ(b->object().child(0)->name(), "Lock") << "the lock icon is the first child";
-        places.push_back(b->object().getByName("ScreenRect")->classInfo().field("anchoredPosition")->get(
-            *b->object().getByName("ScreenRect")).as<Vec3>());
+        places.push_back(b->object()
+                             .getByName("ScreenRect")
+                             ->classInfo()
+                             .field("anchoredPosition")
+                             ->get(*b->object().getByName("ScreenRect"))
+                             .as<Vec3>());
     }
     for (std::size_t i = 0; i < places.size(); ++i)
         for (std::size_t j = i + 1; j < places.size(); ++j) EXPECT_NE(places[i], places[j]) << i << " and " << j;
@@ -154,10 +158,10 @@ TEST(ClassListTest, DescribesFieldsWithKindAndDefaultAndOperations) {
     const ClassInfo* info = ClassRegistry::instance().find("TestHolder");
     ASSERT_NE(info, nullptr);
     const std::string text = ClassList::describe(*info);
-    for (const char* line : {"TestHolder\n", "    i         integer", "default 0\n", "    s         string",
-                             "default \"\"\n", "recorder  component reference (object path) to a TestRecorder",
-                             "targets   list of object reference (path)", "default []\n", "  operations:\n",
-                             "    Set(integer)\n", "    Toggle(boolean, number)\n"})
+    for (const char* line :
+         {"TestHolder\n", "    i         integer", "default 0\n", "    s         string", "default \"\"\n",
+          "recorder  component reference (object path) to a TestRecorder", "targets   list of object reference (path)",
+          "default []\n", "  operations:\n", "    Set(integer)\n", "    Toggle(boolean, number)\n"})
         EXPECT_NE(text.find(line), std::string::npos) << "missing \"" << line << "\" in\n" << text;
     std::ostringstream out, err;
     EXPECT_EQ(ClassList::run("TestHoldr", out, err), 2);

@@ -1,8 +1,8 @@
 // The content loader: a good file builds objects with values and references;
 // every kind of bad content is reported with its place and a fix, all at once.
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/core/ContentLoader.h"
 #include "platform/core/TemplateLibrary.h"
@@ -81,8 +81,8 @@ const BadCase kBadCases[] = {
     {"nameless", R"({"objects": [{"tag": "x"}]})", "/objects/0", "without a name", "\"name\""},
     {"unknown object key", R"({"objects": [{"name": "a", "colour": 1}]})", "/objects/0/colour", "unknown key",
      "object keys: name, tag"},
-    {"bad position", R"({"objects": [{"name": "a", "position": [1, 2]}]})", "/objects/0/position", "\"position\": a vector has three numbers",
-     "[x, y, z]"},
+    {"bad position", R"({"objects": [{"name": "a", "position": [1, 2]}]})", "/objects/0/position",
+     "\"position\": a vector has three numbers", "[x, y, z]"},
     {"unknown class", R"({"objects": [{"name": "a", "components": [{"class": "TestHoldr"}]}]})",
      "/objects/0/components/0/class", "unknown component class \"TestHoldr\"", "did you mean \"TestHolder\""},
     {"unknown field", R"({"objects": [{"name": "a", "components": [{"class": "TestHolder", "nope": 1}]}]})",
@@ -103,8 +103,7 @@ const BadCase kBadCases[] = {
     {"reference without the component",
      R"({"objects": [{"name": "b"}, {"name": "a", "components": [{"class": "TestHolder", "recorder": "b"}]}]})",
      "/objects/1/components/0/recorder", "has no TestRecorder component", "TestRecorder"},
-    {"bad list entry",
-     R"({"objects": [{"name": "a", "components": [{"class": "TestHolder", "targets": ["a", 3]}]}]})",
+    {"bad list entry", R"({"objects": [{"name": "a", "components": [{"class": "TestHolder", "targets": ["a", 3]}]}]})",
      "/objects/0/components/0/targets/1", "reference is", "path as a string"},
     {"unknown include", R"({"objects": [{"include": "NoSuchTemplate"}]})", "/objects/0/include",
      "no template named \"NoSuchTemplate\"", "content/templates/NoSuchTemplate.json"},
@@ -122,12 +121,11 @@ const BadCase kBadCases[] = {
      "/objects/0/components/0/c/1", "green 255 is outside 0..1", "from 0 to 1"},
     {"position beyond float", R"({"objects": [{"name": "a", "position": [0, 1e39, 0]}]})", "/objects/0/position/1",
      "y 1e+39 is beyond the range of a number", "3.4e38"},
-    {"scale beyond float", R"({"objects": [{"name": "a", "scale": -1e39}]})", "/objects/0/scale",
-     "beyond the range", "3.4e38"},
+    {"scale beyond float", R"({"objects": [{"name": "a", "scale": -1e39}]})", "/objects/0/scale", "beyond the range",
+     "3.4e38"},
     {"visual size beyond float", R"({"objects": [{"name": "a", "visual": {"size": [1, 1, 1e39]}}]})",
      "/objects/0/visual/size/2", "beyond the range", "3.4e38"},
-    {"float field beyond float",
-     R"({"objects": [{"name": "a", "components": [{"class": "TestHolder", "f": 1e39}]}]})",
+    {"float field beyond float", R"({"objects": [{"name": "a", "components": [{"class": "TestHolder", "f": 1e39}]}]})",
      "/objects/0/components/0/f", "beyond the range", "3.4e38"},
     // Unknown keys anywhere, each with the closest known name.
     {"typo in an object key", R"({"objects": [{"name": "a", "postion": [0, 0, 0]}]})", "/objects/0/postion",
@@ -168,8 +166,8 @@ const BadCase kBadCases[] = {
     {"enabled on an object override",
      R"({"objects": [{"include": "TestRig", "overrides": [{"path": "Arm", "enabled": false}]}]})",
      "/objects/0/overrides/0/enabled", "unknown key \"enabled\"", "add \"class\" for a component"},
-    {"root keys on a two-root include", R"({"objects": [{"include": "TestPair", "name": "Pair"}]})",
-     "/objects/0/name", "has 2 root objects", "\"Left\", \"Right\""},
+    {"root keys on a two-root include", R"({"objects": [{"include": "TestPair", "name": "Pair"}]})", "/objects/0/name",
+     "has 2 root objects", "\"Left\", \"Right\""},
     {"override path missing on a two-root include",
      R"({"objects": [{"include": "TestPair", "overrides": [{"active": false}]}]})", "/objects/0/overrides/0/path",
      "empty path", "start the path with one of \"Left\", \"Right\""},
@@ -177,13 +175,12 @@ const BadCase kBadCases[] = {
      "no template named", "correct the name"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadContent, ::testing::ValuesIn(kBadCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, BadContent, ::testing::ValuesIn(kBadCases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST_F(ContentLoading, EveryProblemIsReportedAtOnceAndTheRestStillLoads) {
     const auto errors = load(R"({"objects": [
@@ -274,7 +271,8 @@ TEST_F(ContentLoading, IncludeOverridesVaryEachCopyOnly) {
     EXPECT_FALSE(hand->activeSelf());
     ASSERT_TRUE(hand->get<Holder>());
     EXPECT_EQ(hand->get<Holder>()->i, 5) << "an object override may add components";
-    EXPECT_EQ(scene().findByPath("User")->get<Holder>()->target.get(), scene().findByPath("Group/RigA/Limb/Hand/Finger"))
+    EXPECT_EQ(scene().findByPath("User")->get<Holder>()->target.get(),
+              scene().findByPath("Group/RigA/Limb/Hand/Finger"))
         << "a scene reference reaches a child added by an override, under the renamed objects";
 }
 
@@ -366,7 +364,8 @@ TEST_F(ContentLoading, AnIncludeTreeThatExpandsBeyondTheBudgetIsAnErrorNotAnAbor
         for (int i = 0; i < 10; ++i) {
             if (i) out << ", ";
             if (level + 1 < kLevels) out << R"({"include": "B)" << level + 1 << R"("})";
-            else out << R"({"name": "Leaf"})";
+            else
+                out << R"({"name": "Leaf"})";
         }
         out << "]}]}";
     }

@@ -59,7 +59,8 @@ TEST(ValueReaderTest, TextOfEachKind) {
         const bool ok = values::fromText(c.text, c.kind, v, p);
         EXPECT_EQ(ok, c.ok) << kindName(c.kind) << " \"" << c.text << "\": " << p.message;
         if (ok) EXPECT_EQ(v.toString(), c.shown) << kindName(c.kind) << " \"" << c.text << "\"";
-        else EXPECT_NE(p.message.find(c.shown), std::string::npos) << c.text << ": " << p.message;
+        else
+            EXPECT_NE(p.message.find(c.shown), std::string::npos) << c.text << ": " << p.message;
         if (!ok) EXPECT_FALSE(p.fix.empty()) << c.text;
     }
 }
@@ -83,10 +84,10 @@ TEST_F(ArgumentTexts, ButtonArgumentsOfEveryWritableKind) {
     scene().enter(target);
     ValueList out;
     std::string error;
-    ASSERT_TRUE(convertArguments({"2", "0.5", "true", "1 2 3", "#00ff00", "Panel"},
-                                 {FieldKind::Int, FieldKind::Float, FieldKind::Bool, FieldKind::Vec3, FieldKind::Color,
-                                  FieldKind::Object},
-                                 out, error))
+    ASSERT_TRUE(convertArguments(
+        {"2", "0.5", "true", "1 2 3", "#00ff00", "Panel"},
+        {FieldKind::Int, FieldKind::Float, FieldKind::Bool, FieldKind::Vec3, FieldKind::Color, FieldKind::Object}, out,
+        error))
         << error;
     EXPECT_EQ(out[3].as<Vec3>(), Vec3(1, 2, 3));
     EXPECT_EQ(out[4].as<Color>(), (Color{0, 1, 0, 1}));

@@ -8,12 +8,12 @@
 #include <limits>
 #include <map>
 
+#include "flow/NativePlugins.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/services/Audio.h"
 #include "platform/services/Device.h"
-#include "platform/core/Log.h"
-#include "flow/NativePlugins.h"
 #include "platform/services/NativeBridge.h"
-#include "platform/core/Random.h"
 #include "platform/services/SoundSource.h"
 #include "tests/EngineTestSupport.h"
 
@@ -132,8 +132,8 @@ TEST_F(DeviceTest, HeadlessRecordsWithoutLaunching) {
 
 TEST_F(DeviceTest, LaunchHandsTheAddressToXdgOpenAsOneArgumentWithoutAShell) {
     // A stand-in xdg-open, first on PATH, writes its argument count and first argument to a file.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("herocity-xdg-" + std::to_string(::getpid()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("herocity-xdg-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path out = dir / "args.txt", tmp = dir / "args.tmp";
     {
@@ -424,8 +424,8 @@ TEST_F(AudioTest, SoundSourceIsReflected) {
 }
 
 TEST_F(AudioTest, SceneLoadClearsOldPlaysButKeepsTheNewScenesPlayOnStart) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("herocity-audio-" + std::to_string(::getpid()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("herocity-audio-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "templates");
     std::ofstream(dir / "scenes" / "mainmenu.json") << R"({"objects": [{"name": "Music", "components": [

@@ -10,8 +10,8 @@ namespace {
 // difference would steer a replay differently.
 TEST(EulerAngles, YawAloneIsTheFullDecompositionsYaw) {
     const Vec3 cases[] = {
-        {0, 0, 0},     {0, 90, 0},     {0, 180, 0},      {0, 270, 0},  {0, 359.99f, 0}, {10, 33, 5},
-        {-30, 200, 70}, {89.9f, 45, 0}, {90, 45, 0},     {-90, 120, 30}, {270, 10, 200}, {45, -45, 180},
+        {0, 0, 0},      {0, 90, 0},     {0, 180, 0}, {0, 270, 0},    {0, 359.99f, 0}, {10, 33, 5},
+        {-30, 200, 70}, {89.9f, 45, 0}, {90, 45, 0}, {-90, 120, 30}, {270, 10, 200},  {45, -45, 180},
     };
     for (const Vec3& degrees : cases) {
         const Quat q = quatFromEuler(degrees);

@@ -17,7 +17,7 @@ namespace {
 class SceneSwitcher : public Component {
 public:
     int to = 1;
-    bool now = false;          // loadSceneNow instead of loadScene
+    bool now = false;  // loadSceneNow instead of loadScene
     bool onDisableGoes = false;
     bool running = false;
     // Seen by the test after the component may be gone, so kept outside it.
@@ -34,7 +34,8 @@ public:
         World& w = world();
         running = true;
         if (now) w.loadSceneNow(to);
-        else w.loadScene(to);
+        else
+            w.loadScene(to);
         sceneAfterRequest = w.sceneIndex();
         ++ranAfterLoad;
         running = false;
@@ -92,46 +93,49 @@ TEST_P(FreeSafety, ALoadAskedByAComponentNeverFreesItWhileItsCodeRuns) {
     EXPECT_EQ(SceneSwitcher::freed, 1) << t.name << ": the old scene is freed by the end of the next frame";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Triggers, FreeSafety,
-    ::testing::Values(
-        Trigger{"button press", false,
-                [](World&, SceneObject& host, SceneSwitcher&) {
-                    std::string error;
-                    ASSERT_TRUE(host.get<Button>()->press(&error)) << error;
-                }},
-        Trigger{"operation call", false,
-                [](World&, SceneObject&, SceneSwitcher& sw) {
-                    std::string error;
-                    ASSERT_TRUE(sw.classInfo().operation("Go")->call(&sw, {}, error)) << error;
-                }},
-        Trigger{"named message", false,
-                [](World&, SceneObject& host, SceneSwitcher&) { host.child(0)->sendMessageUpwards("Go"); }},
-        Trigger{"disable hook", false,
-                [](World&, SceneObject& host, SceneSwitcher& sw) {
-                    sw.onDisableGoes = true;
-                    host.setActive(false);
-                }},
-        Trigger{"sequence started outside a frame", false,
-                [](World&, SceneObject&, SceneSwitcher& sw) { ASSERT_TRUE(sw.startSequence("GoThenWait")); }},
-        Trigger{"immediate load asked during a frame", true,
-                [](World& w, SceneObject&, SceneSwitcher& sw) {
-                    sw.now = true;
-                    sw.invoke("Go", 0.01f);
-                    w.frame();
-                }},
-        Trigger{"immediate load from a button pressed in a hook", true,
-                [](World& w, SceneObject& host, SceneSwitcher& sw) {
-                    sw.now = true;
-                    host.get<Button>()->invoke("press", 0.01f);
-                    w.frame();
-                }}),
-    [](const ::testing::TestParamInfo<Trigger>& info) {
-        std::string n;
-        for (const char* c = info.param.name; *c; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c))) n += *c;
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Triggers, FreeSafety,
+                         ::testing::Values(Trigger{"button press", false,
+                                                   [](World&, SceneObject& host, SceneSwitcher&) {
+                                                       std::string error;
+                                                       ASSERT_TRUE(host.get<Button>()->press(&error)) << error;
+                                                   }},
+                                           Trigger{"operation call", false,
+                                                   [](World&, SceneObject&, SceneSwitcher& sw) {
+                                                       std::string error;
+                                                       ASSERT_TRUE(sw.classInfo().operation("Go")->call(&sw, {}, error))
+                                                           << error;
+                                                   }},
+                                           Trigger{"named message", false,
+                                                   [](World&, SceneObject& host, SceneSwitcher&) {
+                                                       host.child(0)->sendMessageUpwards("Go");
+                                                   }},
+                                           Trigger{"disable hook", false,
+                                                   [](World&, SceneObject& host, SceneSwitcher& sw) {
+                                                       sw.onDisableGoes = true;
+                                                       host.setActive(false);
+                                                   }},
+                                           Trigger{"sequence started outside a frame", false,
+                                                   [](World&, SceneObject&, SceneSwitcher& sw) {
+                                                       ASSERT_TRUE(sw.startSequence("GoThenWait"));
+                                                   }},
+                                           Trigger{"immediate load asked during a frame", true,
+                                                   [](World& w, SceneObject&, SceneSwitcher& sw) {
+                                                       sw.now = true;
+                                                       sw.invoke("Go", 0.01f);
+                                                       w.frame();
+                                                   }},
+                                           Trigger{"immediate load from a button pressed in a hook", true,
+                                                   [](World& w, SceneObject& host, SceneSwitcher& sw) {
+                                                       sw.now = true;
+                                                       host.get<Button>()->invoke("press", 0.01f);
+                                                       w.frame();
+                                                   }}),
+                         [](const ::testing::TestParamInfo<Trigger>& info) {
+                             std::string n;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) n += *c;
+                             return n;
+                         });
 
 // Logs its removal; used in a World that lives in a static.
 class ExitProbe : public Component {

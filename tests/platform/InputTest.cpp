@@ -7,8 +7,8 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/services/Input.h"
 #include "platform/kits/JoystickKit.h"
+#include "platform/services/Input.h"
 #include "tests/EngineTestSupport.h"
 
 namespace hc::test {
@@ -28,9 +28,8 @@ public:
     std::vector<Seen> seen;
     void onFrame() override {
         const Input& in = world().service<Input>();
-        seen.push_back({world().time().frameCount, in.pointerDown(), in.pointerUp(), in.pointerHeld(),
-                        in.backKeyDown(), in.backKeyUp(), in.pointerPosition(), in.touchCount(),
-                        in.acceleration()});
+        seen.push_back({world().time().frameCount, in.pointerDown(), in.pointerUp(), in.pointerHeld(), in.backKeyDown(),
+                        in.backKeyUp(), in.pointerPosition(), in.touchCount(), in.acceleration()});
     }
 };
 
@@ -278,8 +277,8 @@ TEST_F(JoystickTest, SubscribeAndUnsubscribeFromInsideAHandler) {
 
 TEST_F(JoystickTest, SceneLoadDropsOldSubscriptionsAndReleasesSticks) {
     // A content directory with one scene holding a listener.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("herocity-joy-" + std::to_string(::getpid()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("herocity-joy-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "templates");
     std::ofstream(dir / "scenes" / "mainmenu.json")

@@ -4,15 +4,15 @@
 #include <optional>
 #include <ostream>
 
-#include "platform/ui/Camera.h"
-#include "platform/physics/CharacterController.h"
-#include "platform/physics/Collider.h"
 #include "platform/kits/JoystickCarDriver.h"
 #include "platform/kits/JoystickCharacterDriver.h"
 #include "platform/kits/JoystickHelicopterDriver.h"
 #include "platform/kits/JoystickKit.h"
 #include "platform/kits/JoystickTankDriver.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/ui/Camera.h"
 #include "tests/EngineTestSupport.h"
 
 namespace hc::test {
@@ -93,8 +93,7 @@ TEST_P(JoystickDriversWalk, HeroTurnsToTheStickAndWalksThatWay) {
     seconds(0.5f);
     const Vec3 step = flat(h.position() - from);
     ASSERT_GT(glm::length(step), 0.1f) << "did not walk";
-    EXPECT_GT(glm::dot(glm::normalize(step), c.direction), 0.99f)
-        << "walked along " << step.x << " " << step.z;
+    EXPECT_GT(glm::dot(glm::normalize(step), c.direction), 0.99f) << "walked along " << step.x << " " << step.z;
     EXPECT_NEAR(glm::length(step) / 0.5f, c.speed, 0.25f);
     EXPECT_NEAR(yawDelta(c.facing, h.eulerAngles().y), 0, 1);
     EXPECT_NEAR(h.position().y, 0, 0.1f) << "stays on the ground";
@@ -271,8 +270,8 @@ struct FlyCase {
     const char* name;
     Vec2 lift, move;
     float startYaw;
-    Vec3 velocity;    // expected m/s (climbSpeed 5, moveSpeed 10)
-    float yawRate;    // expected degrees/s (yawSpeed 90)
+    Vec3 velocity;  // expected m/s (climbSpeed 5, moveSpeed 10)
+    float yawRate;  // expected degrees/s (yawSpeed 90)
 };
 
 void PrintTo(const FlyCase& c, std::ostream* os) { *os << c.name; }
@@ -306,17 +305,16 @@ TEST_P(JoystickDriversFly, HelicopterFliesWithBothSticks) {
     EXPECT_LT(glm::distance(from, held), 0.2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    JoystickDrivers, JoystickDriversFly,
-    ::testing::Values(FlyCase{"Hover", {0, 0}, {0, 0}, 0, {0, 0, 0}, 0},
-                      FlyCase{"Climb", {0, 1}, {0, 0}, 0, {0, 5, 0}, 0},
-                      FlyCase{"Descend", {0, -0.5f}, {0, 0}, 0, {0, -2.5f, 0}, 0},
-                      FlyCase{"YawRight", {1, 0}, {0, 0}, 0, {0, 0, 0}, 90},
-                      FlyCase{"Forward", {0, 0}, {0, 1}, 0, {0, 0, 10}, 0},
-                      FlyCase{"StrafeLeft", {0, 0}, {-1, 0}, 0, {-10, 0, 0}, 0},
-                      FlyCase{"ForwardInItsOwnHeading", {0, 0}, {0, 1}, 90, {10, 0, 0}, 0},
-                      FlyCase{"ClimbWhileBacking", {0, 1}, {0, -1}, 0, {0, 5, -10}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(JoystickDrivers, JoystickDriversFly,
+                         ::testing::Values(FlyCase{"Hover", {0, 0}, {0, 0}, 0, {0, 0, 0}, 0},
+                                           FlyCase{"Climb", {0, 1}, {0, 0}, 0, {0, 5, 0}, 0},
+                                           FlyCase{"Descend", {0, -0.5f}, {0, 0}, 0, {0, -2.5f, 0}, 0},
+                                           FlyCase{"YawRight", {1, 0}, {0, 0}, 0, {0, 0, 0}, 90},
+                                           FlyCase{"Forward", {0, 0}, {0, 1}, 0, {0, 0, 10}, 0},
+                                           FlyCase{"StrafeLeft", {0, 0}, {-1, 0}, 0, {-10, 0, 0}, 0},
+                                           FlyCase{"ForwardInItsOwnHeading", {0, 0}, {0, 1}, 90, {10, 0, 0}, 0},
+                                           FlyCase{"ClimbWhileBacking", {0, 1}, {0, -1}, 0, {0, 5, -10}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- tank -------------------------------------------------------------------
 
@@ -368,15 +366,14 @@ TEST_P(JoystickDriversTank, TankTurnsInPlaceAndDrivesAlongItsHull) {
     EXPECT_LT(glm::length(flat(tank.position() - stopped)), 0.05f) << "rolls on after release";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    JoystickDrivers, JoystickDriversTank,
-    ::testing::Values(TankCase{"ControllerTurnsInPlace", Hull::Controller, {1, 0}, {0, 0, 0}, 60},
-                      TankCase{"ControllerDrives", Hull::Controller, {0, 1}, {0, 0, 4}, 0},
-                      TankCase{"BodyTurnsInPlace", Hull::Body, {-1, 0}, {0, 0, 0}, -60},
-                      TankCase{"BodyReverses", Hull::Body, {0, -1}, {0, 0, -4}, 0},
-                      TankCase{"TransformTurnsInPlace", Hull::Transform, {0.5f, 0}, {0, 0, 0}, 30},
-                      TankCase{"TransformDrives", Hull::Transform, {0, 0.5f}, {0, 0, 2}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(JoystickDrivers, JoystickDriversTank,
+                         ::testing::Values(TankCase{"ControllerTurnsInPlace", Hull::Controller, {1, 0}, {0, 0, 0}, 60},
+                                           TankCase{"ControllerDrives", Hull::Controller, {0, 1}, {0, 0, 4}, 0},
+                                           TankCase{"BodyTurnsInPlace", Hull::Body, {-1, 0}, {0, 0, 0}, -60},
+                                           TankCase{"BodyReverses", Hull::Body, {0, -1}, {0, 0, -4}, 0},
+                                           TankCase{"TransformTurnsInPlace", Hull::Transform, {0.5f, 0}, {0, 0, 0}, 30},
+                                           TankCase{"TransformDrives", Hull::Transform, {0, 0.5f}, {0, 0, 2}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hc::test

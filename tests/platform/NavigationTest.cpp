@@ -59,8 +59,7 @@ protected:
 
     // Steps the crowd for up to `seconds`, calling `each` after every frame;
     // stops early once `done` holds.
-    void simulate(float seconds, const std::function<void()>& each = {},
-                  const std::function<bool()>& done = {}) {
+    void simulate(float seconds, const std::function<void()>& each = {}, const std::function<bool()>& done = {}) {
         for (float t = 0; t < seconds; t += kFrame) {
             crowd_->update(kFrame);
             if (each) each();

@@ -4,11 +4,11 @@
 #include <functional>
 #include <limits>
 
-#include "platform/physics/CharacterController.h"
 #include "platform/core/Log.h"
-#include "platform/physics/Collider.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationScene.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsScene.h"
 #include "tests/EngineTestSupport.h"
@@ -78,7 +78,8 @@ TEST_F(PhysicsComponents, EachSideOfAContactGetsTheNormalPointingFromTheOtherTow
         const auto& up = crate.get<ContactLog>()->beginNormals;
         ASSERT_EQ(up.size(), 1u) << "ground first: " << groundFirst;
         ASSERT_EQ(down.size(), 1u);
-        EXPECT_GT(up[0].y, 0.99f) << "the crate's normal points up, away from the ground; ground first: " << groundFirst;
+        EXPECT_GT(up[0].y, 0.99f) << "the crate's normal points up, away from the ground; ground first: "
+                                  << groundFirst;
         EXPECT_LT(down[0].y, -0.99f) << "the ground's points down, away from the crate; ground first: " << groundFirst;
     }
 }
@@ -121,17 +122,29 @@ TEST_F(PhysicsComponents, NonFiniteValuesFromTheGameAreIgnoredWithALogLineNotThr
     };
     const std::vector<Case> cases = {
         {"character move", "move of CharacterController on hero",
-         [&](SceneObject&, SceneObject& h) { h.get<CharacterController>()->move({0, -inf, 0}); }},
+         [&](SceneObject&, SceneObject& h) {
+             h.get<CharacterController>()->move({0, -inf, 0});
+         }},
         {"body velocity", "velocity of PhysicsBody on crate",
-         [&](SceneObject& c, SceneObject&) { c.get<PhysicsBody>()->setVelocity({nan, 0, 0}); }},
+         [&](SceneObject& c, SceneObject&) {
+             c.get<PhysicsBody>()->setVelocity({nan, 0, 0});
+         }},
         {"body force", "force of PhysicsBody on crate",
-         [&](SceneObject& c, SceneObject&) { c.get<PhysicsBody>()->addForce({0, inf, 0}, ForceKind::Impulse); }},
+         [&](SceneObject& c, SceneObject&) {
+             c.get<PhysicsBody>()->addForce({0, inf, 0}, ForceKind::Impulse);
+         }},
         {"body torque", "torque of PhysicsBody on crate",
-         [&](SceneObject& c, SceneObject&) { c.get<PhysicsBody>()->addRelativeTorque({0, nan, 0}); }},
+         [&](SceneObject& c, SceneObject&) {
+             c.get<PhysicsBody>()->addRelativeTorque({0, nan, 0});
+         }},
         {"object of a body moved to nowhere", "position of BoxCollider on crate",
-         [&](SceneObject& c, SceneObject&) { c.setPosition({inf, 0, 0}); }},
+         [&](SceneObject& c, SceneObject&) {
+             c.setPosition({inf, 0, 0});
+         }},
         {"object of a character moved to nowhere", "position of CharacterController on hero",
-         [&](SceneObject&, SceneObject& h) { h.setPosition({0, nan, 0}); }},
+         [&](SceneObject&, SceneObject& h) {
+             h.setPosition({0, nan, 0});
+         }},
     };
     for (const Case& c : cases) {
         world.reset();

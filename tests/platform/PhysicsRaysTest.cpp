@@ -26,17 +26,17 @@ struct ShapeCase {
 // Signed distance from `p` (in the shape's own axes) to the shape's surface.
 float signedDistance(const Shape& s, glm::vec3 p) {
     switch (s.kind) {
-    case ShapeKind::Box: {
-        const glm::vec3 q = glm::abs(p) - s.size * 0.5f;
-        return glm::length(glm::max(q, 0.0f)) + std::min(std::max({q.x, q.y, q.z}), 0.0f);
-    }
-    case ShapeKind::Sphere: return glm::length(p) - s.radius;
-    case ShapeKind::Capsule: {
-        glm::vec3 core(0);
-        const float half = s.height * 0.5f - s.radius;
-        core[s.axis] = std::clamp(p[s.axis], -half, half);
-        return glm::distance(p, core) - s.radius;
-    }
+        case ShapeKind::Box: {
+            const glm::vec3 q = glm::abs(p) - s.size * 0.5f;
+            return glm::length(glm::max(q, 0.0f)) + std::min(std::max({q.x, q.y, q.z}), 0.0f);
+        }
+        case ShapeKind::Sphere: return glm::length(p) - s.radius;
+        case ShapeKind::Capsule: {
+            glm::vec3 core(0);
+            const float half = s.height * 0.5f - s.radius;
+            core[s.axis] = std::clamp(p[s.axis], -half, half);
+            return glm::distance(p, core) - s.radius;
+        }
     }
     return 0;
 }
@@ -53,19 +53,24 @@ public:
 
     void add(const Shape& s, glm::vec3 position, glm::quat rotation, int user) {
         switch (s.kind) {
-        case ShapeKind::Box: shapes_.push_back(std::make_unique<btBoxShape>(btVector3(s.size.x, s.size.y, s.size.z) * 0.5f)); break;
-        case ShapeKind::Sphere: shapes_.push_back(std::make_unique<btSphereShape>(s.radius)); break;
-        case ShapeKind::Capsule: {
-            const float cylinder = s.height - 2 * s.radius;
-            if (s.axis == 0) shapes_.push_back(std::make_unique<btCapsuleShapeX>(s.radius, cylinder));
-            else if (s.axis == 2) shapes_.push_back(std::make_unique<btCapsuleShapeZ>(s.radius, cylinder));
-            else shapes_.push_back(std::make_unique<btCapsuleShape>(s.radius, cylinder));
-            break;
-        }
+            case ShapeKind::Box:
+                shapes_.push_back(std::make_unique<btBoxShape>(btVector3(s.size.x, s.size.y, s.size.z) * 0.5f));
+                break;
+            case ShapeKind::Sphere: shapes_.push_back(std::make_unique<btSphereShape>(s.radius)); break;
+            case ShapeKind::Capsule: {
+                const float cylinder = s.height - 2 * s.radius;
+                if (s.axis == 0) shapes_.push_back(std::make_unique<btCapsuleShapeX>(s.radius, cylinder));
+                else if (s.axis == 2)
+                    shapes_.push_back(std::make_unique<btCapsuleShapeZ>(s.radius, cylinder));
+                else
+                    shapes_.push_back(std::make_unique<btCapsuleShape>(s.radius, cylinder));
+                break;
+            }
         }
         const glm::quat q = glm::normalize(rotation);
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes_.back().get());
-        info.m_startWorldTransform = btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(position.x, position.y, position.z));
+        info.m_startWorldTransform = btTransform(btQuaternion(q.x, q.y, q.z, q.w),
+                                                 btVector3(position.x, position.y, position.z));
         bodies_.push_back(std::make_unique<btRigidBody>(info));
         bodies_.back()->setUserIndex(user);
         world_.addRigidBody(bodies_.back().get());
@@ -151,9 +156,9 @@ TEST_P(ClearedRayTest, ReportsExactlyWhatBulletsOwnRayCastReports) {
         if (i % 5 == 4) origin = centre + (origin - centre) * 0.1f;
         glm::vec3 target;
         switch (i % 3) {
-        case 0: target = origin + glm::vec3(gauss(rng), gauss(rng), gauss(rng)); break;
-        case 1: target = centre + glm::vec3(around(rng), around(rng), around(rng)) * 0.3f; break;
-        default: target = skin[static_cast<std::size_t>(i) % skin.size()]; break;
+            case 0: target = origin + glm::vec3(gauss(rng), gauss(rng), gauss(rng)); break;
+            case 1: target = centre + glm::vec3(around(rng), around(rng), around(rng)) * 0.3f; break;
+            default: target = skin[static_cast<std::size_t>(i) % skin.size()]; break;
         }
         if (glm::distance(target, origin) < 1e-3f) continue;
         const glm::vec3 dir = glm::normalize(target - origin);
@@ -193,7 +198,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"CapsuleAlongX", Shape::capsule({0, 0, 0}, 0.5f, 3.0f, 0), kUpright},
                       ShapeCase{"TiltedCapsuleAlongZ", Shape::capsule({0, 0, 0}, 0.3f, 2.0f, 2), kTilted}),
     [](const auto& info) { return std::string(info.param.name); });
-
 
 // A crowd of capsules with a few boxes and spheres among them: a ray meets
 // several, and only the nearest counts. Those the first look leaves out for

@@ -93,7 +93,8 @@ TEST_P(RayReachTest, HitsOnlyWithinMaxDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wall, RayReachTest,
-                         ::testing::Values(RayReachCase{"JustInside", 4.9f, true}, RayReachCase{"JustBeyond", 5.1f, false}),
+                         ::testing::Values(RayReachCase{"JustInside", 4.9f, true},
+                                           RayReachCase{"JustBeyond", 5.1f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct InsideCase {
@@ -404,7 +405,8 @@ TEST_P(ForceTest, ChangesVelocityAsDocumented) {
 
     bool applied = false;
     if (c.torque) {
-        applied = c.relative ? world_.addRelativeTorque(ball, c.value, c.mode) : world_.addTorque(ball, c.value, c.mode);
+        applied = c.relative ? world_.addRelativeTorque(ball, c.value, c.mode)
+                             : world_.addTorque(ball, c.value, c.mode);
     } else {
         applied = c.relative ? world_.addRelativeForce(ball, c.value, c.mode) : world_.addForce(ball, c.value, c.mode);
     }
@@ -421,18 +423,17 @@ TEST_P(ForceTest, ChangesVelocityAsDocumented) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ForceTest,
-    ::testing::Values(
-        ForceCase{"Force", false, false, ForceMode::Force, {10, 0, 0}, {0.1f, 0, 0}},
-        ForceCase{"Acceleration", false, false, ForceMode::Acceleration, {0, 5, 0}, {0, 0.1f, 0}},
-        ForceCase{"Impulse", false, false, ForceMode::Impulse, {4, 0, 0}, {2, 0, 0}},
-        ForceCase{"VelocityChange", false, false, ForceMode::VelocityChange, {0, 0, 3}, {0, 0, 3}},
-        ForceCase{"RelativeForce", false, true, ForceMode::Force, {10, 0, 0}, {0, 0, -0.1f}},
-        ForceCase{"RelativeImpulse", false, true, ForceMode::Impulse, {4, 0, 0}, {0, 0, -2}},
-        ForceCase{"Torque", true, false, ForceMode::Force, {0, 1, 0}, {0, 0.1f, 0}},
-        ForceCase{"TorqueAcceleration", true, false, ForceMode::Acceleration, {0, 0, 10}, {0, 0, 0.2f}},
-        ForceCase{"TorqueImpulse", true, false, ForceMode::Impulse, {0.1f, 0, 0}, {0.5f, 0, 0}},
-        ForceCase{"TorqueVelocityChange", true, false, ForceMode::VelocityChange, {0, 2, 0}, {0, 2, 0}},
-        ForceCase{"RelativeTorqueImpulse", true, true, ForceMode::Impulse, {0.1f, 0, 0}, {0, 0, -0.5f}}),
+    ::testing::Values(ForceCase{"Force", false, false, ForceMode::Force, {10, 0, 0}, {0.1f, 0, 0}},
+                      ForceCase{"Acceleration", false, false, ForceMode::Acceleration, {0, 5, 0}, {0, 0.1f, 0}},
+                      ForceCase{"Impulse", false, false, ForceMode::Impulse, {4, 0, 0}, {2, 0, 0}},
+                      ForceCase{"VelocityChange", false, false, ForceMode::VelocityChange, {0, 0, 3}, {0, 0, 3}},
+                      ForceCase{"RelativeForce", false, true, ForceMode::Force, {10, 0, 0}, {0, 0, -0.1f}},
+                      ForceCase{"RelativeImpulse", false, true, ForceMode::Impulse, {4, 0, 0}, {0, 0, -2}},
+                      ForceCase{"Torque", true, false, ForceMode::Force, {0, 1, 0}, {0, 0.1f, 0}},
+                      ForceCase{"TorqueAcceleration", true, false, ForceMode::Acceleration, {0, 0, 10}, {0, 0, 0.2f}},
+                      ForceCase{"TorqueImpulse", true, false, ForceMode::Impulse, {0.1f, 0, 0}, {0.5f, 0, 0}},
+                      ForceCase{"TorqueVelocityChange", true, false, ForceMode::VelocityChange, {0, 2, 0}, {0, 2, 0}},
+                      ForceCase{"RelativeTorqueImpulse", true, true, ForceMode::Impulse, {0.1f, 0, 0}, {0, 0, -0.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsWorldTest, ForcesOnNonDynamicBodiesAreRefused) {
@@ -496,13 +497,20 @@ TEST_P(BadBodyTest, CreateThrowsNamingTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Defs, BadBodyTest,
-    ::testing::Values(
-        BadBodyCase{"FlatBox", [](BodyDef& d) { d.shape.size.y = 0; }, "size"},
-        BadBodyCase{"NegativeSphere", [](BodyDef& d) { d.shape = Shape::sphere({0, 0, 0}, -1); }, "radius"},
-        BadBodyCase{"CapsuleAxis", [](BodyDef& d) { d.shape = Shape::capsule({0, 0, 0}, 0.5f, 2, 3); }, "axis"},
-        BadBodyCase{"MasslessDynamic", [](BodyDef& d) { d.mass = 0; }, "mass"},
-        BadBodyCase{"NanPosition", [](BodyDef& d) { d.position.x = NAN; }, "position"},
-        BadBodyCase{"ZeroRotation", [](BodyDef& d) { d.rotation = glm::quat(0, 0, 0, 0); }, "rotation"}),
+    ::testing::Values(BadBodyCase{"FlatBox", [](BodyDef& d) { d.shape.size.y = 0; }, "size"},
+                      BadBodyCase{"NegativeSphere",
+                                  [](BodyDef& d) {
+                                      d.shape = Shape::sphere({0, 0, 0}, -1);
+                                  },
+                                  "radius"},
+                      BadBodyCase{"CapsuleAxis",
+                                  [](BodyDef& d) {
+                                      d.shape = Shape::capsule({0, 0, 0}, 0.5f, 2, 3);
+                                  },
+                                  "axis"},
+                      BadBodyCase{"MasslessDynamic", [](BodyDef& d) { d.mass = 0; }, "mass"},
+                      BadBodyCase{"NanPosition", [](BodyDef& d) { d.position.x = NAN; }, "position"},
+                      BadBodyCase{"ZeroRotation", [](BodyDef& d) { d.rotation = glm::quat(0, 0, 0, 0); }, "rotation"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShapeTest, ScaledAppliesTheObjectScale) {
@@ -550,8 +558,8 @@ protected:
     }
 
     static int touchesOf(const MoveResult& r, std::uint64_t user) {
-        return static_cast<int>(std::count_if(r.touches.begin(), r.touches.end(),
-                                              [&](const CharacterTouch& t) { return t.user == user; }));
+        return static_cast<int>(
+            std::count_if(r.touches.begin(), r.touches.end(), [&](const CharacterTouch& t) { return t.user == user; }));
     }
 
     glm::vec3 at() const { return *world_.position(hero_); }
@@ -579,8 +587,8 @@ TEST_F(CharacterTest, WalkingIntoAWallStopsAtItAndTouchesItEveryMove) {
     const float gap = kWallFace - (at().x + kRadius);
     EXPECT_GE(gap, 0.0f);
     EXPECT_LE(gap, kSkin + 0.005f);
-    const CharacterTouch& touch =
-        *std::find_if(moves.back().touches.begin(), moves.back().touches.end(), [](const CharacterTouch& t) { return t.user == kWall; });
+    const CharacterTouch& touch = *std::find_if(moves.back().touches.begin(), moves.back().touches.end(),
+                                                [](const CharacterTouch& t) { return t.user == kWall; });
     EXPECT_NEAR(touch.normal.x, -1.0f, 1e-3f);
     EXPECT_NEAR(touch.point.x, kWallFace, 0.01f);
     EXPECT_NEAR(glm::length(touch.moveDirection - glm::normalize(delta)), 0.0f, 1e-5f);
@@ -643,7 +651,8 @@ TEST_P(CharacterStepTest, WalksUpOnlyStepsWithinTheStepOffset) {
 // The capsule's rounded bottom first lands on the step's edge; slow walking
 // reaches the edge only a little at a time.
 INSTANTIATE_TEST_SUITE_P(Heights, CharacterStepTest,
-                         ::testing::Values(ClimbCase{"Low", 0.2f, 0.1f, true}, ClimbCase{"LowSlowWalk", 0.2f, 0.02f, true},
+                         ::testing::Values(ClimbCase{"Low", 0.2f, 0.1f, true},
+                                           ClimbCase{"LowSlowWalk", 0.2f, 0.02f, true},
                                            ClimbCase{"Tall", 0.6f, 0.1f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -672,7 +681,8 @@ TEST_P(CharacterSlopeTest, WalksUpOnlySlopesWithinTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, CharacterSlopeTest,
-                         ::testing::Values(ClimbCase{"Gentle", 30.0f, 0.1f, true}, ClimbCase{"Steep", 60.0f, 0.1f, false},
+                         ::testing::Values(ClimbCase{"Gentle", 30.0f, 0.1f, true},
+                                           ClimbCase{"Steep", 60.0f, 0.1f, false},
                                            ClimbCase{"SteepAtSprint", 50.0f, 0.3f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -96,8 +96,8 @@ Phase runPhase(const fs::path& file, const std::vector<Write>& writes) {
     return p;
 }
 
-const std::vector<Write> kFirst = {{"k0", 1}, {"k1", 2}, {"k0", 3}, {"choice", 1}, {"k2", 4},
-                                   {"k1", std::nullopt}, {"k0", 5}, {"k3", 6}, {"choice", 2}};
+const std::vector<Write> kFirst = {{"k0", 1}, {"k1", 2}, {"k0", 3},    {"choice", 1}, {"k2", 4}, {"k1", std::nullopt},
+                                   {"k0", 5}, {"k3", 6}, {"choice", 2}};
 const std::vector<Write> kSecond = {{"k2", 40}, {"k3", std::nullopt}, {"k4", 7}};
 
 // The values a key may hold after the session: its last acknowledged value,
@@ -137,7 +137,8 @@ std::string sessionWithFault(FaultyVfs& vfs, FaultOp op, int err, long nth, bool
             if (line.find(file.string()) == std::string::npos)
                 fault << "store " << i + 1 << " said a line without the path: " << line << "\n";
             if (lossAtExit(line)) ++losses;
-            else if (!recovery(line)) ++troubles;
+            else if (!recovery(line))
+                ++troubles;
         }
         if (troubles > 1 || losses > 1) {
             fault << "store " << i + 1 << " said the trouble more than once:\n";

@@ -2,8 +2,8 @@
 // writer killed with SIGKILL at random moments. Real SQLite files in a fresh
 // temp directory per test. (SQLite is used directly here only to build
 // damaged / foreign databases and to run an independent integrity check.)
-#include "platform/services/PrefStore.h"
 #include "platform/core/World.h"
+#include "platform/services/PrefStore.h"
 #include "tests/PrefStoreSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +25,11 @@
 #include <thread>
 #include <vector>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace fs = std::filesystem;
 using hc::PrefStore;
@@ -72,7 +72,6 @@ std::string independentIntegrityCheck(const fs::path& file) {
     return result;
 }
 
-
 std::string localStamp(std::time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -80,9 +79,6 @@ std::string localStamp(std::time_t t) {
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
     return buf;
 }
-
-
-
 
 class PrefStoreTest : public ::testing::Test {
 protected:
@@ -196,14 +192,8 @@ TEST_F(PrefStoreTest, ExtremeValuesRoundTrip) {
 
 TEST_F(PrefStoreTest, KeysAreDataNotSql) {
     const std::vector<std::string> keys = {
-        "'); DROP TABLE prefs; --",
-        "x' OR '1'='1",
-        "\"quoted\"",
-        "",
-        std::string("nul\0inside", 10),
-        "h\xc3\xa9ros \xe2\x98\x85",
-        std::string(5000, 'k'),
-        "?1",
+        "'); DROP TABLE prefs; --",  "x' OR '1'='1",         "\"quoted\"", "", std::string("nul\0inside", 10),
+        "h\xc3\xa9ros \xe2\x98\x85", std::string(5000, 'k'), "?1",
     };
     {
         auto opened = PrefStore::open(file());
@@ -278,7 +268,8 @@ TEST_F(PrefStoreTest, DefaultPathUsesXdgDataHomeThenHome) {
     };
     auto restore = [](const char* name, const std::optional<std::string>& v) {
         if (v) setenv(name, v->c_str(), 1);
-        else unsetenv(name);
+        else
+            unsetenv(name);
     };
     const auto xdg = saved("XDG_DATA_HOME");
     const auto home = saved("HOME");
@@ -301,8 +292,7 @@ TEST_F(PrefStoreTest, DefaultPathUsesXdgDataHomeThenHome) {
 std::string manyPageStore(const fs::path& file) {
     {
         auto opened = PrefStore::open(file);
-        for (int i = 0; i < 300; ++i)
-            EXPECT_TRUE(opened.store->setInt(std::to_string(i) + std::string(300, 'k'), i));
+        for (int i = 0; i < 300; ++i) EXPECT_TRUE(opened.store->setInt(std::to_string(i) + std::string(300, 'k'), i));
     }
     std::string bytes = readFile(file);
     EXPECT_GT(bytes.size(), 16u * 4096u) << "want a database of many pages";
@@ -320,8 +310,7 @@ TEST_F(PrefStoreTest, UnusableFilesAreMovedAsideWithTheirReason) {
     };
     const Case cases[] = {
         {"garbage", [](const fs::path& f) { writeFile(f, garbage(8192, 1)); }, "is not a SQLite database"},
-        {"short text", [](const fs::path& f) { writeFile(f, "this is not a database\n"); },
-         "is not a SQLite database"},
+        {"short text", [](const fs::path& f) { writeFile(f, "this is not a database\n"); }, "is not a SQLite database"},
         {"truncated",
          [](const fs::path& f) {
              std::string bytes = manyPageStore(f);
@@ -338,20 +327,23 @@ TEST_F(PrefStoreTest, UnusableFilesAreMovedAsideWithTheirReason) {
          "is damaged (database disk image is malformed)"},
         {"foreign database",
          [](const fs::path& f) {
-             execSql(f, "CREATE TABLE settings(name TEXT PRIMARY KEY, v REAL);"
-                        "INSERT INTO settings VALUES('volume', 0.5);");
+             execSql(f,
+                     "CREATE TABLE settings(name TEXT PRIMARY KEY, v REAL);"
+                     "INSERT INTO settings VALUES('volume', 0.5);");
          },
          "it is not a Hero City preferences database"},
         {"our id, wrong columns",
          [](const fs::path& f) {
-             execSql(f, "CREATE TABLE prefs(key TEXT, value TEXT);"
-                        "PRAGMA application_id = 1212371014; PRAGMA user_version = 1;");
+             execSql(f,
+                     "CREATE TABLE prefs(key TEXT, value TEXT);"
+                     "PRAGMA application_id = 1212371014; PRAGMA user_version = 1;");
          },
          "table 'prefs' has columns"},
         {"newer schema",
          [](const fs::path& f) {
-             execSql(f, "CREATE TABLE prefs(key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
-                        "PRAGMA application_id = 1212371014; PRAGMA user_version = 7;");
+             execSql(f,
+                     "CREATE TABLE prefs(key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
+                     "PRAGMA application_id = 1212371014; PRAGMA user_version = 7;");
          },
          "schema version 7, this build reads version 1"},
     };
@@ -493,8 +485,9 @@ TEST_F(PrefStoreTest, LockedFileIsLeftAloneNotMovedAside) {
     // even readers wait) for longer than the busy timeout.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE;"
-                                  "UPDATE prefs SET value = 7 WHERE key = 'LevelOpen';",
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE;"
+                           "UPDATE prefs SET value = 7 WHERE key = 'LevelOpen';",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     {
@@ -600,8 +593,7 @@ bool readAll(int fd, std::vector<std::int32_t>& acks) {
 }
 
 void ack(int fd, std::int32_t v) {
-    while (write(fd, &v, sizeof v) < 0 && errno == EINTR) {
-    }
+    while (write(fd, &v, sizeof v) < 0 && errno == EINTR) {}
 }
 
 TEST_F(PrefStoreTest, WriteFailureIsReportedNotSwallowed) {
@@ -665,7 +657,8 @@ Op crashOp(int round, int j) {
 
 void applyOp(std::map<std::string, int>& model, const Op& op) {
     if (op.value) model[op.key] = *op.value;
-    else model.erase(op.key);
+    else
+        model.erase(op.key);
 }
 
 // 40 rounds in the suite; bench/kill_trials.sh runs as many as it is asked
@@ -679,7 +672,7 @@ int killRounds() {
 TEST_F(PrefStoreTest, SigkillAtRandomMomentsLosesNoAcknowledgedWrite) {
     const int kRounds = killRounds();
     constexpr std::uint32_t kMaxDelayUs = 120000;
-    std::mt19937 rng(20261222);  // fixed: a failure reproduces
+    std::mt19937 rng(20261222);           // fixed: a failure reproduces
     std::map<std::string, int> expected;  // confirmed state after the rounds so far
     std::size_t totalAcks = 0;
     int roundsWithAcks = 0;

@@ -73,7 +73,8 @@ TEST_F(SceneIndex, ClassSearchesFindDerivedClassesInSceneOrderAndForgetRemovedOn
     EXPECT_EQ(scene().findFirst<Recorder>(), nullptr);
     // By the registered name: that class exactly, not its relatives.
     EXPECT_EQ(scene().componentsOfClass("TestRound"), (std::vector<Component*>{&r1, &r2}));
-    EXPECT_EQ(scene().componentsOfClass("TestSquare"), (std::vector<Component*>{&s2, &s1})) << "objects in creation order";
+    EXPECT_EQ(scene().componentsOfClass("TestSquare"), (std::vector<Component*>{&s2, &s1}))
+        << "objects in creation order";
     EXPECT_TRUE(scene().componentsOfClass("NoSuchClass").empty());
 
     a.removeComponent(r1);
@@ -122,8 +123,8 @@ Pose reference(const SceneObject& o) {
 }
 
 void expectNear(const Vec3& a, const Vec3& b, const std::string& what) {
-    EXPECT_NEAR(glm::distance(a, b), 0.0f, 1e-4f) << what << ": " << a.x << "," << a.y << "," << a.z << " vs " << b.x
-                                                   << "," << b.y << "," << b.z;
+    EXPECT_NEAR(glm::distance(a, b), 0.0f, 1e-4f)
+        << what << ": " << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
 }
 
 struct Change {
@@ -133,19 +134,50 @@ struct Change {
 
 TEST_F(SceneIndex, EveryChangeAboveAnObjectRefreshesItsCachedWorldTransform) {
     const std::vector<Change> changes = {
-        {"root moved", [](auto& r, auto&, auto&, auto&) { r.setLocalPosition({5, 0, -2}); }},
-        {"root turned", [](auto& r, auto&, auto&, auto&) { r.setLocalEulerAngles({0, 90, 0}); }},
-        {"root scaled", [](auto& r, auto&, auto&, auto&) { r.setLocalScale({2, 1, 3}); }},
-        {"middle moved in world space", [](auto&, auto& m, auto&, auto&) { m.setPosition({1, 2, 3}); }},
-        {"middle turned in world space", [](auto&, auto& m, auto&, auto&) { m.setRotation(quatFromEuler({10, 0, 30})); }},
-        {"middle translated", [](auto&, auto& m, auto&, auto&) { m.translate({0, 0, 4}); }},
-        {"middle rotated about its own axes", [](auto&, auto& m, auto&, auto&) { m.rotate({0, 45, 0}); }},
-        {"middle rotated about world axes", [](auto&, auto& m, auto&, auto&) { m.rotate({0, 45, 0}, Space::World); }},
-        {"middle looks at a point", [](auto&, auto& m, auto&, auto&) { m.lookAt({10, 0, 10}); }},
+        {"root moved",
+         [](auto& r, auto&, auto&, auto&) {
+             r.setLocalPosition({5, 0, -2});
+         }},
+        {"root turned",
+         [](auto& r, auto&, auto&, auto&) {
+             r.setLocalEulerAngles({0, 90, 0});
+         }},
+        {"root scaled",
+         [](auto& r, auto&, auto&, auto&) {
+             r.setLocalScale({2, 1, 3});
+         }},
+        {"middle moved in world space",
+         [](auto&, auto& m, auto&, auto&) {
+             m.setPosition({1, 2, 3});
+         }},
+        {"middle turned in world space",
+         [](auto&, auto& m, auto&, auto&) {
+             m.setRotation(quatFromEuler({10, 0, 30}));
+         }},
+        {"middle translated",
+         [](auto&, auto& m, auto&, auto&) {
+             m.translate({0, 0, 4});
+         }},
+        {"middle rotated about its own axes",
+         [](auto&, auto& m, auto&, auto&) {
+             m.rotate({0, 45, 0});
+         }},
+        {"middle rotated about world axes",
+         [](auto&, auto& m, auto&, auto&) {
+             m.rotate({0, 45, 0}, Space::World);
+         }},
+        {"middle looks at a point",
+         [](auto&, auto& m, auto&, auto&) {
+             m.lookAt({10, 0, 10});
+         }},
         {"middle moved under another parent", [](auto&, auto& m, auto&, auto& o) { m.setParent(&o); }},
-        {"middle moved under another parent, local kept", [](auto&, auto& m, auto&, auto& o) { m.setParent(&o, false); }},
+        {"middle moved under another parent, local kept",
+         [](auto&, auto& m, auto&, auto& o) { m.setParent(&o, false); }},
         {"middle made a root", [](auto&, auto& m, auto&, auto&) { m.setParent(nullptr, false); }},
-        {"leaf moved", [](auto&, auto&, auto& l, auto&) { l.setLocalPosition({0, -1, 0}); }},
+        {"leaf moved",
+         [](auto&, auto&, auto& l, auto&) {
+             l.setLocalPosition({0, -1, 0});
+         }},
     };
     SceneObject& root = scene().createObject("root");
     SceneObject& mid = scene().createObject("mid", &root);

@@ -3,10 +3,10 @@
 #include <array>
 #include <optional>
 
+#include "platform/core/Log.h"
+#include "platform/services/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gui.h"
-#include "platform/services/Input.h"
-#include "platform/core/Log.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRect.h"
 #include "tests/EngineTestSupport.h"
@@ -58,24 +58,29 @@ protected:
 
 TEST_F(ScreenRects, CornersFollowAnchorPivotRotationAndParent) {
     const RectCase cases[] = {
-        {"centred on the screen", std::nullopt, {},
-         {Vec2(590, 345), Vec2(590, 375), Vec2(690, 375), Vec2(690, 345)}},
-        {"bottom-left anchor and pivot, offset", std::nullopt,
+        {"centred on the screen", std::nullopt, {}, {Vec2(590, 345), Vec2(590, 375), Vec2(690, 375), Vec2(690, 345)}},
+        {"bottom-left anchor and pivot, offset",
+         std::nullopt,
          {{0, 0}, {0, 0}, {10, 20}, {100, 50}, 0},
          {Vec2(10, 20), Vec2(10, 70), Vec2(110, 70), Vec2(110, 20)}},
-        {"top-right corner inset by 10", std::nullopt,
+        {"top-right corner inset by 10",
+         std::nullopt,
          {{1, 1}, {1, 1}, {-10, -10}, {200, 100}, 0},
          {Vec2(1070, 610), Vec2(1070, 710), Vec2(1270, 710), Vec2(1270, 610)}},
-        {"turned 90 degrees about its centre", std::nullopt,
+        {"turned 90 degrees about its centre",
+         std::nullopt,
          {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 30}, 90},
          {Vec2(655, 310), Vec2(625, 310), Vec2(625, 410), Vec2(655, 410)}},
-        {"turned about a corner pivot", std::nullopt,
+        {"turned about a corner pivot",
+         std::nullopt,
          {{0, 0}, {0, 0}, {100, 100}, {40, 20}, 180},
          {Vec2(100, 100), Vec2(100, 80), Vec2(60, 80), Vec2(60, 100)}},
-        {"inside a parent rect, at its top-right", RectDef{{0, 0}, {0, 0}, {100, 100}, {200, 100}, 0},
+        {"inside a parent rect, at its top-right",
+         RectDef{{0, 0}, {0, 0}, {100, 100}, {200, 100}, 0},
          {{1, 1}, {1, 1}, {0, 0}, {50, 20}, 0},
          {Vec2(250, 180), Vec2(250, 200), Vec2(300, 200), Vec2(300, 180)}},
-        {"inside a turned parent: turns with it", RectDef{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, 90},
+        {"inside a turned parent: turns with it",
+         RectDef{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, 90},
          {{1, 0.5f}, {0, 0.5f}, {0, 0}, {20, 10}, 0},
          {Vec2(645, 460), Vec2(635, 460), Vec2(635, 480), Vec2(645, 480)}},
     };
@@ -138,9 +143,8 @@ const Registration<PressTarget> pressTargetReg("ScreenTestTarget", [](ClassBuild
     c.op("Aim", &PressTarget::Aim);
     c.staticOp("Reset", &PressTarget::Reset);
 });
-const Registration<PressOther> pressOtherReg("ScreenTestOther", [](ClassBuilder<PressOther>& c) {
-    c.op("Set", &PressOther::Set);
-});
+const Registration<PressOther> pressOtherReg("ScreenTestOther",
+                                             [](ClassBuilder<PressOther>& c) { c.op("Set", &PressOther::Set); });
 
 class Buttons : public WorldFixture {
 protected:

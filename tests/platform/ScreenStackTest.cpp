@@ -113,7 +113,8 @@ TEST_F(ScreenStack, AnOpenDialogTakesEveryClickAndKey) {
         bool inGroup = false;
         for (const ScreenElement& e : elements) {
             if (e.object->root() == shaded) inGroup = true;
-            else EXPECT_FALSE(inGroup) << e.object->path() << " is drawn over the dialog";
+            else
+                EXPECT_FALSE(inGroup) << e.object->path() << " is drawn over the dialog";
         }
     }
 }

@@ -174,7 +174,7 @@ TEST_F(Invokes, RepeatingCallsAfterTheDelayThenAtEveryIntervalUntilCancelled) {
 TEST_F(Invokes, AnInvokeAskedAgainFromItsOwnCallKeepsGoing) {
     Caller& c = caller();
     c.invoke("Again", 0.25f);
-    c.invoke("Other", 0);  // the next frame
+    c.invoke("Other", 0);     // the next frame
     c.invoke("Other", 0.5f);  // a second pending call of the same operation
     frames(31);
     EXPECT_EQ(c.calls, (Calls{"other@2", "again@16", "other@31", "again@31"}))
@@ -200,7 +200,7 @@ TEST_F(Invokes, CancelWithoutANameCancelsEveryPendingCallAndNothingElse) {
 TEST_F(Invokes, APendingCallOfARemovedComponentNeverComes) {
     Caller& c = caller();
     Caller::made = 0;
-    c.invoke("Other", 0.001f);  // due on the next frame
+    c.invoke("Other", 0.001f);      // due on the next frame
     c.object().removeComponent(c);  // freed at that frame's end, after the calls would run
     frames(2);
     EXPECT_EQ(Caller::made, 0);

@@ -48,12 +48,11 @@ void tearDownWithTheHeapFull() {
     const rlimit limit{addressSpace() + (std::size_t{96} << 20), RLIM_INFINITY};
     if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
     // Every size class, down to the smallest, until none is left.
-    for (const std::size_t size : {std::size_t{1} << 20, std::size_t{1} << 16, std::size_t{4096}, std::size_t{256},
-                                   std::size_t{32}}) {
+    for (const std::size_t size :
+         {std::size_t{1} << 20, std::size_t{1} << 16, std::size_t{4096}, std::size_t{256}, std::size_t{32}}) {
         try {
             while (hog.size() < hog.capacity()) hog.push_back(std::make_unique_for_overwrite<char[]>(size));
-        } catch (const std::bad_alloc&) {
-        }
+        } catch (const std::bad_alloc&) {}
     }
     world.reset();
     std::_Exit(0);

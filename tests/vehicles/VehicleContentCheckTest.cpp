@@ -78,7 +78,9 @@ TEST_F(VehicleContentCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
          scene + "\"Helicopter\", HelicopterController: the helicopter has no first child (its exit point) (fix: give "
                  "the helicopter a first child where the hero stands when he gets out)"},
         {"a get-in that leaves an on-foot button on screen",
-         [](json& s) { component(s, "ParkedTank")["hide"] = json::array({"Hero Player", "Buttons/Punch"}); },
+         [](json& s) {
+             component(s, "ParkedTank")["hide"] = json::array({"Hero Player", "Buttons/Punch"});
+         },
          scene + "\"ParkedTank\", VehicleDoor.hide: the on-foot button Buttons/TakeOff stays on screen in the "
                  "vehicle (fix: add \"Buttons/TakeOff\" to \"hide\")"},
     };

@@ -137,7 +137,8 @@ TEST(BotBrain, HoldsItsFireForACarThatWouldDriveIntoTheBeamWhileItIsOn) {
             v.elements.push_back(button("LaserBtn", "Laser", kLaser, "GUI/Controls/LaserBtn"));
             v.figures.push_back(figure(1, FigureKind::Hero, {0, 0.9f, 0}));
             v.figures.push_back(figure(2, FigureKind::Enemy, {0, 0.9f, 10}));
-            SeenFigure car = figure(3, FigureKind::Traffic, {c.startX + c.speed * static_cast<float>(i) / 60.0f, 0.7f, 20});
+            SeenFigure car = figure(3, FigureKind::Traffic,
+                                    {c.startX + c.speed * static_cast<float>(i) / 60.0f, 0.7f, 20});
             car.extent = {4.4f, 1.4f, 2.0f};
             car.shape = VisualHint::Shape::Box;
             v.figures.push_back(car);
@@ -158,7 +159,8 @@ TEST(BotBrain, StandsStillAndStrikesNothingWhileItsBeamIsOn) {
         v.elements.push_back(button("PunchBtn", "Punch", Vec2(900, 200), "GUI/Controls/PunchBtn"));
         v.figures.push_back(figure(1, FigureKind::Hero, {0, 0.9f, 0}));
         // The enemy walks up to the hero: within strike reach while the beam is on.
-        v.figures.push_back(figure(2, FigureKind::Enemy, {0, 0.9f, std::max(1.0f, 10.0f - 8.0f * static_cast<float>(i) / 60.0f)}));
+        v.figures.push_back(
+            figure(2, FigureKind::Enemy, {0, 0.9f, std::max(1.0f, 10.0f - 8.0f * static_cast<float>(i) / 60.0f)}));
         const BotIntent intent = brain.think(v);
         if (firedAt < 0 && tapsAt(intent, kLaser)) {
             firedAt = v.clock;
@@ -195,9 +197,9 @@ TEST(BotBrain, WithNoEnemyInTheStreetItGoesTheWayTheRadarsRedDotPoints) {
     struct Case {
         const char* what;
         const char* sprite;
-        Vec2 offset;       // of the dot on the map, pixels (up is north)
+        Vec2 offset;  // of the dot on the map, pixels (up is north)
         bool follows;
-        Vec2 way;          // the ground way it should walk (x, z)
+        Vec2 way;  // the ground way it should walk (x, z)
     };
     const Case cases[] = {
         {"an enemy east, near", "enemydot", {30, 0}, true, {1, 0}},

@@ -38,7 +38,8 @@ ClimbRun run(int scene, std::uint32_t seed, double seconds, bool putOnLadder) {
         // Two seconds into play the hero is put against the ladder's foot, as a
         // player walking into it would stand.
         if (putOnLadder && heroSince >= 0 && w.time().time - heroSince > 2 && !r.wasUp && !r.died) {
-            if (SceneObject* pose = w.scene().findByName("ClimbPose"); pose && w.scene().findByName("climbup1")->activeSelf())
+            if (SceneObject* pose = w.scene().findByName("ClimbPose");
+                pose && w.scene().findByName("climbup1")->activeSelf())
                 hero->setPosition(pose->position());
         }
         r.died = r.died || animationsControl::B_death;

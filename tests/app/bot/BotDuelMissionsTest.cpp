@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/bot/BotDuel.h"
 #include "app/HeadlessPlay.h"
+#include "app/bot/BotDuel.h"
 #include "enemies/enemyDetector.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"

@@ -64,9 +64,9 @@ bool tapped(const std::optional<BotIntent>& intent, Vec2 point) {
 TEST(BotDuel, PressesOnTheRhythmAndBeatsTheFighterWhateverHoldsTheExchangeUp) {
     struct Case {
         const char* what;
-        double readyAt;      // s before the referee lets a first punch land (the hero's ray still finding him)
-        bool stepsOut;       // the fighter is pushed out of reach for a second after the first punch
-        double beatenBy;     // s by which the third punch in a row must have landed
+        double readyAt;   // s before the referee lets a first punch land (the hero's ray still finding him)
+        bool stepsOut;    // the fighter is pushed out of reach for a second after the first punch
+        double beatenBy;  // s by which the third punch in a row must have landed
     };
     const Case cases[] = {
         {"every press lands", 0, false, 4.5},

@@ -32,9 +32,9 @@ struct Mission {
 
 // Openings as their sequences time them; kill targets by scene.
 constexpr Mission kMissions[] = {
-    {3, 9.1, 10},   {4, 9.1, 12},   {5, 9.8, 14},   {6, 8.8, 14},   {7, 8.8, 16},
-    {8, 9.4, 16},   {9, 5.5, 18},   {10, 4.01, 20}, {11, 16.7, 22}, {12, 10, 25},
-    {13, 9.0, 25},  {14, 7.0, 25},  {15, 0.001, 30}, {16, 0.001, 30}, {17, 0.001, 30},
+    {3, 9.1, 10},  {4, 9.1, 12},  {5, 9.8, 14},    {6, 8.8, 14},    {7, 8.8, 16},
+    {8, 9.4, 16},  {9, 5.5, 18},  {10, 4.01, 20},  {11, 16.7, 22},  {12, 10, 25},
+    {13, 9.0, 25}, {14, 7.0, 25}, {15, 0.001, 30}, {16, 0.001, 30}, {17, 0.001, 30},
 };
 
 class MissionScene : public GameWorldFixtureOf<::testing::TestWithParam<Mission>> {
@@ -129,7 +129,9 @@ TEST_P(MissionScene, IsLostWhenHealthRunsOutACitizenIsShotOrTheTimeIsUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Story, MissionScene, ::testing::ValuesIn(kMissions),
-                         [](const ::testing::TestParamInfo<Mission>& i) { return "scene" + std::to_string(i.param.scene); });
+                         [](const ::testing::TestParamInfo<Mission>& i) {
+                             return "scene" + std::to_string(i.param.scene);
+                         });
 
 }  // namespace
 }  // namespace hc::test

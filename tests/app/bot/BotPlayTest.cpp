@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessPlay.h"
+#include "app/SceneMap.h"
 #include "app/bot/Bot.h"
 #include "app/bot/BotHands.h"
 #include "app/bot/BotPerception.h"
-#include "app/HeadlessPlay.h"
 #include "app/scenario/ScenarioRunner.h"
-#include "app/SceneMap.h"
 #include "flow/AdManager.h"
 #include "flow/GameDialogs.h"
 #include "platform/core/ClassRegistry.h"
@@ -176,7 +176,8 @@ private:
         auto* dialogs = camera ? camera->get<GameDialogs>() : nullptr;
         if (!dialogs) return;
         if (success) dialogs->Dia_Success();
-        else dialogs->Dia_Failed();
+        else
+            dialogs->Dia_Failed();
         world().setTimeScale(0);
     }
     float laserLeft_ = 0;
@@ -338,7 +339,8 @@ TEST_F(BotDistrict, TheBotReadsTheCardPlaysAndWinsWithoutShootingTheCitizen) {
     EXPECT_FALSE(mission().citizenShot);
     EXPECT_GT(mission().lasers, 0) << "the laser is the bot's main weapon";
     EXPECT_NE(story.find("brief: \"Thugs in the street. Stop them.\""), std::string::npos)
-        << "play is pressed once the brief is typed out\n" << story;
+        << "play is pressed once the brief is typed out\n"
+        << story;
     for (const char* event : {"mission card shown", "play pressed", "kill 1", "kill 4", "success dialog shown"})
         EXPECT_NE(story.find(event), std::string::npos) << event << "\n" << story;
     // The report ends with the digest, then the outcome.
@@ -434,7 +436,8 @@ TEST(BotDeterminism, OneSeedGivesOneGameAndTheDigestIsTheScenarioHash) {
 TEST(BotProgram, PlayWithTheBotReportsTheDigestLastButOneAndRepeatsIt) {
     auto run = [](const std::string& args) {
         std::string out;
-        FILE* p = ::popen((std::string(HEROCITY_BINARY) + " play --scene 3 --headless --bot " + args + " 2>&1").c_str(), "r");
+        FILE* p = ::popen((std::string(HEROCITY_BINARY) + " play --scene 3 --headless --bot " + args + " 2>&1").c_str(),
+                          "r");
         if (!p) return out;
         char buf[4096];
         while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);

@@ -10,14 +10,14 @@
 #include <memory>
 #include <sstream>
 
-#include "app/bot/BotRescue.h"
 #include "app/HeadlessPlay.h"
-#include "platform/kits/JoystickKit.h"
+#include "app/bot/BotRescue.h"
 #include "flow/TimeController.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/kits/JoystickKit.h"
 #include "tests/BotRunSupport.h"
 #include "vehicles/CarController.h"
 
@@ -28,8 +28,8 @@ constexpr int kStory3 = 19;
 
 struct RescueRun {
     HeadlessPlay::Result result;
-    bool carried = false;   // she rode with the hero at the end
-    int carStops = 0;       // stops the car reached
+    bool carried = false;  // she rode with the hero at the end
+    int carStops = 0;      // stops the car reached
 };
 
 RescueRun botRun(std::uint32_t seed) {
@@ -94,8 +94,8 @@ BotView street(double clock) {
 TEST(BotRescue, ItTakesUpTheRescueOnlyWhenSomeoneWaitsHighAboveTheHeroOnFoot) {
     struct Case {
         const char* what;
-        Vec3 person;         // where the pink figure stands
-        bool inCar;          // the car stick is on screen
+        Vec3 person;  // where the pink figure stands
+        bool inCar;   // the car stick is on screen
         bool expected;
     };
     const Case cases[] = {

@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,31 +67,49 @@ void takeOff(World& world, InputLog& log) {
 }
 
 const Midway kMidways[] = {
-    {"on foot mid-fight", {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
+    {"on foot mid-fight",
+     {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
      [](World&, const Bot& bot) {
          return flagInt("HeroController.KilledEnemyCount") >= 3 &&
                 doingOneOf(bot, {"strike", "aim", "laser", "chase", "close in", "hold the beam"});
      },
-     0.4, {}, ""},
+     0.4,
+     {},
+     ""},
     // The hero's own flight is one rig and one set of controls in every
     // mission: five districts of the fifteen keep the suite's time down.
-    {"flying", {3, 7, 11, 14, 16},
+    {"flying",
+     {3, 7, 11, 14, 16},
      [](World&, const Bot& bot) {
          return flagInt("HeroController.KilledEnemyCount") >= 2 && doingOneOf(bot, {"strike", "aim", "chase"});
      },
-     2.0, takeOff, "HeroController.isFlying"},
-    {"in the car between stops", {18},
+     2.0,
+     takeOff,
+     "HeroController.isFlying"},
+    {"in the car between stops",
+     {18},
      [](World&, const Bot& bot) {
-         return flagInt("CarController.destinationcount") >= 1 && doingOneOf(bot, {"driving to the destination", "driving on"});
+         return flagInt("CarController.destinationcount") >= 1 &&
+                doingOneOf(bot, {"driving to the destination", "driving on"});
      },
-     1.0, {}, ""},
+     1.0,
+     {},
+     ""},
     {"in the tank", {16}, [](World&, const Bot& bot) { return doingOneOf(bot, {"firing the tank"}); }, 1.5, {}, ""},
-    {"flying with her", {19}, [](World&, const Bot& bot) { return doingOneOf(bot, {"flying her to the drop-off"}); },
-     0.5, {}, ""},
+    {"flying with her",
+     {19},
+     [](World&, const Bot& bot) { return doingOneOf(bot, {"flying her to the drop-off"}); },
+     0.5,
+     {},
+     ""},
     {"climbing", {15}, [](World&, const Bot& bot) { return doingOneOf(bot, {"climb down"}); }, 0.3, {}, ""},
     {"in the duel", {3, 8, 13}, [](World&, const Bot& bot) { return doingOneOf(bot, {"duel punch"}); }, 1.2, {}, ""},
-    {"in the air battle", {20, 21}, [](World&, const Bot& bot) { return doingOneOf(bot, {"attack an enemy"}); }, 2.0,
-     {}, ""},
+    {"in the air battle",
+     {20, 21},
+     [](World&, const Bot& bot) { return doingOneOf(bot, {"attack an enemy"}); },
+     2.0,
+     {},
+     ""},
 };
 
 struct Case {
@@ -114,8 +132,8 @@ TEST_P(TakeOverMidway, TheBuiltInPlayerWinsFromThere) {
     std::string lost;
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {
         // A little later into the state with each seed: never the same frame twice.
-        std::optional<FirstPart> first =
-            recordFirstPart(c.scene, seed, c.midway->reached, c.midway->more + 0.1 * seed, c.midway->person);
+        std::optional<FirstPart> first = recordFirstPart(c.scene, seed, c.midway->reached, c.midway->more + 0.1 * seed,
+                                                         c.midway->person);
         ASSERT_TRUE(first) << c.midway->name << " never reached in scene " << c.scene << " with seed " << seed;
         if (*c.midway->during)
             EXPECT_EQ(flagInt(c.midway->during), 1) << c.midway->name << ": not so at the hand-over, seed " << seed;
@@ -133,7 +151,8 @@ TEST_P(TakeOverMidway, TheBuiltInPlayerWinsFromThere) {
         }
         ASSERT_GE(r.handedOverAt, 0) << "seed " << seed;
         if (r.outcome == "success") ++wins;
-        else lost += " seed " + std::to_string(seed) + ": " + r.outcome + " after " + std::to_string(r.seconds);
+        else
+            lost += " seed " + std::to_string(seed) + ": " + r.outcome + " after " + std::to_string(r.seconds);
     }
     EXPECT_GE(wins, 9) << c.midway->name << ", scene " << c.scene << ":" << lost;
 }
@@ -151,7 +170,11 @@ INSTANTIATE_TEST_SUITE_P(States, TakeOverMidway, ::testing::ValuesIn(cases()),
 // on until the time is up, which ends the mission as the rules say.
 TEST(ShowMe, HandingOverAndTakingBackChangeNothingAndTooLittleTimeIsSaid) {
     std::optional<FirstPart> first = recordFirstPart(
-        3, 1, [](World&, const Bot& bot) { return doingOneOf(bot, {"chase", "aim", "strike"}); }, 1.0);
+        3, 1,
+        [](World&, const Bot& bot) {
+            return doingOneOf(bot, {"chase", "aim", "strike"});
+        },
+        1.0);
     ASSERT_TRUE(first);
     World& world = *first->world;
     const auto digest = [&] { return WorldDigest::compute(world, 0); };
@@ -213,7 +236,11 @@ TEST(ShowMeProgram, BotAfterHandsOverAfterTheGivenSecondsOfNoneOrOfTheRecordsInp
     EXPECT_NE(idle.find("outcome: success"), std::string::npos) << idle;
 
     std::optional<FirstPart> first = recordFirstPart(
-        4, 2, [](World&, const Bot& bot) { return doingOneOf(bot, {"strike", "laser"}); }, 0.5);
+        4, 2,
+        [](World&, const Bot& bot) {
+            return doingOneOf(bot, {"strike", "laser"});
+        },
+        0.5);
     ASSERT_TRUE(first);
     first->world.reset();
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "herocity-showme-first.txt";

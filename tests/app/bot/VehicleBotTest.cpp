@@ -14,13 +14,13 @@
 #include "app/HeadlessPlay.h"
 #include "enemies/EnemyController.h"
 #include "hero/TargetDefiner.h"
-#include "vehicles/HelicopterController.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Line.h"
 #include "tests/BotRunSupport.h"
+#include "vehicles/HelicopterController.h"
 
 namespace hc::test {
 namespace {
@@ -36,11 +36,11 @@ HeadlessPlay::Result botPlay(World& world, std::uint32_t seed, std::ostream& out
 
 // What the tank went through in one bot run, frame by frame.
 struct TankLog {
-    int seatedFrames = 0;     // the tank driven, the hero out of sight
-    int beamFrames = 0;       // the gun's beam drawn
-    int beamOnEnemy = 0;      // frames the beam's ray rested on an enemy
-    int enemyLifeLost = 0;    // life points enemies lost while the hero sat in the tank
-    bool gotOut = false;      // after driving: the parked tank back, the hero on foot, the tank gone
+    int seatedFrames = 0;   // the tank driven, the hero out of sight
+    int beamFrames = 0;     // the gun's beam drawn
+    int beamOnEnemy = 0;    // frames the beam's ray rested on an enemy
+    int enemyLifeLost = 0;  // life points enemies lost while the hero sat in the tank
+    bool gotOut = false;    // after driving: the parked tank back, the hero on foot, the tank gone
     bool movedOrTurned = false;
 };
 
@@ -76,7 +76,8 @@ TEST(VehicleBot, InTheDepotTheBotFiresTheTankIntoEnemiesGetsOutAndWins) {
         }
         for (EnemyController* e : w.scene().findAll<EnemyController>()) {
             const std::uint64_t id = e->object().serial();
-            if (seated && life.count(id) && e->enemylifecount < life[id]) log.enemyLifeLost += life[id] - e->enemylifecount;
+            if (seated && life.count(id) && e->enemylifecount < life[id])
+                log.enemyLifeLost += life[id] - e->enemylifecount;
             life[id] = e->enemylifecount;
         }
         if (log.seatedFrames > 0 && !t->activeInHierarchy() && h->activeInHierarchy() && p->activeInHierarchy())
@@ -128,7 +129,8 @@ TEST(VehicleBot, PutBesideTheParkedHelicopterTheBotFliesItOntoThePadAndWins) {
             const auto onPad = [](const std::optional<RayHit>& r) {
                 return r && r->object.get() && r->object.get()->compareTag("landingcols");
             };
-            if (rays && touchedPad < 0 && (onPad(rays->hit) || onPad(rays->lefthit) || onPad(rays->righthit) || onPad(rays->backhit)))
+            if (rays && touchedPad < 0 &&
+                (onPad(rays->hit) || onPad(rays->lefthit) || onPad(rays->righthit) || onPad(rays->backhit)))
                 touchedPad = w.time().time;
         }
         if (successAt < 0 && HeadlessPlay::outcome(w.scene()) == "success") successAt = w.time().time;

@@ -26,8 +26,8 @@ using nlohmann::json;
 const std::map<std::string, std::string> kNoPlace = {};
 
 // The folders of game logic (everything else registered is engine or tooling).
-const std::set<std::string> kGameFolders = {"flow", "missions", "hero", "vehicles", "aircombat",
-                                            "enemies", "city", "minimap", "props"};
+const std::set<std::string> kGameFolders = {"flow",    "missions", "hero",    "vehicles", "aircombat",
+                                            "enemies", "city",     "minimap", "props"};
 
 bool isGameClass(const ClassInfo& info) {
     bool game = false;

@@ -196,13 +196,35 @@ TEST(ScenarioParserTest, RejectsIncompleteExpressions) {
 }
 
 TEST(ScenarioParserTest, ChecksCommandShapes) {
-    for (const char* good : {"platform android", "screen 1280 720", "prefs set LevelOpen 1", "prefs delete LevelOpen",
-                             "load 3", "frames 1", "seconds 2.05", "until active lvlStart.MD within 30",
-                             "press Btn_Play", "press button 3", "call Image.setFill 1", "start GameDialogs.ShowLater",
-                             "joystick Move 0 1", "release Move", "key back", "tap 10 20", "tap =Hero",
-                             "touch 1 began 3 4", "tilt 0 0 -1", "set timescale 0", "ads fill no", "let n frame",
-                             "spawn Crate 1 2 3", "spawn Crate 1 2 3 as Box", "contact =A =B", "expect scene == 3",
-                             "print log", "hash", "content ../../content"})
+    for (const char* good : {"platform android",
+                             "screen 1280 720",
+                             "prefs set LevelOpen 1",
+                             "prefs delete LevelOpen",
+                             "load 3",
+                             "frames 1",
+                             "seconds 2.05",
+                             "until active lvlStart.MD within 30",
+                             "press Btn_Play",
+                             "press button 3",
+                             "call Image.setFill 1",
+                             "start GameDialogs.ShowLater",
+                             "joystick Move 0 1",
+                             "release Move",
+                             "key back",
+                             "tap 10 20",
+                             "tap =Hero",
+                             "touch 1 began 3 4",
+                             "tilt 0 0 -1",
+                             "set timescale 0",
+                             "ads fill no",
+                             "let n frame",
+                             "spawn Crate 1 2 3",
+                             "spawn Crate 1 2 3 as Box",
+                             "contact =A =B",
+                             "expect scene == 3",
+                             "print log",
+                             "hash",
+                             "content ../../content"})
         EXPECT_EQ(ScenarioParser::checkCommand(lex(good)), "") << good;
 
     struct Case {

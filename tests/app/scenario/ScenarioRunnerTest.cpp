@@ -36,7 +36,9 @@ std::string readFile(const std::string& path) {
 }
 
 TEST(ScenarioRunnerTest, ByteOrderMarkIsNotPartOfTheFirstCommand) {
-    const ScriptRun r = runScript("\xEF\xBB\xBF" "expect frame == 0\nexpect scene == -1\n");
+    const ScriptRun r = runScript(
+        "\xEF\xBB\xBF"
+        "expect frame == 0\nexpect scene == -1\n");
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(r.result.passed, 2);
     EXPECT_EQ(r.result.failed, 0);
@@ -80,8 +82,9 @@ TEST(ScenarioRunnerTest, PrintOfAFailingQueryPrintsOnlyTheError) {
 
 TEST(ScenarioRunnerTest, UntilASceneLoadsIncludesTheNewScenesFirstFrame) {
     // `time` restarts at 0 with the load: above 0 once the new scene has run a frame.
-    const ScriptRun r = runScript("load 0\nframes 1\npress GamePlay\nuntil scene == 2 within 5\nexpect time > 0\n"
-                            "let f frame\nframes 1\nexpect frame == $f+1\n");
+    const ScriptRun r = runScript(
+        "load 0\nframes 1\npress GamePlay\nuntil scene == 2 within 5\nexpect time > 0\n"
+        "let f frame\nframes 1\nexpect frame == $f+1\n");
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(r.result.passed, 3);
     EXPECT_EQ(r.result.failed, 0);
@@ -108,8 +111,10 @@ std::string exampleAfter(const std::string& page, const std::string& heading) {
     std::string line, script;
     while (std::getline(lines, line)) {
         if (line.rfind("    ", 0) == 0) script += line.substr(4) + "\n";
-        else if (!script.empty() && !line.empty()) break;
-        else if (line.rfind("#", 0) == 0) break;
+        else if (!script.empty() && !line.empty())
+            break;
+        else if (line.rfind("#", 0) == 0)
+            break;
     }
     return script;
 }

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/window/ButtonKeys.h"
 #include "app/HeadlessPlay.h"
 #include "app/session/Record.h"
-#include "flow/excavatorselectionscript.h"
+#include "app/window/ButtonKeys.h"
 #include "city/CitizensController.h"
 #include "flow/GameDialogs.h"
+#include "flow/excavatorselectionscript.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -28,11 +28,11 @@
 #include "platform/services/PrefStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
-#include "platform/ui/WorldText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenStack.h"
+#include "platform/ui/WorldText.h"
 #include "tests/BotRunSupport.h"
 #include "vehicles/VehicleDoor.h"
 
@@ -40,8 +40,7 @@ namespace hc::test {
 namespace {
 
 bool overlap(const ScreenElement& a, const ScreenElement& b) {
-    return a.min.x < b.max.x - 0.5f && b.min.x < a.max.x - 0.5f && a.min.y < b.max.y - 0.5f &&
-           b.min.y < a.max.y - 0.5f;
+    return a.min.x < b.max.x - 0.5f && b.min.x < a.max.x - 0.5f && a.min.y < b.max.y - 0.5f && b.min.y < a.max.y - 0.5f;
 }
 
 std::string where(const ScreenElement& e) {
@@ -87,8 +86,8 @@ public:
             for (const SceneObject* p = e.object->parent(); p; p = p->parent())
                 if (const auto it = panels.find(p); it != panels.end()) {
                     const ScreenElement& panel = *it->second;
-                    if (e.min.x < panel.min.x - 0.5f || e.min.y < panel.min.y - 0.5f ||
-                        e.max.x > panel.max.x + 0.5f || e.max.y > panel.max.y + 0.5f)
+                    if (e.min.x < panel.min.x - 0.5f || e.min.y < panel.min.y - 0.5f || e.max.x > panel.max.x + 0.5f ||
+                        e.max.y > panel.max.y + 0.5f)
                         fault(at + "the text \"" + e.label->text + "\" of " + where(e) + " runs off " + where(panel));
                     break;
                 }
@@ -112,20 +111,23 @@ public:
                 if (p.z <= 0.01f) continue;
                 const float size = std::clamp(t->characterSize * focal / p.z, 6.f, 160.f);
                 const float w = 0.55f * size * static_cast<float>(t->text.size());
-                ScreenElement text{.object = const_cast<SceneObject*>(&t->object()), .min = Vec2(p.x - w / 2, height - p.y - size / 2),
-                                         .max = Vec2(p.x + w / 2, height - p.y + size / 2)};
+                ScreenElement text{.object = const_cast<SceneObject*>(&t->object()),
+                                   .min = Vec2(p.x - w / 2, height - p.y - size / 2),
+                                   .max = Vec2(p.x + w / 2, height - p.y + size / 2)};
                 for (const auto& [object, panel] : panels) {
                     const bool inside = text.min.x >= panel->min.x && text.max.x <= panel->max.x &&
                                         text.min.y >= panel->min.y && text.max.y <= panel->max.y;
                     if (overlap(text, *panel) && !inside)
-                        fault(at + "the world text \"" + t->text + "\" at " + where(text) + " lies half behind " + where(*panel));
+                        fault(at + "the world text \"" + t->text + "\" at " + where(text) + " lies half behind " +
+                              where(*panel));
                 }
             }
         }
         for (const ScreenElement& e : all) {
             if (e.covered) continue;
             if (e.image && e.image->sprite == "joystick") sticks.push_back(e);
-            else if (e.image && e.image->color.a > 0.05f && !coversBelow(e.image->sprite)) pictures.push_back(e);
+            else if (e.image && e.image->color.a > 0.05f && !coversBelow(e.image->sprite))
+                pictures.push_back(e);
             if (e.button && e.button->pressable()) shown.push_back(e);
         }
         // A stick is dragged by the thumb: nothing else it could hide lies under it.
@@ -190,8 +192,8 @@ private:
 };
 
 // The hero's on-foot controls: none of them shows while he is in a vehicle.
-constexpr const char* kOnFoot[] = {"punchBtn", "kickBtn",  "B_Fire", "Fly_Girl", "punchBtn2",
-                                   "kickBtn2", "Fly",      "CamChange", "btn_Punch"};
+constexpr const char* kOnFoot[] = {"punchBtn", "kickBtn", "B_Fire",    "Fly_Girl", "punchBtn2",
+                                   "kickBtn2", "Fly",     "CamChange", "btn_Punch"};
 
 Button* pressableButton(World& world, const std::string& operation) {
     for (Button* b : world.scene().findAll<Button>())
@@ -283,10 +285,9 @@ TEST_P(SceneControls, ThroughTheBotsRun) {
     ScreenAudit audit;
     std::ostringstream story;
     long long frame = 0;
-    const HeadlessPlay::Result result =
-        HeadlessPlay::play(*world, botOptions(1), story, [&](World& w) {
-            if (++frame % 3 == 0) audit.look(w, "the bot's run at frame " + std::to_string(frame));
-        });
+    const HeadlessPlay::Result result = HeadlessPlay::play(*world, botOptions(1), story, [&](World& w) {
+        if (++frame % 3 == 0) audit.look(w, "the bot's run at frame " + std::to_string(frame));
+    });
     audit.look(*world, "the run's end (" + result.outcome + ")");
     EXPECT_EQ(audit.faults(), "");
 }
@@ -326,8 +327,8 @@ TEST_P(SceneControls, InEveryStateAPlayerReaches) {
         const std::string inside = "in the vehicle of " + path;
         pressAndLook(*world, audit, "GetIn", inside);
         for (const char* foot : kOnFoot)
-            EXPECT_FALSE(pressableButton(*world, foot)) << "scene " << scene << ", " << inside << ": " << foot
-                                                        << " shows";
+            EXPECT_FALSE(pressableButton(*world, foot))
+                << "scene " << scene << ", " << inside << ": " << foot << " shows";
         // Paused and resumed inside (Resume shows Punch and Kick again, as the rules say; they must still fit).
         pressAndLook(*world, audit, "Dia_Paused", "paused " + inside);
         pressAndLook(*world, audit, "Btn_Resume", "resumed " + inside);
@@ -344,11 +345,11 @@ TEST_P(SceneControls, InEveryStateAPlayerReaches) {
         EXPECT_TRUE(left) << "scene " << scene << ", " << inside << ": no way out";
         if (!left) continue;
         for (int f = 0; f < 60 && !pressableButton(*world, "GetIn"); ++f) world->frame();
-        EXPECT_TRUE(pressableButton(*world, "GetIn")) << "scene " << scene << ", out of " << path
-                                                      << ": no button to get in again beside the vehicle";
+        EXPECT_TRUE(pressableButton(*world, "GetIn"))
+            << "scene " << scene << ", out of " << path << ": no button to get in again beside the vehicle";
         for (const std::string& foot : before)
-            EXPECT_TRUE(pressableButton(*world, foot)) << "scene " << scene << ", out of " << path << ": " << foot
-                                                       << " did not come back";
+            EXPECT_TRUE(pressableButton(*world, foot))
+                << "scene " << scene << ", out of " << path << ": " << foot << " did not come back";
     }
     // On a wall: the climbing stick shows as the climb shows it (the house's trigger is content).
     for (JoystickClimbDriver* climb : world->scene().findAll<JoystickClimbDriver>())

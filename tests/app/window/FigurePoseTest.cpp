@@ -60,8 +60,7 @@ TEST(FigurePoseTest, StrikesFlightAndDeathMoveTheLimbsTheyShould) {
          }},
         {"kick: the right foot up and ahead", FigureAction::Kick, 0.25f, 0,
          [](const FigurePose& i, const FigurePose& p) {
-             return p.rightLeg.end.y > i.rightLeg.end.y + 0.5f && p.rightLeg.end.z > 0.5f &&
-                    p.leftLeg.end.y < 0.15f;
+             return p.rightLeg.end.y > i.rightLeg.end.y + 0.5f && p.rightLeg.end.z > 0.5f && p.leftLeg.end.y < 0.15f;
          }},
         {"second kick: the left foot", FigureAction::LeftKick, 0.25f, 0,
          [](const FigurePose&, const FigurePose& p) { return p.leftLeg.end.y > 0.5f && p.rightLeg.end.y < 0.15f; }},
@@ -81,7 +80,9 @@ TEST(FigurePoseTest, StrikesFlightAndDeathMoveTheLimbsTheyShould) {
         {"hit: thrown back", FigureAction::Hit, 0.2f, 0,
          [](const FigurePose& i, const FigurePose& p) { return p.head.z < i.head.z - 0.2f; }},
         {"climb: hands above the head", FigureAction::Climb, 0, 0,
-         [](const FigurePose&, const FigurePose& p) { return p.leftArm.end.y > p.head.y && p.rightArm.end.y > p.head.y; }},
+         [](const FigurePose&, const FigurePose& p) {
+             return p.leftArm.end.y > p.head.y && p.rightArm.end.y > p.head.y;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +125,8 @@ TEST(FigurePoseTest, WalkingSwingsTheLegsInTurnWithAFootOnTheGround) {
             EXPECT_LT(std::min(p.leftLeg.end.y, p.rightLeg.end.y), 0.08f) << "stride " << s;
         }
         if (g.action == FigureAction::Walk) walkReach = reach;
-        else EXPECT_GT(reach, walkReach) << "running strides longer";
+        else
+            EXPECT_GT(reach, walkReach) << "running strides longer";
     }
     // Standing, the feet are together under him.
     const FigurePose idle = pose(FigureAction::Idle);

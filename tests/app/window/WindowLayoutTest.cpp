@@ -68,14 +68,10 @@ TEST(WindowLayout, BarsKeepOffEachOther) {
         const char* b;
     };
     const Case cases[] = {
-        {3, "LifeBG", "DuelBar", "Minimap"},
-        {8, "LifeBG", "DuelBar", "Minimap"},
-        {13, "LifeBG", "DuelBar", "Minimap"},
-        {18, "CarCondition", "CarCondition", "Heart"},
-        {18, "CarCondition", "Title", "Heart"},
-        {18, "CarCondition", "CarCondition", "Minimap"},
-        {4, "CarCondition", "CarCondition", "Heart"},
-        {6, "CarCondition", "CarCondition", "Heart"},
+        {3, "LifeBG", "DuelBar", "Minimap"},          {8, "LifeBG", "DuelBar", "Minimap"},
+        {13, "LifeBG", "DuelBar", "Minimap"},         {18, "CarCondition", "CarCondition", "Heart"},
+        {18, "CarCondition", "Title", "Heart"},       {18, "CarCondition", "CarCondition", "Minimap"},
+        {4, "CarCondition", "CarCondition", "Heart"}, {6, "CarCondition", "CarCondition", "Heart"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.scene) + ": " + c.a + " / " + c.b);
@@ -116,7 +112,8 @@ TEST(WindowLayout, StoryBoardsLieClearOfThePanels) {
         ASSERT_TRUE(board);
         const Vec3 half(1.2f, 0.7f, 0);  // the board's face
         for (const Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, -1), Vec2(1, 1), Vec2(0, 0)}) {
-            const Vec3 s = camera->worldToScreenPoint(board->position() + Vec3(corner.x * half.x, corner.y * half.y, 0));
+            const Vec3 s = camera->worldToScreenPoint(board->position() +
+                                                      Vec3(corner.x * half.x, corner.y * half.y, 0));
             const Vec2 at(s.x, height - s.y);  // window pixels, origin top-left
             EXPECT_TRUE(s.z > 0 && at.x >= 0 && at.x <= width && at.y >= 0 && at.y <= height)
                 << "off the screen at (" << at.x << ", " << at.y << ")";
@@ -168,8 +165,8 @@ TEST(WindowLayout, MenuSceneryStaysBehindTheMenus) {
             if (!s.inFront) continue;
             if (o->name() == "Backdrop") {
                 EXPECT_TRUE(s.min.x <= 0 && s.min.y <= 0 && s.max.x >= width && s.max.y >= height)
-                    << "the backdrop covers only (" << s.min.x << ", " << s.min.y << ")-(" << s.max.x << ", "
-                    << s.max.y << ")";
+                    << "the backdrop covers only (" << s.min.x << ", " << s.min.y << ")-(" << s.max.x << ", " << s.max.y
+                    << ")";
                 continue;
             }
             for (const ScreenElement& e : elements) {
@@ -218,7 +215,8 @@ TEST(WindowLayout, TheShowroomModelIsInView) {
             const SceneObject* o = world.scene().findActive(sign);
             ASSERT_TRUE(o) << sign << " is not shown with the locked model";
             const Vec3 at = camera->worldToScreenPoint(o->position());
-            EXPECT_TRUE(at.z > 0 && at.x > 0 && at.x < width && at.y > 0 && at.y < height) << sign << " is off the screen";
+            EXPECT_TRUE(at.z > 0 && at.x > 0 && at.x < width && at.y > 0 && at.y < height)
+                << sign << " is off the screen";
         }
     }
 }

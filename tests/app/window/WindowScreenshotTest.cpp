@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Replay.h"
 #include "app/session/Record.h"
 #include "app/window/ButtonKeys.h"
-#include "app/Replay.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -49,13 +49,15 @@ namespace fs = std::filesystem;
 struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
-    struct Px { int r, g, b; };
+    struct Px {
+        int r, g, b;
+    };
     // Pixel at game coordinates (origin bottom-left).
     [[nodiscard]] Px at(float x, float y) const {
         const int px = std::clamp(static_cast<int>(x), 0, width - 1);
         const int py = std::clamp(height - 1 - static_cast<int>(y), 0, height - 1);
-        const unsigned char* p = &rgb[(static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
-                                       static_cast<std::size_t>(px)) * 3];
+        const unsigned char* p =
+            &rgb[(static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px)) * 3];
         return {p[0], p[1], p[2]};
     }
 };
@@ -153,7 +155,8 @@ TEST_F(WindowScreenshotTest, PicturesShowWhatTheSceneHolds) {
         const std::optional<Picture> pic = readPng(dir_ / (std::string(shot.name) + ".png"));
         ASSERT_TRUE(pic) << "no readable PNG";
         std::string error;
-        const std::optional<SessionRecord> record = SessionRecord::read(dir_ / (std::string(shot.name) + ".rec"), error);
+        const std::optional<SessionRecord> record = SessionRecord::read(dir_ / (std::string(shot.name) + ".rec"),
+                                                                        error);
         ASSERT_TRUE(record) << error;
         long long frames = 0;
         const std::unique_ptr<World> world = Replay::replay(*record, frames, error);
@@ -181,8 +184,8 @@ TEST_F(WindowScreenshotTest, PicturesShowWhatTheSceneHolds) {
             const Button* button = o->get<Button>();
             if (button && button->pressable() && image->sprite == "button") {
                 const Picture::Px p = pic->at(x0 + (x1 - x0) * 0.08f + 2, (y0 + y1) * 0.5f);
-                EXPECT_TRUE(bluish(p)) << o->name() << " at (" << x0 << ", " << y0 << "): " << p.r << " " << p.g
-                                       << " " << p.b;
+                EXPECT_TRUE(bluish(p)) << o->name() << " at (" << x0 << ", " << y0 << "): " << p.r << " " << p.g << " "
+                                       << p.b;
                 ++buttons;
             }
             if (shot.card && image->sprite == "panel" && x1 - x0 > pic->width * 0.3f) {
@@ -345,7 +348,6 @@ TEST_F(WindowScreenshotTest, TheFightShowsEnemiesAndASmallHero) {
     EXPECT_GT(heroPixels, 0) << "the hero is not in the picture";
     EXPECT_LE(heroPixels, 0.06f * w * h) << "the hero covers " << 100.f * static_cast<float>(heroPixels) / (w * h)
                                          << "% of the picture";
-
 }
 
 TEST_F(WindowScreenshotTest, TheLaserKeyLightsTheBeamsWhereTheyRun) {
