@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flow/AdManager.h"
+#include "flow/BuildList.h"
 #include "flow/SceneTraits.h"
 #include "flow/flags/HeroControllerFlags.h"
 #include "flow/flags/TimeControllerFlags.h"
@@ -73,7 +74,7 @@ void GameDialogs::DisableVehControls(bool on) {
 
 void GameDialogs::Btn_Main() {
     setVolume(1);
-    world().loadScene(0);
+    world().loadScene(buildlist::kMainMenu);
 }
 
 void GameDialogs::Btn_Restart() {
@@ -90,7 +91,7 @@ void GameDialogs::Btn_Next() {
     const int next = here + 1;
     if (!world().catalogue().byIndex(next)) {
         debugLog("GameDialogs: there is no scene after index " + std::to_string(here) + ": loading the main menu");
-        world().loadScene(0);
+        world().loadScene(buildlist::kMainMenu);
         return;
     }
     world().loadScene(next);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "flow/BuildList.h"
 #include "flow/NativePlugins.h"
 #include "flow/PointerRay.h"
 #include "flow/SceneTraits.h"
@@ -70,7 +71,7 @@ void LevelSelection::button(int lnum) {
         debugLog("LevelSelection: no loading panel set on \"" + object().path() + "\"");
 }
 
-void LevelSelection::backbuttton() { world().loadScene(0); }
+void LevelSelection::backbuttton() { world().loadScene(buildlist::kMainMenu); }
 
 static const Registration<LevelSelection> registration("LevelSelection", [](ClassBuilder<LevelSelection>& c) {
     c.field("levels", &LevelSelection::levels);

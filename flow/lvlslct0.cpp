@@ -1,5 +1,6 @@
 #include "flow/lvlslct0.h"
 
+#include "flow/BuildList.h"
 #include "flow/PointerRay.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
@@ -14,11 +15,11 @@ void lvlslct0::onFrame() {
     SceneObject* o = hit->object.get();
     if (!o) return;
     debugLog(o->name());
-    if (o->name() == "story1") world().loadScene(2);
+    if (o->name() == "story1") world().loadScene(buildlist::kLevelSelection);
     else if (o->name() == "story2")
-        world().loadScene(18);
+        world().loadScene(buildlist::kStory2);
     else if (o->name() == "story3")
-        world().loadScene(19);
+        world().loadScene(buildlist::kStory3);
 }
 
 static const Registration<lvlslct0> registration("lvlslct0", nullptr);

@@ -3,6 +3,7 @@
 #include "flow/AdManager.h"
 #include "flow/AdNetwork.h"
 #include "flow/AdNetworkID_Android.h"
+#include "flow/BuildList.h"
 #include "flow/PointerRay.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
@@ -29,7 +30,7 @@ void mainmenu::onFrame() {
     setShown(mainmenudialoges, false);
 }
 
-void mainmenu::GamePlay() { world().loadScene(2); }
+void mainmenu::GamePlay() { world().loadScene(buildlist::kLevelSelection); }
 
 void mainmenu::FeedBack() {
     AdNetwork::SendFeedbackMail();
