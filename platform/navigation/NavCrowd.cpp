@@ -68,8 +68,9 @@ struct Slot {
     glm::vec3 planned{0.0f};      // destination when the current path was planned
     glm::vec3 goalPoint{0.0f};    // where the path ends (on the mesh)
     dtPolyRef goalRef = 0;
-    float held = 0.0f;     // distance from goalPoint at which it stopped (arrived), m
-    bool refined = false;  // an unreachable goal was moved to the nearest reachable point
+    float held = 0.0f;           // distance from goalPoint at which it stopped (arrived), m
+    bool refined = false;        // an unreachable goal was moved to the nearest reachable point
+    glm::vec3 narrowedAt{0.0f};  // centre of its wall list when its look was narrowed
 };
 
 float distance2D(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
@@ -131,6 +132,7 @@ struct NavCrowd::Impl {
     void resume(Slot& s, dtCrowdAgent& ag, glm::vec3 destination);
     [[nodiscard]] bool planFresh(Slot& s, glm::vec3 destination);
     void checkArrival(Slot& s);
+    void lookAround(Slot& s, dtCrowdAgent& ag, bool standing) const;
 };
 
 std::unique_ptr<dtCrowd, CrowdDeleter> NavCrowd::Impl::makeCrowd(int agents) const {
@@ -358,8 +360,26 @@ void NavCrowd::Impl::arrive(Slot& s, dtCrowdAgent& ag) {
 // Sets an arrived agent walking to `destination` again. A standing agent's
 // path is just its own polygon; stretching it to the destination along the
 // surface avoids a search when the way is open, as it is round a crowd's goal.
+// A standing agent steers nowhere: the library uses its neighbours only to
+// push apart those it overlaps, so it looks no further than the widest
+// overlap (its radius and the crowd's largest). In a dense crowd that narrow
+// look meets a small part of the agents the full one does, and it finds the
+// same overlapping neighbours. Moving again, it looks as far as before; a wall
+// list gathered while it looked narrowly is gathered again.
+void NavCrowd::Impl::lookAround(Slot& s, dtCrowdAgent& ag, bool standing) const {
+    const float full = s.params.radius * kCollisionRangeRadii;
+    const float range = standing ? std::min(full, s.params.radius + maxAgentRadius) : full;
+    if (ag.params.collisionQueryRange == range) return;
+    const float* centre = ag.boundary.getCenter();
+    if (standing) s.narrowedAt = toVec(centre);
+    else if (toVec(centre) != s.narrowedAt)
+        ag.boundary.reset();
+    ag.params.collisionQueryRange = range;
+}
+
 void NavCrowd::Impl::resume(Slot& s, dtCrowdAgent& ag, glm::vec3 destination) {
     s.goal = Goal::Moving;
+    lookAround(s, ag, false);
     s.refined = false;
     s.planned = destination;
     std::copy(ag.npos, ag.npos + 3, ag.targetPos);
@@ -588,15 +608,17 @@ void NavCrowd::update(float dt) {
     m.planWaiting();
     const std::uint32_t turn = m.updates++ % kVisibilityTurns;
     for (std::size_t i = 0; i < m.slots.size(); ++i) {
-        const Slot& s = m.slots[i];
+        Slot& s = m.slots[i];
         if (dtCrowdAgent* ag = m.agentOf(s)) {
             // A standing agent (no goal, or arrived) wants no velocity: sampling
             // safe velocities round none costs the most of a crowd step and
             // changes nothing that separation and pushing apart do not.
             if (s.goal != Goal::Moving) {
                 ag->params.updateFlags = kUpdateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE;
+                m.lookAround(s, *ag, true);
                 continue;
             }
+            m.lookAround(s, *ag, false);
             const bool optimise = i % kVisibilityTurns == turn;
             ag->params.updateFlags = static_cast<unsigned char>(kUpdateFlags | (optimise ? DT_CROWD_OPTIMIZE_VIS : 0));
         }

@@ -259,6 +259,32 @@ TEST_F(WalledFloorTest, CrowdSentToOnePointRingsItAndStandsStill) {
         EXPECT_LT(glm::distance(*crowd_->position(ids[i]), stoppedAt[i]), 0.05f) << i;
 }
 
+// Standing agents look only as far as an overlap can reach: a knot of them
+// dropped on top of each other, small ones round a large one, still spreads
+// until none overlaps, and then one of them walks off through the rest.
+TEST_F(WalledFloorTest, StandingAgentsDroppedOnEachOtherPushApart) {
+    AgentParams large;
+    large.radius = 1.0f;  // the crowd's largest
+    const glm::vec3 centre{-8, 0, -10};
+    std::vector<AgentId> ids{addAgent(centre, large)};
+    std::vector<float> radii{large.radius};
+    for (int i = 0; i < 12; ++i) {
+        const float a = 0.5236f * static_cast<float>(i);
+        ids.push_back(addAgent(centre + glm::vec3{0.3f * std::cos(a), 0, 0.3f * std::sin(a)}));
+        radii.push_back(AgentParams{}.radius);
+    }
+    simulate(3.0f);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        for (std::size_t j = i + 1; j < ids.size(); ++j)
+            EXPECT_GT(distance2D(*crowd_->position(ids[i]), *crowd_->position(ids[j])), radii[i] + radii[j] - 0.15f)
+                << i << " overlaps " << j;
+
+    const glm::vec3 away{-8, 0, -18};
+    ASSERT_TRUE(crowd_->setDestination(ids[3], away));
+    simulate(10.0f, {}, [&] { return crowd_->hasArrived(ids[3]); });
+    EXPECT_TRUE(crowd_->hasArrived(ids[3]));
+}
+
 TEST_F(WalledFloorTest, DisabledAgentStandsStillAndResumesWhenEnabled) {
     const glm::vec3 target{5, 0, -15};
     const AgentId id = addAgent({-15, 0, -15});
