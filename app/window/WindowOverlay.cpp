@@ -272,15 +272,38 @@ void fillDisplay() {
     ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
 }
 
-// A full-window panel standing for the advert; true when clicked away.
+// The full-screen advert, drawn as the house's own card: the game's name, a
+// line about it and a close box. A click anywhere, or Enter, closes it (as a
+// tap anywhere does on a phone); true when it was closed.
 bool drawAdvert() {
     fillDisplay();
     ImGui::SetNextWindowFocus();
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(20, 20, 28, 245));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(12, 14, 22, 245));
     ImGui::Begin("##advert", nullptr, kPanelFlags);
-    const bool clicked = ImGui::Button("Advert \u2014 click or press Enter to close", ImGui::GetContentRegionAvail()) ||
+    const ImVec2 d = ImGui::GetIO().DisplaySize;
+    const bool clicked = ImGui::InvisibleButton("##advert-close", ImGui::GetContentRegionAvail()) ||
                          ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
                          ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 size(std::min(d.x * 0.7f, 760.f), std::min(d.y * 0.62f, 420.f));
+    const ImVec2 min((d.x - size.x) * 0.5f, (d.y - size.y) * 0.5f), max(min.x + size.x, min.y + size.y);
+    list.AddRectFilledMultiColor(min, max, IM_COL32(30, 70, 170, 255), IM_COL32(40, 110, 220, 255),
+                                 IM_COL32(200, 40, 50, 255), IM_COL32(120, 20, 40, 255));
+    list.AddRect(min, max, IM_COL32(255, 255, 255, 200), 0, 0, 2);
+    drawText(list, ImVec2(min.x, min.y + size.y * 0.18f), ImVec2(max.x, min.y + size.y * 0.42f), "HERO CITY",
+             std::min(72.f, size.y * 0.2f), IM_COL32(255, 255, 255, 255), {});
+    drawText(list, ImVec2(min.x + 30, min.y + size.y * 0.45f), ImVec2(max.x - 30, min.y + size.y * 0.7f),
+             "Fifteen missions, two story chapters and a battle in the sky. The city needs you.", 24,
+             IM_COL32(240, 240, 250, 255), {});
+    drawText(list, ImVec2(min.x, min.y + size.y * 0.78f), ImVec2(max.x, max.y - 8),
+             "Click anywhere or press Enter to close", 20, IM_COL32(255, 230, 120, 255), {});
+    // The close box in the card's corner, and a small mark saying what this is.
+    const ImVec2 box(max.x - 44, min.y + 12);
+    list.AddRectFilled(box, ImVec2(box.x + 32, box.y + 32), IM_COL32(0, 0, 0, 160), 6);
+    list.AddLine(ImVec2(box.x + 9, box.y + 9), ImVec2(box.x + 23, box.y + 23), IM_COL32(255, 255, 255, 255), 3);
+    list.AddLine(ImVec2(box.x + 23, box.y + 9), ImVec2(box.x + 9, box.y + 23), IM_COL32(255, 255, 255, 255), 3);
+    drawText(list, ImVec2(min.x + 12, min.y + 10), ImVec2(min.x + 200, min.y + 34), "Advert", 18,
+             IM_COL32(255, 255, 255, 220), {0.f, 0.5f});
     ImGui::End();
     ImGui::PopStyleColor();
     return clicked;
