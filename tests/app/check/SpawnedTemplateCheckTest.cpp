@@ -27,7 +27,8 @@ json round(const std::string& name, bool counted, const std::string& leaves = ""
 
 // A scene whose one target leaves `effect` when it dies; in a battle, the player's aircraft flies there.
 json sceneSpawning(const std::string& effect, bool battle = true) {
-    json scene = {{"objects", {{{"name", "Target"}, {"components", {{{"class", "DamageManager"}, {"Effect", effect}}}}}}}};
+    json scene = {
+        {"objects", {{{"name", "Target"}, {"components", {{{"class", "DamageManager"}, {"Effect", effect}}}}}}}};
     if (battle) scene["objects"].push_back({{"name", "Player"}, {"components", {{{"class", "PlayerController"}}}}});
     return scene;
 }
