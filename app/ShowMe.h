@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "flow/GameDialogs.h"
 #include "platform/core/ObjectRef.h"
 
 namespace hc {
@@ -27,7 +28,7 @@ class World;
 class ShowMe {
 public:
     // The object name of the pause dialog's button that hands the game over.
-    static inline const std::string kButtonName = "ShowMe";
+    static inline const std::string kButtonName = GameDialogs::kShowMeButton;
     // The key of the "Show me" button, which also takes the game back while
     // the built-in player plays (the window binds it; the banner names it).
     static inline const std::string kKey = "F1";

@@ -8,11 +8,14 @@
 #include "flow/flags/HeroControllerFlags.h"
 #include "flow/flags/TimeControllerFlags.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ContentChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/services/Audio.h"
 #include "platform/services/PrefStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 
 namespace hc {
 
@@ -104,6 +107,48 @@ void GameDialogs::Btn_Resume() {
     world().setTimeScale(1);
 }
 
+namespace {
+
+// The object named `name` at or under `root`, or null.
+const SceneObject* below(const SceneObject& root, const std::string& name) {
+    if (root.name() == name) return &root;
+    for (std::size_t i = 0; i < root.childCount(); ++i)
+        if (const SceneObject* found = below(*root.child(i), name)) return found;
+    return nullptr;
+}
+
+// The pause dialog carries "Show me": a button that resumes as Resume does,
+// whose press the front-end takes as the hand-over to the built-in player.
+void checkShowMe(const GameDialogs& d, std::vector<ContentError>& out) {
+    const SceneObject* pause = d.paused.get();
+    if (!pause) return;
+    const std::string button = "\"" + GameDialogs::kShowMeLabel + "\" button";
+    const SceneObject* showMe = below(*pause, GameDialogs::kShowMeButton);
+    if (!showMe) {
+        checks::problem(d, out, "paused",
+                        "the pause dialog " + pause->path() + " has no " + button +
+                            " (F1: the built-in player plays on from where the mission stands)",
+                        "add a child \"" + GameDialogs::kShowMeButton + "\" to " + pause->path() +
+                            " with a Button calling \"GameDialogs.Btn_Resume\" and a Label \"" +
+                            GameDialogs::kShowMeLabel + "\", as the MissionCamera template's pause dialog has");
+        return;
+    }
+    const std::string place = showMe->path() + " (the pause dialog's " + button + ")";
+    if (const auto* b = showMe->get<Button>(); !b)
+        checks::problem(d, out, "paused", place + " has no Button",
+                        "add a Button calling \"GameDialogs.Btn_Resume\" to " + showMe->path());
+    else if (b->operationName() != "Btn_Resume")
+        checks::problem(d, out, "paused",
+                        place + " calls \"" + b->operation + "\", so it does not resume the game it hands over",
+                        "set the \"operation\" of its Button to \"GameDialogs.Btn_Resume\"");
+    const auto* label = showMe->get<Label>();
+    if (!label || label->text != GameDialogs::kShowMeLabel)
+        checks::problem(d, out, "paused", place + (label ? " reads \"" + label->text + "\"" : " has no Label"),
+                        "give " + showMe->path() + " a Label with the text \"" + GameDialogs::kShowMeLabel + "\"");
+}
+
+}  // namespace
+
 static const Registration<GameDialogs> registration("GameDialogs", [](ClassBuilder<GameDialogs>& c) {
     c.field("success", &GameDialogs::success);
     c.field("failed", &GameDialogs::failed);
@@ -127,6 +172,7 @@ static const Registration<GameDialogs> registration("GameDialogs", [](ClassBuild
     c.op("Btn_Restart", &GameDialogs::Btn_Restart);
     c.op("Btn_Next", &GameDialogs::Btn_Next);
     c.op("Btn_Resume", &GameDialogs::Btn_Resume);
+    c.check(&checkShowMe);
 });
 
 }  // namespace hc

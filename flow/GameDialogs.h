@@ -2,12 +2,19 @@
 // The outcome dialogs of a playable scene (success, failure, time up) and the
 // pause dialog, with the buttons that leave them. Lives on the object tagged
 // "MainCamera"; the components that end a level call its Dia_ operations.
+#include <string>
+
 #include "platform/core/Component.h"
 
 namespace hc {
 
 class GameDialogs : public Component {
 public:
+    // The pause dialog's button that resumes and hands the game to the
+    // built-in player (the front-end notices its press), by object name, and its label.
+    static inline const std::string kShowMeButton = "ShowMe";
+    static inline const std::string kShowMeLabel = "Show me";
+
     ObjectRef success, failed, timesup, paused;  // the four dialog panels
     ObjectRef allBG;                             // dimming background behind every dialog
     ObjectRef kickbtn, punchbtn;                 // hero strike buttons

@@ -203,4 +203,24 @@ std::string SceneTraits::text() const {
     return out;
 }
 
+namespace {
+
+template <class Trait>
+SceneCondition traitCondition(std::string text, Trait SceneTraits::*trait) {
+    return {std::move(text), [trait](const Component& c) {
+                const Scene* scene = c.object().scene();
+                return scene && static_cast<bool>(SceneTraits::of(*scene).*trait);
+            }};
+}
+
+}  // namespace
+
+SceneCondition inScenesWhere(std::string text, bool SceneTraits::*trait) {
+    return traitCondition(std::move(text), trait);
+}
+
+SceneCondition inScenesWhere(std::string text, std::optional<int> SceneTraits::*trait) {
+    return traitCondition(std::move(text), trait);
+}
+
 }  // namespace hc

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Value.h"
 
@@ -73,6 +74,12 @@ struct SceneTraits {
     // them after the scene's index, name and file: "killTarget=10 timeLimit=200 ...".
     [[nodiscard]] std::string text() const;
 };
+
+// A content-check condition on a trait of the scene checked, for the rules
+// that hold only where that trait is set:
+//     required("...").when(inScenesWhere("in an air battle", &SceneTraits::airTarget))
+[[nodiscard]] SceneCondition inScenesWhere(std::string text, bool SceneTraits::*trait);
+[[nodiscard]] SceneCondition inScenesWhere(std::string text, std::optional<int> SceneTraits::*trait);
 
 // One trait a catalogue entry may name.
 struct SceneTraitInfo {

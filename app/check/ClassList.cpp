@@ -69,13 +69,18 @@ std::string ClassList::describe(const ClassInfo& info) {
             std::string def = fresh ? f.get(*fresh).toString() : "?";
             if (f.kind == FieldKind::String) def = "\"" + def + "\"";
             out << "    " << padded(f.name, nameW) << padded(kinds[i], kindW) << "default " << def;
-            if (!f.need.what.empty()) {
-                out << "  required: " << f.need.what;
-                if (!f.need.carries.empty()) out << "; carries a " << f.need.carries;
+            for (const FieldNeed& need : f.needs) {
+                out << "  required: " << need.what;
+                if (!need.carries.empty()) out << "; carries a " << need.carries;
+                if (!need.scenes.text.empty()) out << "; " << need.scenes.text;
             }
             out << "\n";
         }
     }
+    if (!info.companions.empty()) out << "  companions:\n";
+    for (const CompanionNeed& need : info.companions)
+        out << "    every " << need.host << " carries a " << need.companion << " (" << need.why << ")"
+            << (need.scenes.text.empty() ? "" : " " + need.scenes.text) << "\n";
     const auto ops = [&](bool isStatic, const char* title) {
         bool any = false;
         for (const OperationInfo& o : info.operations) {

@@ -4,10 +4,12 @@
 #include "flow/SceneTraits.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/animation/Animator.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/ContentLoader.h"
+#include "platform/core/ObjectCopier.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneCatalogue.h"
@@ -32,16 +34,65 @@ void materialNames(const Component& c, const MaterialLibrary& materials, std::ve
     }
 }
 
-// What the classes of a loaded scene report about it beyond field kinds.
-std::vector<ContentError> classChecks(const Scene& scene, const std::string& file, const MaterialLibrary& materials) {
+// What the classes report about `objects` beyond field kinds, against `file`.
+std::vector<ContentError> classChecks(const std::vector<SceneObject*>& objects, const std::string& file,
+                                      const MaterialLibrary& materials) {
     std::vector<ContentError> found;
-    for (const SceneObject* o : scene.allObjects())
+    for (const SceneObject* o : objects)
         for (const auto& c : o->components()) {
             if (c->classInfo().check) c->classInfo().check(*c, found);
             if (materials.present()) materialNames(*c, materials, found);
         }
     for (ContentError& e : found)
         if (e.file.empty()) e.file = file;
+    return found;
+}
+
+// `root` and everything under it.
+std::vector<SceneObject*> subtree(SceneObject* root) {
+    std::vector<SceneObject*> out{root};
+    for (std::size_t i = 0; i < out.size(); ++i)
+        for (std::size_t k = 0; k < out[i]->childCount(); ++k) out.push_back(out[i]->child(k));
+    return out;
+}
+
+// The templates the components of `objects` copy into their scene while it
+// runs: the names their template fields (and lists of them) hold.
+void spawnedNames(const std::vector<SceneObject*>& objects, std::vector<std::string>& names) {
+    const auto add = [&](const Value& v) {
+        if (v.is<TemplateRef>() && !v.as<TemplateRef>().empty()) names.push_back(v.as<TemplateRef>().name);
+    };
+    for (const SceneObject* o : objects)
+        for (const auto& c : o->components())
+            for (const FieldInfo& f : c->classInfo().fields) {
+                if (f.kind == FieldKind::Template) add(f.get(*c));
+                if (f.kind == FieldKind::List && f.element == FieldKind::Template) {
+                    const Value list = f.get(*c);
+                    for (const Value& v : list.as<ValueList>()) add(v);
+                }
+            }
+}
+
+// Copies every template `scene` spawns at run time (and those its copies
+// spawn in turn) into the scene, as the running game does, and runs the class
+// checks on the copies: a spawned template's faults are its own file's.
+std::vector<ContentError> spawnedChecks(Scene& scene, TemplateLibrary& templates, const MaterialLibrary& materials) {
+    std::vector<std::string> pending;
+    spawnedNames(scene.allObjects(), pending);
+    std::set<std::string> done;
+    std::vector<ContentError> found;
+    while (!pending.empty()) {
+        const std::string name = pending.back();
+        pending.pop_back();
+        if (!done.insert(name).second) continue;
+        const std::vector<const SceneObject*>* roots = templates.roots(name);
+        if (!roots || roots->empty()) continue;  // the template's own problem, reported with the templates
+        // The game copies the first root alone (World::instantiate).
+        const std::vector<SceneObject*> copy = subtree(ObjectCopier::copy({roots->front()}, scene, nullptr).front());
+        for (ContentError& e : classChecks(copy, "templates/" + name + ".json", materials))
+            found.push_back(std::move(e));
+        spawnedNames(copy, pending);
+    }
     return found;
 }
 
@@ -59,6 +110,7 @@ std::vector<std::string> ContentCheck::problems() {
     for (const ContentError& err : SceneTraits::check(catalogue)) out.push_back(err.toString());
     const MaterialLibrary materials(dir_);
     for (const ContentError& err : materials.errors()) out.push_back(err.toString());
+    std::set<std::string> spawnedFaults;
     for (const SceneEntry& e : catalogue.entries()) {
         ++scenes_;
         const std::filesystem::path file = dir_ / e.file;
@@ -76,7 +128,11 @@ std::vector<std::string> ContentCheck::problems() {
         Scene scene(&world, e.name, e.index, false);
         ContentLoader loader(&world.templates());
         for (const ContentError& err : loader.loadFile(scene, file, e.file)) out.push_back(err.toString());
-        for (const ContentError& err : classChecks(scene, e.file, materials)) out.push_back(err.toString());
+        for (const ContentError& err : classChecks(scene.allObjects(), e.file, materials))
+            out.push_back(err.toString());
+        // A template spawned in several scenes says each of its faults once.
+        for (const ContentError& err : spawnedChecks(scene, world.templates(), materials))
+            if (spawnedFaults.insert(err.toString()).second) out.push_back(err.toString());
         scene.tearDown();
     }
     for (const std::string& name : world.templates().names()) {

@@ -34,16 +34,35 @@ namespace {
 
 // The needs of `fields` on one component, as problems.
 void checkNeeds(const std::vector<FieldInfo>& fields, const Component& c, std::vector<ContentError>& out) {
-    for (const FieldInfo& f : fields) {
-        if (f.need.what.empty()) continue;
-        const Value v = f.get(c);
-        const SceneObject* target = v.is<ObjectRef>() ? v.as<ObjectRef>().get() : nullptr;
-        if (const SceneObject* o = checks::require(c, out, f.name, target, f.need.what); o && !f.need.carries.empty())
-            checks::requireComponent(c, out, f.name, *o, f.need.carries, f.need.carriesWhy);
-    }
+    for (const FieldInfo& f : fields)
+        for (const FieldNeed& need : f.needs) {
+            if (need.what.empty() || !need.scenes(c)) continue;
+            const Value v = f.get(c);
+            const SceneObject* target = v.is<ObjectRef>() ? v.as<ObjectRef>().get() : nullptr;
+            if (const SceneObject* o = checks::require(c, out, f.name, target, need.what); o && !need.carries.empty())
+                checks::requireComponent(c, out, f.name, *o, need.carries, need.carriesWhy);
+        }
 }
 
 }  // namespace
+
+void unknownField(const std::string& cls, std::string_view field) {
+    std::fprintf(stderr, "class %s declares a need of \"%.*s\", which it does not register: register the field first\n",
+                 cls.c_str(), static_cast<int>(field.size()), field.data());
+    std::abort();
+}
+
+void ClassRegistry::attach(ClassInfo& host, const CompanionNeed& need) {
+    auto before = std::move(host.check);
+    host.check = [before, need](const Component& c, std::vector<ContentError>& out) {
+        if (before) before(c, out);
+        if (!need.scenes(c) || c.object().getByName(need.companion)) return;
+        checks::problem(c, out, "",
+                        "no " + need.companion + " beside the " + need.host +
+                            (need.scenes.text.empty() ? "" : " " + need.scenes.text) + " (" + need.why + ")",
+                        "add the " + need.companion + " component to " + c.object().path());
+    };
+}
 
 void ClassRegistry::add(std::unique_ptr<ClassInfo> info) {
     if (byName_.count(info->name)) {
@@ -51,13 +70,25 @@ void ClassRegistry::add(std::unique_ptr<ClassInfo> info) {
         std::abort();
     }
     const bool needs = std::any_of(info->fields.begin(), info->fields.end(),
-                                   [](const FieldInfo& f) { return !f.need.what.empty(); });
+                                   [](const FieldInfo& f) { return !f.needs.empty(); });
     if (needs) {
         auto own = std::move(info->check);
         info->check = [fields = info->fields, own](const Component& c, std::vector<ContentError>& out) {
             checkNeeds(fields, c, out);
             if (own) own(c, out);
         };
+    }
+    // Companions go after the host's own check, whichever class registers first.
+    for (const CompanionNeed& need : info->companions) {
+        if (need.host == info->name) attach(*info, need);
+        else if (auto it = byName_.find(need.host); it != byName_.end())
+            attach(*it->second, need);
+        else
+            waiting_.emplace(need.host, need);
+    }
+    for (auto [it, end] = waiting_.equal_range(info->name); it != end;) {
+        attach(*info, it->second);
+        it = waiting_.erase(it);
     }
     byType_[info->typeKey] = info.get();
     std::string key = info->name;

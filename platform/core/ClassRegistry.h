@@ -31,15 +31,27 @@
 
 namespace hc {
 
+// The scenes a content rule holds in, said where the rule is declared: the
+// words `herocity classes` shows ("in a scene with a TrafficController") and
+// the test on the scene of the component checked. An empty one holds everywhere.
+struct SceneCondition {
+    std::string text;
+    std::function<bool(const Component&)> holds;
+
+    [[nodiscard]] bool operator()(const Component& c) const { return !holds || holds(c); }
+};
+
 // What `herocity check` asks of a reference field beyond its kind, said where
 // the field is registered: that content sets it (`required`, with what the
-// object is for), and that the object it names carries a component of a class
-// (`carrying`, with why). A class's check reports these first, then runs the
-// class's own check function.
+// object is for), that the object it names carries a component of a class
+// (`carrying`, with why), and in which scenes (`when`; every scene unless
+// said). A class's check reports these first, then runs the class's own check
+// function.
 struct FieldNeed {
     std::string what;        // what the object is for; "" when the field may stay unset
     std::string carries;     // the class the object must carry ("" none)
     std::string carriesWhy;  // what that component does for this one
+    SceneCondition scenes;   // where the need holds
 
     [[nodiscard]] FieldNeed carrying(std::string cls, std::string why) const {
         FieldNeed n = *this;
@@ -47,10 +59,26 @@ struct FieldNeed {
         n.carriesWhy = std::move(why);
         return n;
     }
+    [[nodiscard]] FieldNeed when(SceneCondition condition) const {
+        FieldNeed n = *this;
+        n.scenes = std::move(condition);
+        return n;
+    }
+};
+
+// That every object carrying class `host` also carries class `companion`
+// (`why`: what the companion does there), in the scenes `scenes` holds in.
+// Either class may declare it: the host with `ClassBuilder::carries`, the
+// companion with `ClassBuilder::besideEvery`; the host's check reports it.
+struct CompanionNeed {
+    std::string host;
+    std::string companion;
+    std::string why;
+    SceneCondition scenes;
 };
 
 // A reference content must set: `what` says what the object is for.
-[[nodiscard]] inline FieldNeed required(std::string what) { return FieldNeed{std::move(what), {}, {}}; }
+[[nodiscard]] inline FieldNeed required(std::string what) { return FieldNeed{std::move(what), {}, {}, {}}; }
 
 struct FieldInfo {
     std::string name;
@@ -60,7 +88,7 @@ struct FieldInfo {
     std::function<bool(const SceneObject&)> accepts;  // ComponentRef: target has the component
     std::function<Value(const Component&)> get;
     std::function<bool(Component&, const Value&)> set;  // false: value of the wrong kind
-    FieldNeed need;                                     // what the content check asks of it
+    std::vector<FieldNeed> needs;                       // what the content check asks of it
 };
 
 struct OperationInfo {
@@ -92,6 +120,8 @@ struct ClassInfo {
     // appends a problem for each reference or child layout the class needs and lacks.
     // It reports the fields' needs (FieldNeed), then runs the class's own check.
     std::function<void(const Component&, std::vector<ContentError>&)> check;
+    // The companions this class declares (as host or as companion); the host's check reports them.
+    std::vector<CompanionNeed> companions;
 
     [[nodiscard]] const FieldInfo* field(std::string_view n) const;
     [[nodiscard]] const OperationInfo* operation(std::string_view n) const;
@@ -110,7 +140,11 @@ public:
     [[nodiscard]] std::string suggest(std::string_view name) const;
 
 private:
+    // Adds `need` to the check of its host, registered by now.
+    static void attach(ClassInfo& host, const CompanionNeed& need);
+
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
+    std::multimap<std::string, CompanionNeed, std::less<>> waiting_;  // companions of hosts not registered yet
     std::map<const void*, const ClassInfo*> byType_;
 };
 
@@ -120,6 +154,9 @@ const ClassInfo& classInfoOf() {
     if (!info) classNotRegistered(typeid(T).name());
     return *info;
 }
+
+// A registration that declares a need of a field it does not register: a program error.
+[[noreturn]] void unknownField(const std::string& cls, std::string_view field);
 
 template <class T>
 class ClassBuilder {
@@ -153,7 +190,29 @@ public:
         static_assert(FieldTraits<M>::kind == FieldKind::Object || FieldTraits<M>::kind == FieldKind::ComponentRef,
                       "only a reference field can be required");
         field(std::move(name), member);
-        info_.fields.back().need = std::move(need);
+        info_.fields.back().needs.push_back(std::move(need));
+        return *this;
+    }
+
+    // One more need of a reference field registered above, for rules that ask
+    // the same field for different reasons in different scenes.
+    ClassBuilder& need(std::string_view fieldName, FieldNeed need) {
+        for (FieldInfo& f : info_.fields)
+            if (f.name == fieldName) {
+                f.needs.push_back(std::move(need));
+                return *this;
+            }
+        unknownField(info_.name, fieldName);
+    }
+
+    // Every object carrying this class also carries `companion` (`why`), in the scenes `scenes` holds in.
+    ClassBuilder& carries(std::string companion, std::string why, SceneCondition scenes = {}) {
+        info_.companions.push_back({info_.name, std::move(companion), std::move(why), std::move(scenes)});
+        return *this;
+    }
+    // This class goes on every object carrying `host` (`why`), in the scenes `scenes` holds in.
+    ClassBuilder& besideEvery(std::string host, std::string why, SceneCondition scenes = {}) {
+        info_.companions.push_back({std::move(host), info_.name, std::move(why), std::move(scenes)});
         return *this;
     }
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/Scene.h"
 
+#include <algorithm>
+
 namespace hc::checks {
 
 void problem(const Component& c, std::vector<ContentError>& out, const std::string& field, const std::string& message,
@@ -33,6 +35,23 @@ bool sceneHas(const Component& c, std::string_view cls) {
     const Scene* scene = c.object().scene();
     if (!scene) return false;
     return !scene->componentsOfClass(cls).empty();
+}
+
+SceneCondition inScenesWithAny(std::vector<std::string> classes) {
+    std::string text = "in a scene with a ";
+    for (std::size_t i = 0; i < classes.size(); ++i) text += (i ? " or a " : "") + classes[i];
+    return {std::move(text), [classes = std::move(classes)](const Component& c) {
+                return std::any_of(classes.begin(), classes.end(),
+                                   [&](const std::string& cls) { return sceneHas(c, cls); });
+            }};
+}
+
+SceneCondition inScenesWithObject(std::string name) {
+    std::string text = "in a scene with an object named \"" + name + "\"";
+    return {std::move(text), [name = std::move(name)](const Component& c) {
+                const Scene* scene = c.object().scene();
+                return scene && scene->findByName(name);
+            }};
 }
 
 }  // namespace hc::checks

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/SceneObject.h"
@@ -32,5 +33,11 @@ void requireComponent(const Component& c, std::vector<ContentError>& out, const 
 const SceneObject* findTagged(const Component& c, std::string_view tag);
 // Whether `c`'s scene has a component of registered class `cls` anywhere.
 bool sceneHas(const Component& c, std::string_view cls);
+
+// Conditions for `required(...).when(...)` and the companion rules:
+// scenes with a component of one of `classes` anywhere ...
+[[nodiscard]] SceneCondition inScenesWithAny(std::vector<std::string> classes);
+// ... and scenes with an object of that name.
+[[nodiscard]] SceneCondition inScenesWithObject(std::string name);
 
 }  // namespace hc::checks

@@ -51,7 +51,9 @@ World::World(WorldOptions options) : options_(std::move(options)) {
         tempPrefs_ = temporaryPrefsPath();
         prefsPath = tempPrefs_;
     }
-    PrefStoreOpen opened = PrefStore::open(prefsPath);
+    // A store of this World's own is removed with it: no write of it need reach the disk.
+    PrefStoreOpen opened = PrefStore::open(prefsPath,
+                                           tempPrefs_.empty() ? PrefDurability::Disk : PrefDurability::Session);
     for (const std::string& w : opened.warnings) {
         std::fprintf(stderr, "herocity: %s\n", w.c_str());
         debugLog(w);

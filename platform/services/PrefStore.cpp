@@ -45,6 +45,7 @@ struct PrefStore::Impl {
     };
     fs::path path;
     Mode mode = Mode::MemoryOnly;
+    PrefDurability durability = PrefDurability::Disk;
     DbPtr db;  // declared first: destroyed after the statements; null unless attached
     StmtPtr get, set, del, delAll;
     mutable std::string lastError;
@@ -124,7 +125,8 @@ struct PrefStore::Impl {
     bool attach(DbPtr opened, Attempt& why) {
         db = std::move(opened);
         Values values;
-        int rc = prepare();
+        int rc = durability == PrefDurability::Session ? exec(db.get(), "PRAGMA synchronous = OFF") : SQLITE_OK;
+        if (rc == SQLITE_OK) rc = prepare();
         if (rc == SQLITE_OK) rc = readValues(db.get(), values);
         if (rc != SQLITE_OK) {
             why = fail(rc, db.get());
@@ -355,12 +357,13 @@ PrefStore::~PrefStore() {
               " (" + impl_->lastCause + "); they are lost. " + impl_->lastFix);
 }
 
-PrefStoreOpen PrefStore::open(const fs::path& file) {
+PrefStoreOpen PrefStore::open(const fs::path& file, PrefDurability durability) {
     PrefStoreOpen out;
     auto make = [&](Impl::Mode mode) {
         auto impl = std::make_unique<Impl>();
         impl->path = file;
         impl->mode = mode;
+        impl->durability = durability;
         return impl;
     };
     auto memoryOnly = [&](std::string warning) {

@@ -9,7 +9,10 @@
 // was reported as done, and the file stays readable. WAL rather than a
 // rollback journal: one fsync per commit instead of several, and a reader in
 // another process never blocks a writer. A busy timeout lets two copies of
-// the game share the file.
+// the game share the file. A store opened for one session only (a bot's or a
+// test's, removed when it ends: PrefDurability::Session) skips the fsync: a
+// write is still one committed transaction in the file, but costs the frame
+// no wait for the disk.
 //
 // Errors: open() never throws and always returns a usable store (see open()).
 // A write that fails (disk full, I/O error, the file made read-only) returns
@@ -48,6 +51,13 @@ namespace hc {
 
 class PrefStore;
 
+// How far a write is carried before the call returns.
+enum class PrefDurability {
+    Disk,     // the write-ahead log is fsync'ed: a power cut loses nothing reported as done
+    Session,  // a store thrown away when the session ends (a bot's or a test's): no fsync,
+              // so a write costs the frame nothing; still atomic, and read back as written
+};
+
 struct PrefStoreOpen {
     // Never null: at worst an in-memory store (see PrefStore::persistent()).
     std::unique_ptr<PrefStore> store;
@@ -75,7 +85,7 @@ public:
     // A path naming a directory, a device or anything but a regular file is
     // never touched: the store lives in memory for the session and the
     // warning says to name a file. Never throws.
-    static PrefStoreOpen open(const std::filesystem::path& file);
+    static PrefStoreOpen open(const std::filesystem::path& file, PrefDurability durability = PrefDurability::Disk);
 
     // $XDG_DATA_HOME/herocity/prefs.sqlite when XDG_DATA_HOME is an absolute
     // path, else $HOME/.local/share/herocity/prefs.sqlite (HOME from the

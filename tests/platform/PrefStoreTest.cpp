@@ -32,6 +32,7 @@
 #include <csignal>
 
 namespace fs = std::filesystem;
+using hc::PrefDurability;
 using hc::PrefStore;
 using namespace hc::test;
 
@@ -259,6 +260,29 @@ TEST_F(PrefStoreTest, TwoStoresOnOneFileSeeEachOthersWrites) {
     EXPECT_EQ(b.store->getInt("myCash"), 10);
     ASSERT_TRUE(b.store->setInt("myCash", 11));
     EXPECT_EQ(a.store->getInt("myCash"), 11);
+}
+
+// A store kept for one session skips only the fsync: its writes still reach
+// the file, where another store sees them at once and a later open finds them.
+TEST_F(PrefStoreTest, EitherDurabilityWritesTheFile) {
+    for (const PrefDurability durability : {PrefDurability::Disk, PrefDurability::Session}) {
+        SCOPED_TRACE(durability == PrefDurability::Disk ? "disk" : "session");
+        fs::remove(file());
+        {
+            auto writer = PrefStore::open(file(), durability);
+            ASSERT_TRUE(writer.warnings.empty()) << writer.warnings.front();
+            ASSERT_TRUE(writer.store->persistent());
+            auto reader = PrefStore::open(file());
+            ASSERT_TRUE(writer.store->setInt("myCash", 40));
+            EXPECT_EQ(reader.store->getInt("myCash"), 40);
+            ASSERT_TRUE(writer.store->deleteKey("myCash"));
+            ASSERT_TRUE(writer.store->setInt("LevelOpen", 6));
+            EXPECT_FALSE(reader.store->hasKey("myCash"));
+        }
+        auto again = PrefStore::open(file());
+        EXPECT_EQ(again.store->getInt("LevelOpen"), 6);
+        EXPECT_FALSE(again.store->hasKey("myCash"));
+    }
 }
 
 TEST_F(PrefStoreTest, DefaultPathUsesXdgDataHomeThenHome) {
