@@ -59,9 +59,12 @@ using Reached = std::function<bool(World& world, const Bot& bot)>;
 // What a person does from there on, through `log` (once; the built-in player
 // then keeps its hands off for the rest of the first part).
 using PersonActs = std::function<void(World& world, InputLog& log)>;
+// With `holds` the first part goes on past those `more` seconds until that
+// holds too (the person plays on until the game stands that way).
 // Nullopt when the state is not reached within `limit` seconds or the mission ends first.
 inline std::optional<FirstPart> recordFirstPart(int scene, std::uint32_t seed, const Reached& reached, double more,
-                                                const PersonActs& person = {}, double limit = 900) {
+                                                const PersonActs& person = {}, const Reached& holds = {},
+                                                double limit = 900) {
     FirstPart part;
     part.world = seededScene(scene, seed);
     World& world = *part.world;
@@ -78,7 +81,7 @@ inline std::optional<FirstPart> recordFirstPart(int scene, std::uint32_t seed, c
         world.frame(step);
         part.seconds += step;
         if (HeadlessPlay::outcome(world.scene()) != "none") return std::nullopt;
-        if (until && f >= *until) {
+        if (until && f >= *until && (!holds || holds(world, bot))) {
             bot.letGo(world);  // recorded too: the person's thumbs leave the screen
             part.record.digest = WorldDigest::hex(
                 WorldDigest::compute(world, static_cast<std::uint64_t>(part.record.steps.size())));
