@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "hero/ActionView.h"
 #include "hero/SmoothFollow.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/ContentError.h"
@@ -85,7 +86,11 @@ void CameraPullIn::onAfterFrame() {
     SceneObject* rig = self.parent();
     const SmoothFollow* follow = rig ? rig->get<SmoothFollow>() : nullptr;
     const SceneObject* followed = follow ? follow->target.get() : nullptr;
-    self.setLocalPosition(rest_);
+    // Where the camera would stand with nothing in the way: its place on the
+    // rig, or the fight or flight view framed beside it.
+    if (ActionView* view = self.get<ActionView>(); view && view->enabled()) view->place(followed);
+    else
+        self.setLocalPosition(rest_);
     if (!followed) {
         reach_ = 1;
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the drawn camera out of walls and the ground. It sits on the drawn
 // camera, a child of the follow camera (SmoothFollow), whose own place on the
-// rig is content. After the follow step it looks along the line from what the
+// rig is content (or the fight or flight view of an ActionView beside it).
+// After the follow step it looks along the line from what the
 // follow camera follows to that place: when a building or the ground stands
 // in between, the camera is pulled in towards the followed point until it is
 // clear of it, as a player expects of a camera behind his hero. Once the way

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/PlayerDetector.h"
 #include "hero/CameraPullIn.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
@@ -170,10 +171,21 @@ protected:
         run(2);
     }
 
-    // The checks of the player's view of his hero, as it stands now. On foot
-    // the street from 2 m ahead and enemies 8 m ahead and 4 m to his sides;
-    // in flight the street under his way from 8 m ahead and an enemy standing
-    // there.
+    // A hero who starts on a roof is set down at the central crossing.
+    void toStreet() {
+        SceneObject& h = hero();
+        if (const auto below = scene().physics().raycast(h.position() + Vec3(0, 0.5f, 0), Vec3(0, -1, 0), 50);
+            below && below->object.get() && !below->object.get()->compareTag("ground")) {
+            const auto street = scene().physics().raycast(Vec3(0, h.position().y + 1, 0), Vec3(0, -1, 0), 50);
+            ASSERT_TRUE(street && street->object.get()->compareTag("ground"));
+            h.setPosition(street->point);
+            run(1);
+        }
+    }
+
+    // The checks of the player's view of his hero, as it stands now: the
+    // street from 2 m ahead, enemies 8 m ahead and 4 m to his sides; in flight
+    // the same on the ground under him.
     void expectPlayerView(const std::string& view, bool flying = false) {
         SCOPED_TRACE(view);
         const Camera& cam = camera();
@@ -194,16 +206,14 @@ protected:
             ASSERT_TRUE(below) << "no ground under him";
             feet = below->point;
         }
-        const float nearest = flying ? 8.0f : 2.0f;
-        for (const float d : {nearest, 15.0f, 30.0f})
+        for (const float d : {2.0f, 15.0f, 30.0f})
             EXPECT_TRUE(pointInView(cam, feet + ahead * d)) << "the ground " << d << " m ahead is out of view";
         const OnScreen front = project(cam, person(feet + ahead * 8.0f));
         EXPECT_TRUE(front.whollyOn()) << "an enemy 8 m ahead: " << describe(front);
-        if (!flying)
-            for (const float s : {-4.0f, 4.0f}) {
-                const OnScreen beside = project(cam, person(feet + side * s));
-                EXPECT_TRUE(beside.whollyOn()) << "an enemy " << s << " m to the side: " << describe(beside);
-            }
+        for (const float s : {-4.0f, 4.0f}) {
+            const OnScreen beside = project(cam, person(feet + side * s));
+            EXPECT_TRUE(beside.whollyOn()) << "an enemy " << s << " m to the side: " << describe(beside);
+        }
         expectCameraClear();
     }
 
@@ -272,15 +282,7 @@ TEST_P(CameraFraming, OnFootStandingAndWalkingTheHeroIsSmallCentredAndLow) {
 
 TEST_P(CameraFraming, InFlightOverTheStreetTheHeroIsSmallCentredAndLow) {
     toPlay();
-    // From the street: a hero who starts on a roof is set down at the central crossing first.
-    SceneObject& h = hero();
-    if (const auto below = scene().physics().raycast(h.position() + Vec3(0, 0.5f, 0), Vec3(0, -1, 0), 50);
-        below && below->object.get() && !below->object.get()->compareTag("ground")) {
-        const auto street = scene().physics().raycast(Vec3(0, h.position().y + 1, 0), Vec3(0, -1, 0), 50);
-        ASSERT_TRUE(street && street->object.get()->compareTag("ground"));
-        h.setPosition(street->point);
-        run(1);
-    }
+    toStreet();
     Button* fly = button("HeroController.Fly_Girl");
     if (!fly) fly = button("supermanFlying.flybtnFun");
     ASSERT_NE(fly, nullptr) << "no fly button";
@@ -288,10 +290,55 @@ TEST_P(CameraFraming, InFlightOverTheStreetTheHeroIsSmallCentredAndLow) {
     // Forward on the stick he steers the flight with, until the camera has climbed after him.
     for (const char* stick : {"Move_Turn_Joystick", "Fly_Joystick"})
         world->service<JoystickKit>().hold(stick, Vec2(0, 1));
-    run(2.5);
-    ASSERT_GT(hero().position().y - scene().physics().raycast(hero().position(), Vec3(0, -1, 0), 50)->point.y, 2)
-        << "he is not flying";
-    expectPlayerView("flying", true);
+    // High just after the take-off, then lower as he glides down.
+    const auto up = [&] {
+        return hero().position().y - scene().physics().raycast(hero().position(), Vec3(0, -1, 0), 50)->point.y;
+    };
+    run(1.2);
+    ASSERT_GT(up(), 7.5f) << "he is not flying high";
+    expectPlayerView("flying " + std::to_string(static_cast<int>(up())) + " m up", true);
+    run(1.3);
+    ASSERT_GT(up(), 2) << "he is not flying";
+    expectPlayerView("flying " + std::to_string(static_cast<int>(up())) + " m up", true);
+}
+
+// An opponent within arm's reach in front of the hero, a street enemy (a duel
+// fighter where the duel is): the player sees him whole, beside the hero
+// rather than behind him, big enough to make out his blows; once he is gone
+// the camera is back behind the hero.
+TEST_P(CameraFraming, InACloseFightTheOpponentIsSeenWholeBesideTheHero) {
+    toPlay();
+    toStreet();
+    SceneObject& h = hero();
+    Vec3 ahead = h.forward();
+    ahead.y = 0;
+    ahead = glm::normalize(ahead);
+    SceneObject* foe = nullptr;
+    for (SceneObject* o : scene().findAllWithTag("Enemy"))
+        if (!foe && o->get<PlayerDetector>()) foe = o;
+    if (!foe) foe = world->instantiate(TemplateRef{"Enemy"}, h.position() + ahead * 5.0f, Quat(1, 0, 0, 0));
+    ASSERT_NE(foe, nullptr);
+    const std::string who = foe->name();
+    SCOPED_TRACE("fighting " + who);
+    for (const float d : {1.1f, 1.4f}) {
+        foe->setPosition(h.position() + ahead * d);
+        foe->lookAt(h.position());
+        run(1);
+        const Camera& cam = camera();
+        const OnScreen him = project(cam, bodyOf(h));
+        const OnScreen it = project(cam, person(foe->position()));
+        SCOPED_TRACE(describe(it) + " behind the hero at " + describe(him));
+        EXPECT_TRUE(it.whollyOn()) << "the opponent is not wholly on screen";
+        EXPECT_TRUE(him.whollyOn()) << "the hero is not wholly on screen";
+        EXPECT_GE(it.cover(), 0.015f) << "the opponent is too small to make out";
+        const float hidden = std::max(0.0f, std::min(him.max.x, it.max.x) - std::max(him.min.x, it.min.x)) *
+                             std::max(0.0f, std::min(him.max.y, it.max.y) - std::max(him.min.y, it.min.y));
+        EXPECT_LE(hidden, it.cover() / 3) << "the hero covers the opponent";
+        expectCameraClear();
+    }
+    world->destroy(foe);
+    run(2);
+    expectPlayerView("after the fight");
 }
 
 TEST_P(CameraFraming, AWallBehindTheHeroPullsTheCameraInFrontOfIt) {
