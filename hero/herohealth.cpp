@@ -74,12 +74,6 @@ namespace {
 
 void checkHealth(const herohealth& h, std::vector<ContentError>& out) {
     using namespace checks;
-    if ((sceneHas(h, "CitizensController") || sceneHas(h, "TrafficController")))
-        if (const SceneObject* m = require(h, out, "killmessage", h.killmessage.objectRef(),
-                                           "says why shooting a citizen or the traffic failed the mission"))
-            requireComponent(h, out, "killmessage", *m, "WorldText", "the message's text");
-    if (sceneHas(h, "CarController") || sceneHas(h, "TankController"))
-        require(h, out, "carcontrols", h.carcontrols, "the vehicle's controls, hidden on a failure while driving");
     if (!h.object().getByName("GameDialogs"))
         problem(h, out, "", "no GameDialogs beside herohealth (the failure dialog it opens)",
                 "add GameDialogs to " + h.object().path());
@@ -89,11 +83,16 @@ const Registration<herohealth> registration("herohealth", [](ClassBuilder<herohe
     c.field("lifecount", &herohealth::lifecount);
     c.field("buttons", &herohealth::buttons, required("hidden on failure"));
     c.field("pausebtn", &herohealth::pausebtn, required("hidden on failure"));
-    c.field("carcontrols", &herohealth::carcontrols);
+    c.field("carcontrols", &herohealth::carcontrols,
+            required("the vehicle's controls, hidden on a failure while driving")
+                .when(checks::inScenesWithAny({"CarController", "TankController"})));
     c.field("joystick", &herohealth::joystick, required("hidden on failure"));
     c.field("healthbar", &herohealth::healthbar,
             required("shows the health").carrying("Image", "its fill amount is the health"));
-    c.field("killmessage", &herohealth::killmessage);
+    c.field("killmessage", &herohealth::killmessage,
+            required("says why shooting a citizen or the traffic failed the mission")
+                .carrying("WorldText", "the message's text")
+                .when(checks::inScenesWithAny({"CitizensController", "TrafficController"})));
     c.sequence("lvlfailed", &herohealth::lvlfailed);
     c.sequence("lvlfailed1", &herohealth::lvlfailed1);
     c.sequence("lvlfailed2", &herohealth::lvlfailed2);

@@ -279,12 +279,6 @@ namespace {
 
 using checks::problem;
 
-void requireOwn(const lvlStart& d, std::vector<ContentError>& out, const char* cls, const std::string& why) {
-    if (!d.object().getByName(cls))
-        problem(d, out, "", "no " + std::string(cls) + " beside the director (" + why + ")",
-                "add the " + std::string(cls) + " component to " + d.object().path());
-}
-
 void checkMinimap(const lvlStart& d, std::vector<ContentError>& out) {
     const SceneObject* map = d.map.get();
     if (!map) return;
@@ -314,8 +308,6 @@ void checkDirector(const lvlStart& d, std::vector<ContentError>& out) {
     const Scene* scene = d.object().scene();
     const SceneTraits* traits = scene ? &SceneTraits::of(*scene) : nullptr;
     checkMinimap(d, out);
-    requireOwn(d, out, "TimeController", "the level timer the play button starts");
-    if (traits && traits->mission) requireOwn(d, out, kSpawner, "the enemy waves the play button starts");
     if (d.object().tag() != "MainCamera")
         problem(d, out, "", "the director's object is tagged \"" + d.object().tag() + "\"",
                 "tag " + d.object().path() + " \"MainCamera\" (the director sits on the main camera)");
@@ -399,6 +391,9 @@ const Registration<lvlStart> registration("lvlStart", [](ClassBuilder<lvlStart>&
     c.sequence("lvlstart0012", &lvlStart::lvlstart0012);
     c.sequence("lvlstart0013", &lvlStart::lvlstart0013);
     c.check(&checkDirector);
+    c.carries("TimeController", "the level timer the play button starts");
+    c.carries(kSpawner, "the enemy waves the play button starts",
+              inScenesWhere("in a story-1 mission", &SceneTraits::mission));
 });
 
 }  // namespace

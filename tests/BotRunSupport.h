@@ -1,6 +1,6 @@
 #pragma once
 // Setting up a run of the built-in player on a shipped scene: a fresh world
-// (class-level flags back at their program-load values) with the run's seed
+// (a fresh program start, tests/EngineTestSupport.h) with the run's seed
 // and the scene loaded clean, and the play options of a bot run.
 #include <gtest/gtest.h>
 
@@ -16,18 +16,17 @@
 #include "app/session/PlayOptions.h"
 #include "app/session/Record.h"
 #include "app/session/WorldDigest.h"
-#include "platform/core/FlagRegistry.h"
 #include "platform/core/World.h"
+#include "tests/EngineTestSupport.h"
 
 namespace hc::test {
 
 // A world with `seed` and scene `scene` loaded; a load that fails or reports
 // errors fails the test.
 inline std::unique_ptr<World> seededScene(int scene, std::uint32_t seed) {
-    FlagRegistry::instance().restoreAll();
     WorldOptions o;
     o.seed = seed;
-    auto world = std::make_unique<World>(o);
+    auto world = freshWorld(o);
     EXPECT_TRUE(world->loadScene(scene)) << "scene " << scene;
     EXPECT_TRUE(world->loadErrors().empty()) << world->loadErrors().front();
     return world;
@@ -60,9 +59,12 @@ using Reached = std::function<bool(World& world, const Bot& bot)>;
 // What a person does from there on, through `log` (once; the built-in player
 // then keeps its hands off for the rest of the first part).
 using PersonActs = std::function<void(World& world, InputLog& log)>;
+// With `holds` the first part goes on past those `more` seconds until that
+// holds too (the person plays on until the game stands that way).
 // Nullopt when the state is not reached within `limit` seconds or the mission ends first.
 inline std::optional<FirstPart> recordFirstPart(int scene, std::uint32_t seed, const Reached& reached, double more,
-                                                const PersonActs& person = {}, double limit = 900) {
+                                                const PersonActs& person = {}, const Reached& holds = {},
+                                                double limit = 900) {
     FirstPart part;
     part.world = seededScene(scene, seed);
     World& world = *part.world;
@@ -79,7 +81,7 @@ inline std::optional<FirstPart> recordFirstPart(int scene, std::uint32_t seed, c
         world.frame(step);
         part.seconds += step;
         if (HeadlessPlay::outcome(world.scene()) != "none") return std::nullopt;
-        if (until && f >= *until) {
+        if (until && f >= *until && (!holds || holds(world, bot))) {
             bot.letGo(world);  // recorded too: the person's thumbs leave the screen
             part.record.digest = WorldDigest::hex(
                 WorldDigest::compute(world, static_cast<std::uint64_t>(part.record.steps.size())));

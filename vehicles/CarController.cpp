@@ -512,11 +512,9 @@ Sequence CarController::DriveCarLevel7() {
 namespace {
 
 using checks::problem;
-using checks::require;
 
 struct Need {
     const char* field;
-    ObjectRef CarController::*ref;
     const char* what;
 };
 
@@ -527,57 +525,56 @@ struct DestinationNeeds {
 };
 
 const std::vector<DestinationNeeds>& destinationNeeds() {
-    using C = CarController;
     static const std::vector<DestinationNeeds> table = {
         {"destination",
-         {{"destinationpoint", &C::destinationpoint, "the first destination trigger"},
-          {"parkpos", &C::parkpos, "the first parking spot"},
-          {"person1", &C::person1, "the passenger"},
-          {"destinationpoint2", &C::destinationpoint2, "the destination shown next"}}},
+         {{"destinationpoint", "the first destination trigger"},
+          {"parkpos", "the first parking spot"},
+          {"person1", "the passenger"},
+          {"destinationpoint2", "the destination shown next"}}},
         {"destination 001",
-         {{"destinationpoint", &C::destinationpoint, "the first destination trigger"},
-          {"parkpos", &C::parkpos, "the first parking spot"},
-          {"person1", &C::person1, "the passenger"},
-          {"destinationpoint3", &C::destinationpoint3, "the destination shown next"}}},
+         {{"destinationpoint", "the first destination trigger"},
+          {"parkpos", "the first parking spot"},
+          {"person1", "the passenger"},
+          {"destinationpoint3", "the destination shown next"}}},
         {"destination levl7",
-         {{"destinationpoint", &C::destinationpoint, "the first destination trigger"},
-          {"parkpos", &C::parkpos, "the first parking spot"},
-          {"person1", &C::person1, "the passenger"},
-          {"destinationpoint2", &C::destinationpoint2, "the destination shown next"}}},
+         {{"destinationpoint", "the first destination trigger"},
+          {"parkpos", "the first parking spot"},
+          {"person1", "the passenger"},
+          {"destinationpoint2", "the destination shown next"}}},
         {"destination 2",
-         {{"destinationpoint2", &C::destinationpoint2, "the second destination trigger"},
-          {"parkpos2", &C::parkpos2, "the second parking spot"},
-          {"person1", &C::person1, "the passenger"},
-          {"oldmannewpos", &C::oldmannewpos, "where the passenger gets out"},
-          {"person2", &C::person2, "the person shown after the stop"},
-          {"destinationpoint3", &C::destinationpoint3, "the destination shown next"}}},
+         {{"destinationpoint2", "the second destination trigger"},
+          {"parkpos2", "the second parking spot"},
+          {"person1", "the passenger"},
+          {"oldmannewpos", "where the passenger gets out"},
+          {"person2", "the person shown after the stop"},
+          {"destinationpoint3", "the destination shown next"}}},
         {"destination 22",
-         {{"destinationpoint2", &C::destinationpoint2, "the destination trigger"},
-          {"newdummycar", &C::newdummycar, "the dummy parked in the car's place"},
-          {"parkpos2", &C::parkpos2, "the parking spot of the dummy"},
-          {"person2", &C::person2, "the person shown at the stop"}}},
+         {{"destinationpoint2", "the destination trigger"},
+          {"newdummycar", "the dummy parked in the car's place"},
+          {"parkpos2", "the parking spot of the dummy"},
+          {"person2", "the person shown at the stop"}}},
         {"destination lvl9",
-         {{"destinationpoint", &C::destinationpoint, "the destination trigger"},
-          {"newdummycar", &C::newdummycar, "the dummy parked in the car's place"},
-          {"person2", &C::person2, "a person shown at the stop"},
-          {"person3", &C::person3, "a person shown at the stop"}}},
+         {{"destinationpoint", "the destination trigger"},
+          {"newdummycar", "the dummy parked in the car's place"},
+          {"person2", "a person shown at the stop"},
+          {"person3", "a person shown at the stop"}}},
         {"destination Club",
-         {{"destinationpoint2", &C::destinationpoint2, "the Club trigger"},
-          {"parkpos2", &C::parkpos2, "the parking spot at the Club"},
-          {"person2", &C::person2, "a guest walking in"},
-          {"person3", &C::person3, "a guest walking in"}}},
+         {{"destinationpoint2", "the Club trigger"},
+          {"parkpos2", "the parking spot at the Club"},
+          {"person2", "a guest walking in"},
+          {"person3", "a guest walking in"}}},
         {"destination levl8",
-         {{"destinationpoint", &C::destinationpoint, "the destination trigger"},
-          {"dummygreencar", &C::dummygreencar, "the dummy parked in the car's place"},
-          {"parkpos", &C::parkpos, "the parking spot of the dummy"},
-          {"newdummycar", &C::newdummycar, "the dummy shown at the stop"}}},
-        {"destination 3", {{"destinationpoint3", &C::destinationpoint3, "the last destination trigger"}}},
+         {{"destinationpoint", "the destination trigger"},
+          {"dummygreencar", "the dummy parked in the car's place"},
+          {"parkpos", "the parking spot of the dummy"},
+          {"newdummycar", "the dummy shown at the stop"}}},
+        {"destination 3", {{"destinationpoint3", "the last destination trigger"}}},
         {"destination lvl12",
-         {{"destinationpoint", &C::destinationpoint, "the destination trigger"},
-          {"parkpos", &C::parkpos, "the parking spot"},
-          {"gunuse", &C::gunuse, "the hero's gun"},
-          {"newdummycar", &C::newdummycar, "the dummy shown at the stop"}}},
-        {"Dest Level6", {{"destinationpoint", &C::destinationpoint, "the destination trigger"}}},
+         {{"destinationpoint", "the destination trigger"},
+          {"parkpos", "the parking spot"},
+          {"gunuse", "the hero's gun"},
+          {"newdummycar", "the dummy shown at the stop"}}},
+        {"Dest Level6", {{"destinationpoint", "the destination trigger"}}},
     };
     return table;
 }
@@ -598,12 +595,6 @@ void check(const CarController& c, std::vector<ContentError>& out) {
     if (!c.object().child(0))
         problem(c, out, "", "the car has no first child (the exit point where the hero gets out)",
                 "add an exit-point child as the first child of " + c.object().path());
-    for (const DestinationNeeds& d : destinationNeeds()) {
-        if (!c.scene().findByName(d.name)) continue;
-        for (const Need& n : d.needs)
-            require(c, out, n.field, (c.*n.ref).get(),
-                    std::string(n.what) + ", which the \"" + d.name + "\" trigger of this scene uses");
-    }
     if (SceneTraits::of(c.scene()).enemyCarChase && c.person1.get()) {
         const SceneObject* body = c.person1.get()->child(0);
         if (!body)
@@ -675,6 +666,11 @@ const Registration<CarController> registration("CarController", [](ClassBuilder<
     c.field("lifecar", &CarController::lifecar);
     c.field("enemycarlife", &CarController::enemycarlife);
     c.field("ourlifeend", &CarController::ourlifeend);
+    // A destination's step uses these references only in the scenes that hold its trigger.
+    for (const DestinationNeeds& d : destinationNeeds())
+        for (const Need& n : d.needs)
+            c.need(n.field, required(std::string(n.what) + ", which the \"" + d.name + "\" trigger of this scene uses")
+                                .when(checks::inScenesWithObject(d.name)));
     c.op("PersonBtn", &CarController::PersonBtn);
     c.staticOp("B_FireTank", &CarController::B_FireTank);
     c.sequence("levelfailed", &CarController::levelfailed);

@@ -39,6 +39,17 @@ constexpr float kDrivingPace = 6.0f;             // m/s a car may have driven
 constexpr const char* kRadarEnemy = "enemydot";  // an enemy's dot on the radar
 constexpr float kCloseReach = 1.5f;              // m within which a blow surely lands
 constexpr double kCashPatience = 8.0;            // s he goes for one pick-up before leaving it
+constexpr float kCrowdReach = 3.0f;              // m: enemies this near are about to strike
+constexpr float kGlideReach = 18.0f;             // m a glide from a take-off carries him, about
+constexpr double kTakeOffTakes = 0.5;            // s a take-off tap has to show the flight buttons
+constexpr double kHurtLately = 0.4;              // s the bar counts as falling after it last fell
+
+// The take-off button (its label is the one word).
+const SeenElement* takeOffButton(const BotView& view) {
+    for (const SeenElement& e : view.elements)
+        if (e.button && e.pressable && lowerCase(e.label) == "fly" && view.reachable(e)) return &e;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -138,6 +149,8 @@ BotIntent BotBrain::decide(const BotView& view) {
     }
     const Vec2 hero = ground(heroFigure->place);
     remember(view, hero);
+    watchHealth(view);
+    if (breakAway(view, hero, out)) return out;
     // While the beam is on the hero stands still and strikes nothing: a step, a
     // turn or a strike turning him to an enemy would sweep the beam sideways.
     if (view.clock - lastLaser_ < kBeamHold) {
@@ -184,6 +197,98 @@ BotIntent BotBrain::decide(const BotView& view) {
     }
     search(view, hero, out);
     return out;
+}
+
+void BotBrain::watchHealth(const BotView& view) {
+    for (const SeenElement& e : view.elements) {
+        if (!e.hasImage || lowerCase(e.path).find("health") == std::string::npos) continue;
+        if (e.fill < health_ - 1e-5f) hurtAt_ = view.clock;
+        health_ = e.fill;
+        return;
+    }
+}
+
+int BotBrain::enemiesWithin(Vec2 hero, float radius, double since) const {
+    int n = 0;
+    for (const auto& [id, s] : enemies_)
+        if (s.seen >= since && glm::distance(s.place, hero) <= radius && !shrugsOff(id)) ++n;
+    return n;
+}
+
+bool BotBrain::breakAway(const BotView& view, Vec2 hero, BotIntent& out) {
+    // In the air the flight's strike is offered instead of the take-off.
+    const SeenElement* takeOff = takeOffButton(view);
+    const bool flying = !takeOff && view.button("strike");
+    if (gliding_) {
+        if (flying) {
+            // Enemies stand while he flies: on to open ground away from them.
+            out.doing = "glide clear";
+            if (glideGoal_) {
+                const float way = yawTowards(hero, *glideGoal_);
+                if (glm::distance(hero, *glideGoal_) < 2.0f) {
+                    // Still up at the goal (on something that is not the street): on the same way a little.
+                    glideGoal_ = *glideGoal_ + direction(way) * 6.0f;
+                } else if (view.clock - glideCheckClock_ > 0.5) {
+                    // Held up on the way (a wall, the edge of the district): another way.
+                    if (glm::distance(hero, glideCheckAt_) < 0.5f)
+                        glideGoal_ = hero + direction(way + 120.0f) * kGlideReach;
+                    glideCheckAt_ = hero;
+                    glideCheckClock_ = view.clock;
+                }
+                steer(view, yawTowards(hero, *glideGoal_), 1.0f, out);
+            }
+            return true;
+        }
+        if (view.clock - tookOffAt_ < kTakeOffTakes) {
+            out.doing = "take off";
+            return true;
+        }
+        gliding_ = false;  // landed (or the tap did not take)
+        glideGoal_.reset();
+        // Down where he went up: the air is no way out here for a while.
+        if (glm::distance(hero, tookOffFrom_) < 6.0f) groundedUntil_ = view.clock + 10.0;
+    }
+    if (health_ >= kCarefulHealth || !takeOff || flying || view.clock < groundedUntil_) return false;
+    // Hurt by more than one at a time: one alone is fought off where he stands.
+    const bool hurting = view.clock - hurtAt_ < kHurtLately;
+    const int near = enemiesWithin(hero, kCrowdReach, view.clock - 0.5);
+    if (!(near >= 3 || (hurting && near >= 2))) return false;
+    // Away from where the enemies stand, along a way no building blocks.
+    Vec2 crowd(0);
+    int counted = 0;
+    for (const auto& [id, s] : enemies_)
+        if (view.clock - s.seen < 3.0 && glm::distance(s.place, hero) < 12.0f) {
+            crowd += s.place;
+            ++counted;
+        }
+    const Vec2 centre = counted ? crowd / static_cast<float>(counted) : hero;
+    const Vec2 away = glm::length(hero - centre) > 0.1f ? glm::normalize(hero - centre) : direction(facing_ + 180.0f);
+    float bestScore = -std::numeric_limits<float>::infinity();
+    for (int k = 0; k < 16; ++k) {
+        const Vec2 dir = direction(22.5f * static_cast<float>(k));
+        const Vec2 goal = hero + dir * kGlideReach;
+        float score = glm::dot(dir, away);
+        if (!streets_.clear(hero, goal, 1.0f)) score -= 2.0f;
+        // Not down among other enemies, nor on top of anyone.
+        for (const auto& [id, s] : enemies_)
+            if (glm::distance(s.place, goal) < 8.0f) score -= 0.5f;
+        for (const SeenFigure& f : view.figures)
+            if (f.kind != FigureKind::Building && f.kind != FigureKind::Hero &&
+                glm::distance(ground(f.place), goal) < 4.0f)
+                score -= 0.5f;
+        if (score > bestScore) {
+            bestScore = score;
+            glideGoal_ = goal;
+        }
+    }
+    out.doing = "take off";
+    out.taps.push_back(takeOff->box.centre());
+    tookOffAt_ = view.clock;
+    tookOffFrom_ = hero;
+    glideCheckAt_ = hero;
+    glideCheckClock_ = view.clock;
+    gliding_ = true;
+    return true;
 }
 
 void BotBrain::trackFacing(const BotView& view) {
@@ -350,7 +455,11 @@ void BotBrain::fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotI
         }
     }
 
-    if (d <= kStrikeRange) {
+    // With little health the beam comes first, even at close range: it
+    // fells an enemy in a moment, where blows take seconds in his reach.
+    const bool beamFirst = health_ < kCarefulHealth && inView && view.clock - lastLaser_ >= kLaserEvery &&
+                           view.pressable({"laser", "eye"}) && lineOfFireClear(view, hero, wanted, enemy.place);
+    if (d <= kStrikeRange && !beamFirst) {
         out.doing = "strike";
         // Face the enemy without pushing into him; one standing at the edge of
         // reach is closed on, or the blows fall short.
@@ -377,7 +486,7 @@ void BotBrain::fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotI
     if (d <= kLaserRange && inView) {
         const float aimError = std::fabs(wrapAngle(facing_ - wanted));
         const float tolerance = std::max(1.0f, std::atan2(0.3f, std::max(d, 0.5f)) * kRadToDeg);
-        if (d > kStrikeRange) {
+        if (d > kStrikeRange || beamFirst) {
             out.doing = "aim";
             steer(view, wanted, d > 6.0f ? 0.12f : 0.04f, out);
         }
@@ -391,6 +500,13 @@ void BotBrain::fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotI
             }
         }
         if (d > kStrikeRange && !lineOfFireClear(view, hero, wanted, enemy.place)) {
+            // With little health he does not walk into a group: facing it, he
+            // lets it come on until the beam has a clear line.
+            if (health_ < kCarefulHealth && enemiesWithin(enemy.place, 6.0f, view.clock - 1.0) >= 2) {
+                out.doing = "let them come";
+                steer(view, wanted, 0.04f, out);
+                return;
+            }
             // People in the way: close in for strikes instead of shooting.
             out.doing = "close in";
             walkTo(view, hero, enemy.place, 1.0f, out);

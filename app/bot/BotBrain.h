@@ -5,7 +5,10 @@
 // mission card; then, in play, fight the nearest enemy (laser from a clear
 // line, strikes at close range), collect cash, and go where the radar shows
 // enemies, look around or walk the streets to find more, keeping citizens
-// and traffic out of the line of fire.
+// and traffic out of the line of fire. With little left of the health bar it
+// plays carefully: it takes off out of a crowd and glides clear of it (the
+// enemies stand while he flies), and fights one at a time, with the beam
+// from a distance where it can.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -57,6 +60,8 @@ public:
     // How far a strike reaches and the laser is fired from, m.
     static constexpr float kStrikeRange = 2.0f;
     static constexpr float kLaserRange = 14.0f;
+    // Below this much of the health bar it plays carefully.
+    static constexpr float kCarefulHealth = 0.35f;
 
 private:
     struct Sighting {
@@ -71,6 +76,12 @@ private:
     [[nodiscard]] bool shrugsOff(std::uint64_t id) const;
     [[nodiscard]] bool lineOfFireClear(const BotView& view, Vec2 hero, float yaw, Vec2 target) const;
     void fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotIntent& out);
+    // The health bar's fill, and whether it has just been falling.
+    void watchHealth(const BotView& view);
+    // Careful play: out of a crowd by the air, and the glide clear of it;
+    // false when nothing calls for it now.
+    [[nodiscard]] bool breakAway(const BotView& view, Vec2 hero, BotIntent& out);
+    [[nodiscard]] int enemiesWithin(Vec2 hero, float radius, double since) const;
     void walkTo(const BotView& view, Vec2 hero, Vec2 goal, float deflection, BotIntent& out);
     void search(const BotView& view, Vec2 hero, BotIntent& out);
     // The way to the nearest enemy the radar shows (a unit ground direction),
@@ -136,6 +147,16 @@ private:
     Vec2 routeGoal_{0}, routeFrom_{0};
     double routeClock_ = 0;
     std::optional<Vec2> routeStep_;
+    // Careful play.
+    float health_ = 1;        // the health bar's fill at the last look
+    double hurtAt_ = -10;     // clock of the last look that saw it fall
+    double tookOffAt_ = -10;  // clock of the last take-off tap
+    bool gliding_ = false;    // in the air after a take-off of its own
+    std::optional<Vec2> glideGoal_;
+    Vec2 tookOffFrom_{0};         // where the last take-off was
+    Vec2 glideCheckAt_{0};        // where the glide stood at the last check
+    double glideCheckClock_ = 0;  // and when
+    double groundedUntil_ = -10;  // a glide that carried him nowhere: no take-off before this clock
     // Stuck detection.
     Vec2 progressAt_{0};
     double progressClock_ = 0;

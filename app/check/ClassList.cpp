@@ -69,8 +69,10 @@ std::string ClassList::describe(const ClassInfo& info) {
             std::string def = fresh ? f.get(*fresh).toString() : "?";
             if (f.kind == FieldKind::String) def = "\"" + def + "\"";
             out << "    " << padded(f.name, nameW) << padded(kinds[i], kindW) << "default " << def;
-            for (const FieldNeed& need : f.needs) {
-                out << "  required: " << need.what;
+            // A field needed for several reasons gets a line for each after the first.
+            for (std::size_t k = 0; k < f.needs.size(); ++k) {
+                const FieldNeed& need = f.needs[k];
+                out << (k ? "\n      " : "  ") << "required: " << need.what;
                 if (!need.carries.empty()) out << "; carries a " << need.carries;
                 if (!need.scenes.text.empty()) out << "; " << need.scenes.text;
             }
@@ -79,7 +81,7 @@ std::string ClassList::describe(const ClassInfo& info) {
     }
     if (!info.companions.empty()) out << "  companions:\n";
     for (const CompanionNeed& need : info.companions)
-        out << "    every " << need.host << " carries a " << need.companion << " (" << need.why << ")"
+        out << "    beside every " << need.host << ": " << need.companion << " (" << need.why << ")"
             << (need.scenes.text.empty() ? "" : " " + need.scenes.text) << "\n";
     const auto ops = [&](bool isStatic, const char* title) {
         bool any = false;

@@ -91,8 +91,12 @@ TEST_F(MissionDirectorCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
                  "MapCanvasController component to Map/Canvas)"},
         {"the spawner beside the director",
          [](json& s) { removeComponent(objectNamed(s, "MainCamera"), "EnemySpawner"); },
-         "scenes/level2.json: object \"MainCamera\", lvlStart: no EnemySpawner beside the director (the enemy waves "
-         "the play button starts) (fix: add the EnemySpawner component to MainCamera)"},
+         "scenes/level2.json: object \"MainCamera\", lvlStart: no EnemySpawner beside the lvlStart in a story-1 "
+         "mission (the enemy waves the play button starts) (fix: add the EnemySpawner component to MainCamera)"},
+        {"the timer beside the director",
+         [](json& s) { removeComponent(objectNamed(s, "MainCamera"), "TimeController"); },
+         "scenes/level2.json: object \"MainCamera\", lvlStart: no TimeController beside the lvlStart (the level timer "
+         "the play button starts) (fix: add the TimeController component to MainCamera)"},
         {"the main camera tag", [](json& s) { objectNamed(s, "MainCamera")["tag"] = "Untagged"; },
          "scenes/level2.json: object \"MainCamera\", lvlStart: the director's object is tagged \"Untagged\" (fix: tag "
          "MainCamera \"MainCamera\" (the director sits on the main camera))"},

@@ -1,5 +1,6 @@
 // The built-in player's decisions on views made by hand: when it presses
-// play, when it holds its fire, and that it never taps what it cannot reach.
+// play, when it holds its fire, when it takes to the air out of a crowd, and
+// that it never taps what it cannot reach.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -262,6 +263,67 @@ TEST(BotBrain, GoesRoundACarStandingBetweenItAndAnEnemyRatherThanStrikeAtIt) {
             EXPECT_GT(std::fabs(intent.move->x), 0.5f) << "it steps aside";
             EXPECT_TRUE(intent.taps.empty());
         }
+    }
+}
+
+// The HUD's health bar, drawn `fill` full.
+SeenElement healthBar(float fill) {
+    SeenElement bar;
+    bar.name = "HealthBar";
+    bar.path = "HUD/LifeBG/HealthBar";
+    bar.box = {Vec2(40, 660), Vec2(340, 690)};
+    bar.hasImage = true;
+    bar.fill = fill;
+    return bar;
+}
+
+TEST(BotBrain, WithLittleHealthHurtByTwoAtOnceItTakesOffAndGlidesAwayFromThem) {
+    constexpr Vec2 kFly{1000, 100}, kStrike{1000, 300};
+    struct Case {
+        const char* what;
+        float health;
+        int enemies;  // standing within a step of him, in front
+        bool takesOff;
+    };
+    const Case cases[] = {
+        {"little health, two striking him", 0.15f, 2, true},
+        {"little health, one alone: fought off where he stands", 0.15f, 1, false},
+        {"health to spare, two striking him", 0.9f, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BotBrain brain(1);
+        Views views;
+        startPlaying(brain, views);
+        float health = c.health;
+        bool tookOff = false;
+        BotIntent intent;
+        for (int i = 0; i < 60 && !tookOff; ++i) {
+            BotView v = views.next();
+            health -= 0.0002f;  // the blows land
+            v.elements.push_back(healthBar(health));
+            v.elements.push_back(button("TakeOff", "Fly", kFly, "GUI/Controls/TakeOff"));
+            v.elements.push_back(button("PunchBtn", "Punch", Vec2(900, 200), "GUI/Controls/PunchBtn"));
+            v.figures.push_back(figure(1, FigureKind::Hero, {0, 0.9f, 0}));
+            for (int k = 0; k < c.enemies; ++k)
+                v.figures.push_back(figure(2 + k, FigureKind::Enemy, {k == 0 ? -0.8f : 0.8f, 0.9f, 1.0f}));
+            intent = brain.think(v);
+            tookOff = tapsAt(intent, kFly);
+        }
+        EXPECT_EQ(tookOff, c.takesOff) << intent.doing;
+        if (!c.takesOff) continue;
+        // Up in the air the flight's strike is offered instead: he steers away from where they stand.
+        for (int i = 0; i < 30; ++i) {
+            BotView v = views.next();
+            v.elements.push_back(healthBar(health));
+            v.elements.push_back(button("FlyStrike", "Strike", kStrike, "GUI/Controls/FlyStrike"));
+            v.figures.push_back(figure(1, FigureKind::Hero, {0, 10, -0.1f * static_cast<float>(i)}));
+            intent = brain.think(v);
+        }
+        EXPECT_EQ(intent.doing, "glide clear");
+        ASSERT_TRUE(intent.move);
+        EXPECT_LT(intent.move->y, -0.7f) << "the enemies stand in front: away is back";
+        EXPECT_FALSE(tapsAt(intent, kStrike));
     }
 }
 

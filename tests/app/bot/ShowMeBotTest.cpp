@@ -1,8 +1,9 @@
 // The built-in player taking over a mission from wherever it stands ("Show
 // me"): a first part is recorded as a person's inputs (the built-in player's
 // acts, and a person's own where the state needs them, fed through an input
-// log) and stopped in the middle of a kind of play: a fight on foot, the
-// hero's flight, the car between stops, the tank, the rescue flight, the
+// log) and stopped in the middle of a kind of play: a fight on foot (with
+// the health bar full, or nearly empty after the person stood taking blows),
+// the hero's flight, the car between stops, the tank, the rescue flight, the
 // climb, the duel, the air battle. The built-in player takes over where it
 // stopped (the record replays to that very state) and has to win at least 9
 // of seeds 1 to 10 in the scenes where that kind of play happens. Handing
@@ -28,6 +29,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "tests/BotRunSupport.h"
 
 namespace hc::test {
@@ -53,7 +55,18 @@ struct Midway {
     double more;         // seconds played on into it before the hand-over
     PersonActs person;   // what the person does for those seconds (none: the first part's player plays on)
     const char* during;  // a flag that holds at the hand-over ("" none)
+    Reached holds = {};  // and the first part goes on until this holds too
 };
+
+// The health bar as the HUD draws it (1 full).
+float healthShown(World& world) {
+    const SceneObject* bar = world.scene().findByPath("HUD/LifeBG/HealthBar");
+    const Image* image = bar ? bar->get<Image>() : nullptr;
+    return image ? image->fillAmount : 1.0f;
+}
+
+// The person stops fighting and stands among the enemies, taking their blows.
+void standStill(World&, InputLog&) {}
 
 // The person takes off with the Fly button in the middle of the fight and flies on.
 void takeOff(World& world, InputLog& log) {
@@ -86,6 +99,18 @@ const Midway kMidways[] = {
      2.0,
      takeOff,
      "HeroController.isFlying"},
+    // The person has stood taking blows in the middle of the fight until
+    // little is left of the health bar.
+    {"on foot with little health",
+     {6, 11, 13, 16},
+     [](World&, const Bot& bot) {
+         return flagInt("HeroController.KilledEnemyCount") >= 3 &&
+                doingOneOf(bot, {"strike", "aim", "laser", "chase", "close in", "hold the beam"});
+     },
+     0.0,
+     standStill,
+     "",
+     [](World& world, const Bot&) { return healthShown(world) <= 0.15f; }},
     {"in the car between stops",
      {18},
      [](World&, const Bot& bot) {
@@ -133,7 +158,7 @@ TEST_P(TakeOverMidway, TheBuiltInPlayerWinsFromThere) {
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {
         // A little later into the state with each seed: never the same frame twice.
         std::optional<FirstPart> first = recordFirstPart(c.scene, seed, c.midway->reached, c.midway->more + 0.1 * seed,
-                                                         c.midway->person);
+                                                         c.midway->person, c.midway->holds);
         ASSERT_TRUE(first) << c.midway->name << " never reached in scene " << c.scene << " with seed " << seed;
         if (*c.midway->during)
             EXPECT_EQ(flagInt(c.midway->during), 1) << c.midway->name << ": not so at the hand-over, seed " << seed;
@@ -142,7 +167,7 @@ TEST_P(TakeOverMidway, TheBuiltInPlayerWinsFromThere) {
         if (seed == 1) {
             // The record is the first part: replayed, it ends where the game stood at the hand-over.
             first->world.reset();
-            FlagRegistry::instance().restoreAll();  // as a fresh program start has them
+            freshProgramStart();  // the replay is a program run of its own
             long long frames = 0;
             std::string error;
             const std::unique_ptr<World> replayed = Replay::replay(first->record, frames, error);
