@@ -26,9 +26,9 @@ class ActionView : public Component {
 public:
     float fightReach = 2.5f;  // m: an opponent this near the hero (on the ground) brings the fight view
     float fightCone = 75;     // degrees either side of the hero's facing an opponent counts in
-    float fightSide = 3.2f;   // m beside the line from the hero to the opponent
+    float fightSide = 3;      // m beside the line from the hero to the opponent
     float fightBack = 1;      // m behind the hero along that line
-    float fightUp = 2.6f;     // m above the followed point
+    float fightUp = 2;        // m above the followed point
     float flightFrom = 1.5f;  // m above the ground where the flight view begins
     float flightFull = 6;     // m above the ground where it is whole
     float flightBack = 5;     // m behind the followed point
