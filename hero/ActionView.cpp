@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "hero/CameraPullIn.h"
 #include "flow/flags/HeroControllerFlags.h"
+#include "hero/CameraPullIn.h"
 #include "hero/SmoothFollow.h"
 #include "hero/supermanFlying.h"
 #include "platform/core/ClassRegistry.h"
@@ -22,12 +22,12 @@ namespace {
 
 constexpr Vec3 kUp(0, 1, 0);
 constexpr std::array<const char*, 3> kOpponentTags{"Enemy", "BEnemy", "Done"};
-constexpr float kChest = 1.0f;         // m above the feet the fight view looks at
-constexpr float kSameGround = 1.5f;    // m: an opponent standing higher or lower than this is not in the fight
-constexpr float kHold = 1.25f;         // an opponent already fought keeps the view this much farther out
-constexpr float kLineFollow = 4;       // per second: how fast the fight view turns after the pair
-constexpr float kAimFollow = 6;        // per second: how fast it follows the middle of the pair
-constexpr float kNothingBelow = 200;   // m: the height taken when no ground is under the hero
+constexpr float kChest = 1.0f;        // m above the feet the fight view looks at
+constexpr float kSameGround = 1.5f;   // m: an opponent standing higher or lower than this is not in the fight
+constexpr float kHold = 1.25f;        // an opponent already fought keeps the view this much farther out
+constexpr float kLineFollow = 4;      // per second: how fast the fight view turns after the pair
+constexpr float kAimFollow = 6;       // per second: how fast it follows the middle of the pair
+constexpr float kNothingBelow = 200;  // m: the height taken when no ground is under the hero
 
 // The hero flies: the animator-driven one from take-off to landing, the
 // clip-animated one while he is up at the flight height.
