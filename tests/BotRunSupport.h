@@ -1,6 +1,6 @@
 #pragma once
 // Setting up a run of the built-in player on a shipped scene: a fresh world
-// (class-level flags back at their program-load values) with the run's seed
+// (a fresh program start, tests/EngineTestSupport.h) with the run's seed
 // and the scene loaded clean, and the play options of a bot run.
 #include <gtest/gtest.h>
 
@@ -16,18 +16,17 @@
 #include "app/session/PlayOptions.h"
 #include "app/session/Record.h"
 #include "app/session/WorldDigest.h"
-#include "platform/core/FlagRegistry.h"
 #include "platform/core/World.h"
+#include "tests/EngineTestSupport.h"
 
 namespace hc::test {
 
 // A world with `seed` and scene `scene` loaded; a load that fails or reports
 // errors fails the test.
 inline std::unique_ptr<World> seededScene(int scene, std::uint32_t seed) {
-    FlagRegistry::instance().restoreAll();
     WorldOptions o;
     o.seed = seed;
-    auto world = std::make_unique<World>(o);
+    auto world = freshWorld(o);
     EXPECT_TRUE(world->loadScene(scene)) << "scene " << scene;
     EXPECT_TRUE(world->loadErrors().empty()) << world->loadErrors().front();
     return world;

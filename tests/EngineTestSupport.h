@@ -2,6 +2,7 @@
 // Small component classes and a world fixture shared by the engine tests.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,13 +63,27 @@ public:
 // `options()`: the engine's own test scenes (tests/content) unless it says
 // otherwise, the game's own content with GameWorldFixture. A parameterised
 // test derives from WorldFixtureOf<::testing::TestWithParam<P>>.
+// A fresh program start as the tests make it: every class-level flag back at
+// its program-load value and the Recorder journal empty. WorldFixture makes one
+// before and after each test; a test that starts the program more than once
+// (a second run on the same store, a replay beside the run) makes one before each.
+inline void freshProgramStart() {
+    Recorder::journal.clear();
+    FlagRegistry::instance().restoreAll();
+}
+// A world with `o` on a fresh program start.
+inline std::unique_ptr<World> freshWorld(const WorldOptions& o = {}) {
+    freshProgramStart();
+    return std::make_unique<World>(o);
+}
+
 template <class Base>
 struct WorldFixtureOf : Base {
     std::unique_ptr<World> world;
     void SetUp() override { start(options()); }
     void TearDown() override {
         world.reset();
-        FlagRegistry::instance().restoreAll();
+        freshProgramStart();
     }
     [[nodiscard]] virtual WorldOptions options() const {
         WorldOptions o;
@@ -78,9 +93,7 @@ struct WorldFixtureOf : Base {
     // A fresh world with `o` in place of the current one, flags restored first.
     void start(const WorldOptions& o) {
         world.reset();
-        Recorder::journal.clear();
-        FlagRegistry::instance().restoreAll();
-        world = std::make_unique<World>(o);
+        world = freshWorld(o);
     }
     Scene& scene() { return world->scene(); }
     // Builds an object with a Recorder and enters it into the running scene.

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "flow/GameDialogs.h"
-#include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/services/PrefStore.h"
 #include "platform/ui/Button.h"
+#include "tests/EngineTestSupport.h"
 
 extern char** environ;
 
@@ -41,10 +41,9 @@ struct TempDir {
 
 // One program run: a world on the real content and the given store.
 std::unique_ptr<World> openWorld(const fs::path& prefs) {
-    FlagRegistry::instance().restoreAll();
     WorldOptions o;
     o.prefsPath = prefs;
-    return std::make_unique<World>(o);
+    return freshWorld(o);
 }
 
 TEST(FlowPersistence, SuccessInOneRunOpensTheNextLevelInTheNext) {

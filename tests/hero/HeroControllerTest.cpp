@@ -4,20 +4,20 @@
 
 #include <memory>
 
-#include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/services/Audio.h"
 #include "platform/services/PrefStore.h"
+#include "tests/EngineTestSupport.h"
 
 namespace hc {
 namespace {
 
 TEST(HeroController, CashTouchedTwiceBeforeItIsGoneIsCollectedOnce) {
-    FlagRegistry::instance().restoreAll();
-    World world;  // the game's own templates
+    const auto program = test::freshWorld();  // the game's own templates
+    World& world = *program;
     const Quat none(1, 0, 0, 0);
     SceneObject* hero = world.instantiate(TemplateRef{"Hero"}, {0, 0, 0}, none);
     SceneObject* cash = world.instantiate(TemplateRef{"Cash"}, {0, 0.6f, 3}, none);

@@ -152,5 +152,22 @@ TEST_F(FieldNeedWorld, ANeedDeclaredForSomeScenesHoldsInThoseAlone) {
     }
 }
 
+// A class named in a need that no registration defines is a slip of the pen
+// the content check would never report: its rule would wait for a host that
+// never comes, or ask every object for a class no content can add.
+TEST(FieldNeeds, EveryClassANeedNamesIsRegistered) {
+    const ClassRegistry& registry = ClassRegistry::instance();
+    for (const ClassInfo* info : registry.all()) {
+        for (const CompanionNeed& need : info->companions) {
+            EXPECT_TRUE(registry.find(need.host)) << info->name << " goes beside an unknown class " << need.host;
+            EXPECT_TRUE(registry.find(need.companion)) << info->name << " asks for an unknown class " << need.companion;
+        }
+        for (const FieldInfo& f : info->fields)
+            for (const FieldNeed& need : f.needs)
+                EXPECT_TRUE(need.carries.empty() || registry.find(need.carries))
+                    << info->name << "." << f.name << " asks for an unknown class " << need.carries;
+    }
+}
+
 }  // namespace
 }  // namespace hc::test

@@ -21,7 +21,6 @@
 #include "flow/AdManager.h"
 #include "flow/GameDialogs.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -401,11 +400,11 @@ TEST_F(BotDistrict, TheMapShowsTheDistrictFromAboveAndTheBotsTrail) {
 
 TEST(BotDeterminism, OneSeedGivesOneGameAndTheDigestIsTheScenarioHash) {
     auto run = [](bool bot, std::uint32_t seed, double seconds) {
-        FlagRegistry::instance().restoreAll();
         WorldOptions o;
         o.contentDir = kDistrict;
         o.seed = seed;
-        World world(o);
+        const auto program = freshWorld(o);
+        World& world = *program;
         EXPECT_TRUE(world.loadScene(kDistrictScene));
         PlayOptions options;
         options.bot = bot;

@@ -167,7 +167,7 @@ TEST_P(TakeOverMidway, TheBuiltInPlayerWinsFromThere) {
         if (seed == 1) {
             // The record is the first part: replayed, it ends where the game stood at the hand-over.
             first->world.reset();
-            FlagRegistry::instance().restoreAll();  // as a fresh program start has them
+            freshProgramStart();  // the replay is a program run of its own
             long long frames = 0;
             std::string error;
             const std::unique_ptr<World> replayed = Replay::replay(first->record, frames, error);

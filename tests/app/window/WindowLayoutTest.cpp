@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "flow/excavatorselectionscript.h"
-#include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenStack.h"
+#include "tests/EngineTestSupport.h"
 
 namespace hc::test {
 namespace {
@@ -43,8 +43,8 @@ Button* buttonFor(World& world, const std::string& operation) {
 TEST(WindowLayout, TheCardHidesTheActionButtons) {
     for (const int index : {3, 8, 13}) {
         SCOPED_TRACE("scene " + std::to_string(index));
-        FlagRegistry::instance().restoreAll();
-        World world(WorldOptions{});
+        const auto program = freshWorld();
+        World& world = *program;
         ASSERT_TRUE(world.loadScene(index));
         for (int f = 0; f < 3600 && !buttonFor(world, "Btn_Play"); ++f) world.frame();
         ASSERT_TRUE(buttonFor(world, "Btn_Play")) << "the mission card never offered Play";
@@ -75,8 +75,8 @@ TEST(WindowLayout, BarsKeepOffEachOther) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.scene) + ": " + c.a + " / " + c.b);
-        FlagRegistry::instance().restoreAll();
-        World world(WorldOptions{});
+        const auto program = freshWorld();
+        World& world = *program;
         ASSERT_TRUE(world.loadScene(c.scene));
         world.frame();
         if (c.show) {
@@ -97,8 +97,8 @@ TEST(WindowLayout, BarsKeepOffEachOther) {
 // The main menu invites a tap on a story board: every board lies wholly on
 // the screen and clear of the panels, which take the clicks.
 TEST(WindowLayout, StoryBoardsLieClearOfThePanels) {
-    FlagRegistry::instance().restoreAll();
-    World world(WorldOptions{});
+    const auto program = freshWorld();
+    World& world = *program;
     ASSERT_TRUE(world.loadScene(0));
     world.frame();
     const Camera* camera = Camera::main();
@@ -150,8 +150,8 @@ ShapeOnScreen shapeOnScreen(const Camera& camera, const SceneObject& o, float he
 TEST(WindowLayout, MenuSceneryStaysBehindTheMenus) {
     for (const int scene : {0, 2}) {
         SCOPED_TRACE("scene " + std::to_string(scene));
-        FlagRegistry::instance().restoreAll();
-        World world(WorldOptions{});
+        const auto program = freshWorld();
+        World& world = *program;
         ASSERT_TRUE(world.loadScene(scene));
         world.frame();
         const Camera* camera = Camera::main();
@@ -183,8 +183,8 @@ TEST(WindowLayout, MenuSceneryStaysBehindTheMenus) {
 // it, not over it; with the second model locked its lock, its price and
 // the price tag are on the screen too.
 TEST(WindowLayout, TheShowroomModelIsInView) {
-    FlagRegistry::instance().restoreAll();
-    World world(WorldOptions{});
+    const auto program = freshWorld();
+    World& world = *program;
     ASSERT_TRUE(world.loadScene(1));
     world.frame();
     const Camera* camera = Camera::main();
