@@ -28,6 +28,8 @@ constexpr float kHold = 1.25f;        // an opponent already fought keeps the vi
 constexpr float kLineFollow = 4;      // per second: how fast the fight view turns after the pair
 constexpr float kAimFollow = 6;       // per second: how fast it follows the middle of the pair
 constexpr float kNothingBelow = 200;  // m: the height taken when no ground is under the hero
+constexpr float kPivot = 1.5f;        // m: the followed point above the hero's feet
+constexpr float kInTheWay = 0.9f;     // m: a figure this near the camera's line to the pair stands in the way
 
 // The hero flies: the animator-driven one from take-off to landing, the
 // clip-animated one while he is up at the flight height.
@@ -75,6 +77,29 @@ const SceneObject* ActionView::opponent(const SceneObject& hero) const {
     return nearest;
 }
 
+float ActionView::clearerSide(const SceneObject& hero, const SceneObject& foe, const Vec3& way, const Vec3& middle,
+                              float liked) const {
+    const Vec3 pivotUp = hero.position() + kUp * (kPivot + fightUp);
+    // How many other figures stand between the camera on that side and the pair.
+    const auto inTheWay = [&](float side) {
+        const Vec3 eye = level(pivotUp + glm::cross(kUp, way) * (side * fightSide) - way * fightBack);
+        const Vec3 to = level(middle) - eye;
+        const float length = glm::length(to);
+        int count = 0;
+        for (const char* tag : kOpponentTags)
+            for (const SceneObject* o : scene().findAllWithTag(tag)) {
+                if (o == &foe || std::fabs(o->position().y - hero.position().y) > kSameGround) continue;
+                const Vec3 p = level(o->position()) - eye;
+                const float along = length > 1e-3f ? glm::dot(p, to) / length : 0.0f;
+                if (along <= 0 || along >= length) continue;
+                if (glm::length(p - to * (along / length)) < kInTheWay) ++count;
+            }
+        return count;
+    };
+    const int here = inTheWay(liked), there = inTheWay(-liked);
+    return there < here ? -liked : liked;
+}
+
 float ActionView::heightAboveGround(const SceneObject& hero) const {
     const Vec3 from = hero.position() + Vec3(0, 0.3f, 0);
     for (const RayHit& hit : scene().physics().raycastAll(from, -kUp, kNothingBelow)) {
@@ -114,8 +139,9 @@ void ActionView::place(const SceneObject* followed) {
         if (fight_ <= 0) {
             line_ = way;
             aim_ = middle;
-            // The side of the line the camera already stands on, the right when it stands on the line.
-            side_ = glm::dot(self.position() - hero.position(), glm::cross(kUp, way)) < -0.3f ? -1.0f : 1.0f;
+            side_ = clearerSide(
+                hero, *foe, way, middle,
+                glm::dot(self.position() - hero.position(), glm::cross(kUp, way)) < -0.3f ? -1.0f : 1.0f);
         } else {
             const Vec3 turned = glm::mix(line_, way, clamp01(kLineFollow * dt));
             if (glm::length(turned) > 1e-3f) line_ = glm::normalize(turned);

@@ -5,8 +5,9 @@
 // - on its place on the rig, as content set it, while the hero walks;
 // - in the fight view while an opponent (a figure tagged "Enemy" or "BEnemy",
 //   or a beaten duel fighter tagged "Done" falling) stands within arm's reach
-//   in front of the hero: beside the line between the two, a little behind
-//   the hero and above them, looking at the middle of the pair, so the player
+//   in front of the hero: beside the line between the two (on the side where
+//   fewer other figures stand in the way), a little behind the hero and above
+//   them, looking at the middle of the pair, so the player
 //   sees the opponent's whole body, his strikes and the blows landing instead
 //   of the hero's back;
 // - in the flight view while the hero flies high above the ground: higher and
@@ -27,7 +28,7 @@ public:
     float fightCone = 75;     // degrees either side of the hero's facing an opponent counts in
     float fightSide = 3;      // m beside the line from the hero to the opponent
     float fightBack = 1;      // m behind the hero along that line
-    float fightUp = 1.8f;     // m above the followed point
+    float fightUp = 2;        // m above the followed point
     float flightFrom = 1.5f;  // m above the ground where the flight view begins
     float flightFull = 6;     // m above the ground where it is whole
     float flightBack = 5;     // m behind the followed point
@@ -48,6 +49,10 @@ public:
 private:
     // The nearest opponent in reach in front of `hero`, or null.
     [[nodiscard]] const SceneObject* opponent(const SceneObject& hero) const;
+    // The side of the line from the hero to `foe` the fight view takes: the
+    // one with fewer figures between the camera and the pair, `liked` when even.
+    [[nodiscard]] float clearerSide(const SceneObject& hero, const SceneObject& foe, const Vec3& way,
+                                    const Vec3& middle, float liked) const;
     // The hero's height above what he stands or flies over (a large value when nothing is under him).
     [[nodiscard]] float heightAboveGround(const SceneObject& hero) const;
 

@@ -133,12 +133,12 @@ Look lookOf(WindowFigures::Role role, const Color& body) {
 // The part drawn by `draw`, placed by `m` (figure space) under `base` (view x figure).
 class Parts {
 public:
-    Parts(const WindowMeshes& meshes, const glm::mat4& base, float flash)
-        : meshes_(meshes), base_(base), flash_(flash) {}
+    Parts(const WindowMeshes& meshes, const glm::mat4& base, float flash, float opacity)
+        : meshes_(meshes), base_(base), flash_(flash), opacity_(opacity) {}
 
     void colour(const Color& c) const {
         const float f = flash_ * 0.75f;
-        glColor4f(c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (0.9f - c.b) * f, 1);
+        glColor4f(c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (0.9f - c.b) * f, opacity_);
     }
     void load(const glm::mat4& m) const { glLoadMatrixf(glm::value_ptr(base_ * m)); }
 
@@ -182,6 +182,7 @@ private:
     const WindowMeshes& meshes_;
     glm::mat4 base_;
     float flash_;
+    float opacity_;
 };
 
 }  // namespace
@@ -295,7 +296,7 @@ FigureMotion WindowFigures::motionOf(const SceneObject& o, const Vec3& feet, Rol
 }
 
 void WindowFigures::draw(const SceneObject& object, const glm::mat4& centre, float height, const Color& colour,
-                         float flash, const glm::mat4& view) {
+                         float flash, const glm::mat4& view, float opacity) {
     const Role role = roleOf(object);
     glm::mat4 feet;
     if (role == Role::Dead) {
@@ -315,13 +316,13 @@ void WindowFigures::draw(const SceneObject& object, const glm::mat4& centre, flo
     }
     const FigureMotion motion = motionOf(object, Vec3(feet[3]), role);
     const FigurePose pose = poseFigure(motion, height);
-    drawDressed(pose, role, colour, flash, motion.speed > 0.5f, view * feet);
+    drawDressed(pose, role, colour, flash, motion.speed > 0.5f, view * feet, opacity);
 }
 
 void WindowFigures::drawDressed(const FigurePose& p, Role role, const Color& body, float flash, bool moving,
-                                const glm::mat4& base) const {
+                                const glm::mat4& base, float opacity) const {
     const Look look = lookOf(role, body);
-    const Parts parts(meshes_, base, flash);
+    const Parts parts(meshes_, base, flash, opacity);
     const float r = p.limbRadius * look.build;
 
     // The torso's own axes: up along the spine, forward the way the chest faces, x to his left.

@@ -39,9 +39,10 @@ public:
 
     // Draws the figure of `object` whose body (a capsule `height` tall) is
     // centred by `centre` (its model matrix), seen through `view`; `flash`
-    // (0..1) lights it up as struck.
+    // (0..1) lights it up as struck; below 1 `opacity` lets what is behind show
+    // through (drawn after the solid things, with blending).
     void draw(const SceneObject& object, const glm::mat4& centre, float height, const Color& colour, float flash,
-              const glm::mat4& view);
+              const glm::mat4& view, float opacity = 1);
 
     // Forgets the figures that are gone (and all of them after a scene load).
     void prune();
@@ -63,7 +64,7 @@ private:
         bool fresh = true;
     };
     void drawDressed(const FigurePose& pose, Role role, const Color& body, float flash, bool moving,
-                     const glm::mat4& base) const;
+                     const glm::mat4& base, float opacity) const;
 
     const WindowMeshes& meshes_;
     std::unordered_map<std::uint64_t, Track> tracks_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 #include "app/window/PlayFeedback.h"
 #include "app/window/WindowFigures.h"
@@ -104,6 +105,27 @@ Vec3 bodyCentre(const SceneObject& object, const VisualHint& hint) {
     return Vec3(0);
 }
 
+// The screen box (normalised device x and y) of an upright body centred at
+// `centre` with half sizes `half`; false when part of it is behind the eye.
+bool screenBox(const glm::mat4& viewProjection, const Vec3& centre, const Vec3& half, Vec2& lo, Vec2& hi) {
+    lo = Vec2(std::numeric_limits<float>::infinity());
+    hi = -lo;
+    for (const float x : {-1.f, 1.f})
+        for (const float y : {-1.f, 1.f})
+            for (const float z : {-1.f, 1.f}) {
+                const glm::vec4 c = viewProjection * glm::vec4(centre + half * Vec3(x, y, z), 1);
+                if (c.w <= 1e-3f) return false;
+                lo = glm::min(lo, Vec2(c) / c.w);
+                hi = glm::max(hi, Vec2(c) / c.w);
+            }
+    return true;
+}
+
+float overlap(const Vec2& aLo, const Vec2& aHi, const Vec2& bLo, const Vec2& bHi) {
+    const Vec2 d = glm::max(Vec2(0), glm::min(aHi, bHi) - glm::max(aLo, bLo));
+    return d.x * d.y;
+}
+
 // A car: a box of a car's proportions (length well over width, lower than a
 // van or a tank).
 bool car(const VisualHint& hint, const Vec3& extent) {
@@ -130,7 +152,7 @@ WindowRenderer::WindowRenderer()
 
 WindowRenderer::~WindowRenderer() = default;
 
-void WindowRenderer::collect(const SceneObject& object) {
+void WindowRenderer::collect(const SceneObject& object, bool veiled) {
     if (!object.activeInHierarchy() || object.destroyed()) return;  // nothing below is shown either
     if (object.visual && object.visual->shape != VisualHint::Shape::None && !object.get<ScreenRect>()) {
         const VisualHint& hint = *object.visual;
@@ -155,22 +177,47 @@ void WindowRenderer::collect(const SceneObject& object) {
                                std::min(extent.x, extent.z) >= 4 && extent.y < 0.3f * std::min(extent.x, extent.z));
             const bool person = hint.shape == VisualHint::Shape::Capsule && figure(hint, hint.size) &&
                                 hint.color.a >= 0.99f;
-            Item item{&object, model, extent, clip.w, flat, person};
+            veiled = veiled || (person && inFrontOfTheHero(object, centre, extent, clip.w));
+            Item item{&object, model, extent, clip.w, flat, person, veiled ? kVeil : 1.f};
             farthest_ = std::max(farthest_, clip.w + radius);
-            if (hint.color.a < 0.99f) {
+            if (hint.color.a < 0.99f || item.opacity < 1) {
                 seeThrough_.push_back(item);
             } else {
                 opaque_.push_back(item);
             }
         }
     }
+    // What a see-through figure carries (its life markers) is see-through with it.
     for (const ObjectRef& child : object.childRefs())
-        if (const SceneObject* c = child.get()) collect(*c);
+        if (const SceneObject* c = child.get()) collect(*c, veiled);
+}
+
+bool WindowRenderer::inFrontOfTheHero(const SceneObject& object, const Vec3& centre, const Vec3& extent,
+                                      float depth) const {
+    if (!hero_.object || &object == hero_.object || object.isDescendantOf(*hero_.object)) return false;
+    if (depth > hero_.depth - kVeilGap) return false;
+    Vec2 lo, hi;
+    const float r = 0.5f * std::max(extent.x, extent.z);
+    if (!screenBox(viewProjection_, centre, Vec3(r, 0.5f * extent.y, r), lo, hi)) return false;
+    return overlap(lo, hi, hero_.lo, hero_.hi) > kVeilCover * (hero_.hi.x - hero_.lo.x) * (hero_.hi.y - hero_.lo.y);
+}
+
+void WindowRenderer::findHero(const Scene& scene) {
+    hero_ = {};
+    const SceneObject* h = scene.findWithTag("Player");
+    if (!h || !h->activeInHierarchy() || !h->visual || !figure(*h->visual, h->visual->size)) return;
+    const Vec3 size = h->visual->size * h->lossyScale();
+    const Vec3 centre = h->transformPoint(bodyCentre(*h, *h->visual));
+    const float r = 0.5f * std::max(size.x, size.z);
+    if (!screenBox(viewProjection_, centre, Vec3(r, 0.5f * size.y, r), hero_.lo, hero_.hi)) return;
+    hero_.depth = (viewProjection_ * glm::vec4(centre, 1)).w;
+    hero_.object = h;
 }
 
 void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) {
     const VisualHint& hint = *item.object->visual;
     Color c = hint.color;
+    c.a *= item.opacity;
     const float flash = feedback_ ? feedback_->flash(PlayFeedback::thingOf(*item.object).serial()) : 0.f;
     if (flash > 0)
         c = {c.r + (1 - c.r) * flash * 0.7f, c.g + (1 - c.g) * flash * 0.7f, c.b + (0.9f - c.b) * flash * 0.7f, c.a};
@@ -189,7 +236,7 @@ void WindowRenderer::drawItem(const Item& item, const glm::mat4& view) {
         glFrontFace(flipped != frontFaceCw_ ? GL_CW : GL_CCW);
     }
     if (item.person) {
-        figures_->draw(*item.object, item.model, s.y, hint.color, flash, view);
+        figures_->draw(*item.object, item.model, s.y, hint.color, flash, view, item.opacity);
         ++stats_.figures;
         return;
     }
@@ -492,6 +539,7 @@ void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight, c
     seeThrough_.clear();
     casters_.clear();
     Scene& scene = world.scene();
+    findHero(scene);
     for (const ObjectRef& root : scene.roots())
         if (const SceneObject* o = root.get()) collect(*o);
     glEnable(GL_DEPTH_TEST);
@@ -536,6 +584,8 @@ void WindowRenderer::draw(World& world, int viewportWidth, int viewportHeight, c
             std::max({item.extent.x, item.extent.y, item.extent.z}) <= kMaxCasterSize)
             casters_.push_back(&item);
     }
+    for (const Item& item : seeThrough_)
+        if (item.person) casters_.push_back(&item);
     drawShadows(scene, view);
     // See-through things far to near, over what they let through.
     std::sort(seeThrough_.begin(), seeThrough_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });

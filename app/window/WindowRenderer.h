@@ -5,7 +5,8 @@
 // profile): one sun, fog towards the far plane, grid lines on the ground, a soft
 // shadow under each figure, vehicle and loose thing, beams and effects.
 // People are articulated figures (WindowFigures), wheels turn as round
-// wheels, and what PlayFeedback reports struck flashes.
+// wheels, what PlayFeedback reports struck flashes, and a figure standing
+// between the eye and the hero, covering him, is drawn see-through.
 //
 // Only what the view can see is drawn (objects outside it are culled); the
 // shapes are display lists made once, and the per-frame lists keep their
@@ -58,8 +59,24 @@ private:
         float depth;      // distance along the view, for sorting see-through things
         bool ground;      // a floor or road: gets the grid
         bool person;      // drawn as a figure
+        float opacity;    // below 1 for a figure drawn see-through
     };
-    void collect(const SceneObject& object);
+    // The hero as the view shows him: whom a figure in front of him must not hide.
+    struct HeroOnScreen {
+        const SceneObject* object = nullptr;
+        Vec2 lo{0}, hi{0};  // his screen box, normalised device coordinates
+        float depth = 0;    // distance along the view
+    };
+    // A figure nearer the eye than the hero that covers a good part of him is
+    // drawn see-through, so a crowd round him never hides him or his blows.
+    static constexpr float kVeil = 0.35f;      // its opacity then
+    static constexpr float kVeilGap = 0.3f;    // m nearer than the hero it must stand
+    static constexpr float kVeilCover = 0.2f;  // the share of the hero's screen box it must cover
+    void findHero(const Scene& scene);
+    [[nodiscard]] bool inFrontOfTheHero(const SceneObject& object, const Vec3& centre, const Vec3& extent,
+                                        float depth) const;
+    // Gathers what `object` and its children show; `veiled`: a figure above it is drawn see-through.
+    void collect(const SceneObject& object, bool veiled = false);
     void drawItem(const Item& item, const glm::mat4& view);
     void drawGrid(const glm::mat4& view, const Vec3& eye) const;
     void drawShadows(Scene& scene, const glm::mat4& view);
@@ -70,6 +87,7 @@ private:
     const PlayFeedback* feedback_ = nullptr;
     double now_ = 0;  // game seconds of the scene at this draw
     std::vector<Item> opaque_, seeThrough_;
+    HeroOnScreen hero_;
     std::vector<const Item*> casters_;
     glm::mat4 viewProjection_{1};
     std::array<glm::vec4, 6> frustum_{};

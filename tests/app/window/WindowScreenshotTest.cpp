@@ -9,7 +9,8 @@
 // covers only a small part of the picture, and with the Laser key pressed the
 // beams show in their colour along the lines the rules give them. A fight
 // handed to the built-in player with "Show me" carries its banner across the
-// top, and that session replays to its digest.
+// top, and that session replays to its digest. An enemy standing between the
+// eye and the hero, covering him, is drawn see-through.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -383,6 +384,60 @@ TEST_F(WindowScreenshotTest, TheLaserKeyLightsTheBeamsWhereTheyRun) {
     }
     ASSERT_GT(samples, 0) << "no beam of the hero lies in the view while the Laser key is held";
     EXPECT_GE(glowing, samples / 2) << glowing << " of " << samples << " points along the beams show its colour";
+}
+
+TEST_F(WindowScreenshotTest, AFigureBetweenTheEyeAndTheHeroIsSeeThrough) {
+    // Scene 5 played by its keys: Enter on the card, then the hero stands and
+    // punches while the street enemies crowd round him. Where one stands
+    // between the eye and the hero, covering him, the picture shows little of
+    // its solid colour there: it is drawn see-through, the hero shows behind it.
+    const Shot shot{"crowd", 5, false, 1700, false, false};
+    ASSERT_EQ(underXvfb(playCommand(shot, " --key return@620 --key j@1400 --key j@1600")), 0) << errors();
+    long long frames = 0;
+    std::string error;
+    const std::unique_ptr<World> world = replayed(dir_ / "crowd.rec", frames, error);
+    ASSERT_TRUE(world) << error;
+    const std::optional<Picture> pic = readPng(dir_ / "crowd.png");
+    ASSERT_TRUE(pic);
+    const Camera* camera = Camera::main();
+    const SceneObject* hero = world->scene().findWithTag("Player");
+    ASSERT_TRUE(camera && hero);
+    // The screen box of a body standing at `feet`, and its distance along the view.
+    struct Box {
+        Vec2 lo{1e9f}, hi{-1e9f};
+        float depth = 0;
+    };
+    auto boxAt = [&](const Vec3& feet) {
+        Box b;
+        for (const float x : {-0.4f, 0.4f})
+            for (const float y : {0.0f, 1.8f})
+                for (const float z : {-0.4f, 0.4f}) {
+                    const Vec3 at = camera->worldToScreenPoint(feet + Vec3(x, y, z));
+                    b.lo = glm::min(b.lo, Vec2(at)), b.hi = glm::max(b.hi, Vec2(at));
+                }
+        b.depth = camera->worldToScreenPoint(feet + Vec3(0, 0.9f, 0)).z;
+        return b;
+    };
+    const Box him = boxAt(hero->position());
+    int covering = 0, samples = 0, solid = 0;
+    for (const SceneObject* o : world->scene().findAllWithTag("Enemy")) {
+        if (!o->visual) continue;
+        const Box it = boxAt(o->position());
+        const Vec2 lo = glm::max(it.lo, him.lo), hi = glm::min(it.hi, him.hi);
+        const float shared = std::max(0.f, hi.x - lo.x) * std::max(0.f, hi.y - lo.y);
+        if (it.depth > him.depth - 0.5f || shared < 0.3f * (him.hi.x - him.lo.x) * (him.hi.y - him.lo.y)) continue;
+        ++covering;
+        for (float y = lo.y; y < hi.y; y += 2)
+            for (float x = lo.x; x < hi.x; x += 2) {
+                if (onInterface(*world, x, y)) continue;
+                ++samples;
+                if (lit(pic->at(x, y), o->visual->color)) ++solid;
+            }
+    }
+    ASSERT_GT(covering, 0) << "no enemy stands between the eye and the hero in this picture";
+    ASSERT_GT(samples, 0);
+    EXPECT_LE(solid, samples / 25) << solid << " of " << samples
+                                   << " points where an enemy covers the hero show its solid colour";
 }
 
 TEST_F(WindowScreenshotTest, RecordedSessionReplaysToTheDigestItClosedWith) {
