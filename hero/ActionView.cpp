@@ -129,6 +129,9 @@ void ActionView::place(const SceneObject* followed) {
     const float high = player && flying(hero)
                            ? clamp01((heightAboveGround(hero) - flightFrom) / (flightFull - flightFrom))
                            : 0.0f;
+    // A take-off lifts the hero at once, leaving the follow camera below him
+    // looking up at his feet: the view cuts up with him instead of gliding.
+    if (high > flight_ && self.position().y < followed->position().y) flight_ = high;
     flight_ = flight_ < high ? std::min(high, flight_ + step) : std::max(high, flight_ - step);
 
     // The fight view: the line to the opponent and the middle of the pair.

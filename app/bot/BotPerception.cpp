@@ -168,18 +168,19 @@ void BotPerception::lookAtStreet(World& world, const std::vector<SceneObject*>& 
         } else {
             f.place = position;  // a building reaching past the camera: its footprint is still in view
         }
-        // People and cars hidden behind a building are not seen.
+        // People and cars hidden behind a building are not seen. Most sight lines
+        // pass no building at all: those need no ray to the nearest hit.
         if (f.kind != FigureKind::Building && f.kind != FigureKind::Unknown && p.z > lens.nearClip) {
             const Vec3 towards = f.place - view.eye;
             const float d = glm::length(towards);
             if (d > 0.5f) {
-                if (auto hit = physics.raycast(view.eye, towards / d, d - 0.3f)) {
-                    const SceneObject* blocker = hit->object.get();
-                    if (blocker && !related(*blocker, *o) && blocker->visual &&
-                        blocker->visual->shape == VisualHint::Shape::Box &&
-                        (blocker->visual->size * blocker->lossyScale()).y >= 2.5f)
-                        continue;
-                }
+                const auto hides = [o](const SceneObject& blocker) {
+                    return !related(blocker, *o) && blocker.visual && blocker.visual->shape == VisualHint::Shape::Box &&
+                           (blocker.visual->size * blocker.lossyScale()).y >= 2.5f;
+                };
+                if (physics.raycastMayHit(view.eye, towards / d, d - 0.3f, hides))
+                    if (auto hit = physics.raycast(view.eye, towards / d, d - 0.3f))
+                        if (const SceneObject* blocker = hit->object.get(); blocker && hides(*blocker)) continue;
             }
         }
         view.figures.push_back(std::move(f));

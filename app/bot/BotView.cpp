@@ -27,6 +27,18 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
+bool containsFolded(std::string_view text, std::string_view word) {
+    if (word.size() > text.size()) return false;
+    for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+        std::size_t i = 0;
+        while (i < word.size() &&
+               std::tolower(static_cast<unsigned char>(text[at + i])) == static_cast<unsigned char>(word[i]))
+            ++i;
+        if (i == word.size()) return true;
+    }
+    return false;
+}
+
 const SeenElement* BotView::element(const std::string& name) const {
     for (const SeenElement& e : elements)
         if (e.name == name) return &e;
@@ -38,8 +50,7 @@ const SeenElement* BotView::button(const std::string& word) const {
     // Later elements are drawn on top; a player picks the one he sees.
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (!it->button) continue;
-        if (lowerCase(it->label).find(w) != std::string::npos || lowerCase(it->name).find(w) != std::string::npos)
-            return &*it;
+        if (containsFolded(it->label, w) || containsFolded(it->name, w)) return &*it;
     }
     return nullptr;
 }
@@ -47,7 +58,7 @@ const SeenElement* BotView::button(const std::string& word) const {
 const SeenElement* BotView::labelled(const std::string& word) const {
     const std::string w = lowerCase(word);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-        if (!it->label.empty() && lowerCase(it->label).find(w) != std::string::npos) return &*it;
+        if (!it->label.empty() && containsFolded(it->label, w)) return &*it;
     return nullptr;
 }
 
@@ -65,11 +76,11 @@ bool BotView::reachable(const SeenElement& b) const {
 const SeenElement* BotView::pressable(std::initializer_list<const char*> words, const char* unless) const {
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (!it->button || !it->pressable) continue;
-        const std::string label = lowerCase(it->label), name = lowerCase(it->name);
-        if (unless && (label.find(unless) != std::string::npos || name.find(unless) != std::string::npos)) continue;
+        const std::string_view label = it->label, name = it->name;
+        if (unless && (containsFolded(label, unless) || containsFolded(name, unless))) continue;
         bool match = false;
         for (const char* w : words)
-            if (label.find(w) != std::string::npos || name.find(w) != std::string::npos) match = true;
+            if (containsFolded(label, w) || containsFolded(name, w)) match = true;
         if (match && reachable(*it)) return &*it;
     }
     return nullptr;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -99,5 +100,7 @@ struct BotView {
 
 // Lower-case copy.
 [[nodiscard]] std::string lowerCase(std::string text);
+// Whether `text`, lower-cased, contains `word` (given in lower case), without copying either.
+[[nodiscard]] bool containsFolded(std::string_view text, std::string_view word);
 
 }  // namespace hc

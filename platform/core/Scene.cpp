@@ -72,8 +72,14 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
 }
 
 void Scene::collectDfs(const SceneObject& o, std::vector<SceneObject*>& out) const {
+    std::vector<const SceneObject*> stack;
+    collectDfs(o, out, stack);
+}
+
+void Scene::collectDfs(const SceneObject& o, std::vector<SceneObject*>& out,
+                       std::vector<const SceneObject*>& stack) const {
     // An explicit stack: hierarchies may be deep.
-    std::vector<const SceneObject*> stack{&o};
+    stack.push_back(&o);
     while (!stack.empty()) {
         const SceneObject* x = stack.back();
         stack.pop_back();
@@ -91,8 +97,11 @@ void Scene::collectDfsRefs(const SceneObject& o, std::vector<ObjectRef>& out) co
 
 std::vector<SceneObject*> Scene::allObjects() const {
     std::vector<SceneObject*> out;
+    out.reserve(allObjectsSeen_);           // the scene seldom grows much between two calls
+    std::vector<const SceneObject*> stack;  // one for every root
     for (const ObjectRef& r : roots_)
-        if (SceneObject* o = r.get()) collectDfs(*o, out);
+        if (SceneObject* o = r.get()) collectDfs(*o, out, stack);
+    allObjectsSeen_ = out.size();
     return out;
 }
 

@@ -149,6 +149,7 @@ private:
     void performRemoval(SceneObject& o);
     void compactLists();
     void collectDfs(const SceneObject& o, std::vector<SceneObject*>& out) const;
+    void collectDfs(const SceneObject& o, std::vector<SceneObject*>& out, std::vector<const SceneObject*>& stack) const;
     void collectDfsRefs(const SceneObject& o, std::vector<ObjectRef>& out) const;
 
     World* world_;
@@ -157,6 +158,7 @@ private:
     bool live_;
     std::uint64_t nextSerial_ = 1;
     std::vector<ObjectRef> roots_;
+    mutable std::size_t allObjectsSeen_ = 0;  // how many allObjects() found last time: its next reserve
     ObjectIndex tags_;
     ObjectIndex names_;
     std::unordered_map<const ClassInfo*, ComponentBucket> classes_;

@@ -178,7 +178,73 @@ private:
     btScalar reach_ = 0;
 };
 
+// Bounds are grown by this much for mayHit (m): it may offer a collider the
+// ray only grazes, never leave out one the ray test would reach.
+constexpr btScalar kBoundsSlack = 0.01f;
+
+// The colliders a segment may hit, found in the tree leaves it meets (grown by the slack).
+class MayHitLeaves final : public btBroadphaseRayCallback {
+public:
+    MayHitLeaves(const btVector3& from, const btVector3& to,
+                 const std::function<bool(const btCollisionObject&)>& wanted)
+        : from_(from), to_(to), wanted_(wanted) {
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < btScalar(0);
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    // A leaf of the tree walk along the ray (its grown bounds already met).
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (found) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (earliestReport(*object, from_, to_) < btScalar(1) && wanted_(*object)) found = true;
+        return !found;
+    }
+    // A leaf of a box query: the ray must meet its grown bounds too.
+    bool meets(const btBroadphaseProxy* proxy) const {
+        const btDbvtVolume& bounds = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
+        const btVector3 box[2] = {bounds.Mins() - slack, bounds.Maxs() + slack};
+        btScalar enter = 1;
+        return btRayAabb2(from_, m_rayDirectionInverse, m_signs, box, enter, 0, m_lambda_max);
+    }
+    bool found = false;
+
+private:
+    btVector3 from_;
+    btVector3 to_;
+    const std::function<bool(const btCollisionObject&)>& wanted_;
+};
+
+class MayHitBox final : public btBroadphaseAabbCallback {
+public:
+    explicit MayHitBox(MayHitLeaves& leaves) : leaves_(leaves) {}
+    bool process(const btBroadphaseProxy* proxy) override { return !leaves_.meets(proxy) || leaves_.process(proxy); }
+
+private:
+    MayHitLeaves& leaves_;
+};
+
 }  // namespace
+
+bool mayHit(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+            const std::function<bool(const btCollisionObject&)>& wanted) {
+    if ((to - from).length2() <= btScalar(0)) return false;
+    MayHitLeaves leaves(from, to, wanted);
+    const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
+    if ((to - from).length2() > kShortRay * kShortRay) {
+        world.getBroadphase()->rayTest(from, to, leaves, -slack, slack);
+    } else {
+        btVector3 low = from, high = from;
+        low.setMin(to);
+        high.setMax(to);
+        MayHitBox box(leaves);
+        world.getBroadphase()->aabbTest(low - slack, high + slack, box);
+    }
+    return leaves.found;
+}
 
 void castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& cb) {

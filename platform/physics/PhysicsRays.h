@@ -10,6 +10,8 @@
 // as without the first look.
 #include <btBulletDynamicsCommon.h>
 
+#include <functional>
+
 namespace hc::physics_detail {
 
 // The least fraction of the segment `from`-`to` at which Bullet's ray cast
@@ -43,5 +45,12 @@ public:
 // the order the walk would. Long rays walk the tree.
 void castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& cb);
+
+// Whether castRay from `from` to `to` could hit a collider that `wanted`
+// accepts: one whose tree leaf the segment meets and that earliestReport does
+// not rule out (the colliders castRay leaves to Bullet). False means no such
+// collider is hit, whatever else is; `wanted` is asked only of those.
+bool mayHit(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+            const std::function<bool(const btCollisionObject&)>& wanted);
 
 }  // namespace hc::physics_detail

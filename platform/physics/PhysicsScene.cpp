@@ -310,6 +310,16 @@ std::optional<RayHit> PhysicsScene::raycast(const Vec3& origin, const Vec3& dire
     return RayHit{c->objectRef(), c, h->point, h->normal, h->distance};
 }
 
+bool PhysicsScene::raycastMayHit(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                 const std::function<bool(const SceneObject&)>& wanted) const {
+    if (!usableRay(direction, maxDistance)) return false;
+    return world_->raycastMayHit(origin, glm::normalize(direction), rayLength(maxDistance), [&](std::uint64_t user) {
+        const Component* c = componentOfKey(user);
+        const SceneObject* o = c ? c->objectRef().get() : nullptr;
+        return o && wanted(*o);
+    });
+}
+
 std::vector<RayHit> PhysicsScene::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance) const {
     std::vector<RayHit> out;
     if (!usableRay(direction, maxDistance)) return out;

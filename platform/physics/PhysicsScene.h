@@ -12,6 +12,7 @@
 // The contact normal each side receives points from the other collider
 // towards its own (the two sides get opposite normals).
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -59,6 +60,11 @@ public:
     // Nearest collider hit along a ray (`direction` need not be unit length).
     [[nodiscard]] std::optional<RayHit> raycast(const Vec3& origin, const Vec3& direction,
                                                 float maxDistance = std::numeric_limits<float>::infinity()) const;
+    // Whether raycast() with the same ray could hit a collider on an object `wanted`
+    // accepts: false means the nearest hit is on none of them. Cheaper than the
+    // raycast: `wanted` is asked only of the colliders the ray comes near.
+    [[nodiscard]] bool raycastMayHit(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                     const std::function<bool(const SceneObject&)>& wanted) const;
     // Every collider hit along a ray, nearest first.
     [[nodiscard]] std::vector<RayHit> raycastAll(const Vec3& origin, const Vec3& direction,
                                                  float maxDistance = std::numeric_limits<float>::infinity()) const;

@@ -460,6 +460,14 @@ std::optional<PhysicsRayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 d
                           cb.m_closestHitFraction * maxDistance);
 }
 
+bool PhysicsWorld::raycastMayHit(glm::vec3 origin, glm::vec3 dir, float maxDistance,
+                                 const std::function<bool(std::uint64_t)>& wanted) const {
+    btVector3 from;
+    btVector3 to;
+    if (!Impl::rayEnds("PhysicsWorld::raycastMayHit", origin, dir, maxDistance, from, to)) return false;
+    return mayHit(*impl_->world, from, to, [&](const btCollisionObject& o) { return wanted(impl_->userOf(&o)); });
+}
+
 std::vector<PhysicsRayHit> PhysicsWorld::raycastAll(glm::vec3 origin, glm::vec3 dir, float maxDistance,
                                                     QueryTriggers triggers) const {
     btVector3 from;

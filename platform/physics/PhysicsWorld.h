@@ -8,6 +8,7 @@
 // Errors: malformed values (non-finite numbers, non-positive sizes, a zero
 // ray direction, ...) throw std::invalid_argument naming the call and the fix.
 // Stale or null handles are refused: setters return false, getters nullopt.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -84,6 +85,11 @@ public:
     // A collider containing `origin` is not hit; disabled ones never are.
     [[nodiscard]] std::optional<PhysicsRayHit> raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance,
                                                        QueryTriggers triggers = QueryTriggers::Hit) const;
+    // Whether raycast() with the same ray and QueryTriggers::Hit could hit a collider
+    // whose user value `wanted` accepts: false means it hits none of them (a cheap test
+    // that asks `wanted` only of the colliders the ray comes near).
+    [[nodiscard]] bool raycastMayHit(glm::vec3 origin, glm::vec3 dir, float maxDistance,
+                                     const std::function<bool(std::uint64_t)>& wanted) const;
     // Every hit along the ray (one per collider), nearest first.
     [[nodiscard]] std::vector<PhysicsRayHit> raycastAll(glm::vec3 origin, glm::vec3 dir, float maxDistance,
                                                         QueryTriggers triggers = QueryTriggers::Hit) const;

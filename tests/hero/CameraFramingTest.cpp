@@ -290,11 +290,14 @@ TEST_P(CameraFraming, InFlightOverTheStreetTheHeroIsSmallCentredAndLow) {
     // Forward on the stick he steers the flight with, until the camera has climbed after him.
     for (const char* stick : {"Move_Turn_Joystick", "Fly_Joystick"})
         world->service<JoystickKit>().hold(stick, Vec2(0, 1));
-    // High just after the take-off, then lower as he glides down.
+    // Right after the take-off (the follow camera still below him), high a
+    // moment later, then lower as he glides down.
     const auto up = [&] {
         return hero().position().y - scene().physics().raycast(hero().position(), Vec3(0, -1, 0), 50)->point.y;
     };
-    run(1.2);
+    run(0.1);
+    expectPlayerView("just after the take-off", true);
+    run(1.1);
     ASSERT_GT(up(), 7.5f) << "he is not flying high";
     expectPlayerView("flying " + std::to_string(static_cast<int>(up())) + " m up", true);
     run(1.3);

@@ -245,5 +245,51 @@ TEST(ClearedRayCrowdTest, ReportsTheNearestColliderBulletReports) {
     EXPECT_LT(phantoms, 30) << "Bullet's cast reported too many hits off the surface to tell";
 }
 
+// raycastMayHit answers whether a ray could hit one of the colliders asked
+// about, so that a caller can skip the raycast when it could not. It must
+// never rule out a collider the raycast reports as the nearest hit, on short
+// rays (a box query) and long ones (a walk along the ray) alike, and it should
+// rule out most rays that pass the asked-about colliders by.
+TEST(RaycastMayHitTest, NeverRulesOutTheNearestHitAndRulesOutRaysThatPassBy) {
+    PhysicsWorld world;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> spread(-12.0f, 12.0f);
+    const Shape people = Shape::capsule({0, 0, 0}, 0.4f, 1.8f);
+    for (int i = 0; i < 80; ++i) {
+        BodyDef def;
+        def.shape = i % 5 == 0 ? Shape::box({0, 0, 0}, {2, 1.5f, 4}) : people;
+        def.position = {spread(rng), 0.9f, spread(rng)};
+        def.user = static_cast<std::uint64_t>(i);
+        (void)world.create(def);
+    }
+    // Tall buildings, some turned, users 1000 and up: the colliders asked about.
+    for (int i = 0; i < 8; ++i) {
+        BodyDef def;
+        def.shape = Shape::box({0, 0, 0}, {4, 12, 6});
+        def.position = {spread(rng), 6, spread(rng)};
+        def.rotation = glm::angleAxis(i % 2 ? 0.6f : 0.0f, glm::vec3(0, 1, 0));
+        def.user = 1000u + static_cast<std::uint64_t>(i);
+        (void)world.create(def);
+    }
+    const auto building = [](std::uint64_t user) { return user >= 1000; };
+    int onBuildings = 0, ruledOut = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const glm::vec3 origin(spread(rng), 1.0f + std::abs(spread(rng)) * 0.5f, spread(rng));
+        const glm::vec3 target(spread(rng), 0.9f + spread(rng) * 0.3f, spread(rng));
+        if (glm::distance(origin, target) < 1e-3f) continue;
+        const glm::vec3 dir = glm::normalize(target - origin);
+        const float length = i % 2 ? 5.0f : 30.0f;
+        const bool may = world.raycastMayHit(origin, dir, length, building);
+        const std::optional<PhysicsRayHit> hit = world.raycast(origin, dir, length);
+        if (hit && building(hit->user)) {
+            ++onBuildings;
+            EXPECT_TRUE(may) << "ray " << i << " hits building " << hit->user << " at " << hit->distance << " m";
+        }
+        if (!may) ++ruledOut;
+    }
+    EXPECT_GT(onBuildings, 300) << "too few rays hit a building to tell";
+    EXPECT_GT(ruledOut, 1500) << "the test rules out too few rays to be worth asking";
+}
+
 }  // namespace
 }  // namespace hc
