@@ -1,5 +1,6 @@
 #include "missions/lvlStart.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,24 @@ void checkMinimap(const lvlStart& d, std::vector<ContentError>& out) {
     need(p.second, "first child's second child", false);
 }
 
+// The actors `script` addresses, each once, in the order it first does.
+std::vector<Actor> stagedActors(const opening::Script& script) {
+    std::vector<Actor> actors;
+    for (const opening::Step& step : script.steps)
+        for (const opening::Action& a : step.actions)
+            if (a.op != Op::ClearCam1 && std::find(actors.begin(), actors.end(), a.actor) == actors.end())
+                actors.push_back(a.actor);
+    return actors;
+}
+
+// The scenes whose catalogue entry names `script` as their opening.
+SceneCondition openedBy(const std::string& script) {
+    return {"in a scene whose opening is " + script, [script](const Component& c) {
+                const Scene* scene = c.object().scene();
+                return scene && SceneTraits::of(*scene).opening == script;
+            }};
+}
+
 void checkDirector(const lvlStart& d, std::vector<ContentError>& out) {
     const Scene* scene = d.object().scene();
     const SceneTraits* traits = scene ? &SceneTraits::of(*scene) : nullptr;
@@ -323,12 +342,7 @@ void checkDirector(const lvlStart& d, std::vector<ContentError>& out) {
     auto checkActor = [&](Actor a, Op op) {
         const char* field = opening::fieldName(a);
         const SceneObject* o = d.actor(a).get();
-        if (!o) {
-            if (once(field))
-                problem(d, out, field, "no " + std::string(field) + ", which " + script->name + " stages",
-                        "set \"" + std::string(field) + "\" to the path of that actor");
-            return;
-        }
+        if (!o) return;  // a need of the field (stagedActors), reported with the fields
         if (!canTake(*o, op) && once(std::string(field) + opName(op)))
             problem(
                 d, out, field,
@@ -374,6 +388,10 @@ const Registration<lvlStart> registration("lvlStart", [](ClassBuilder<lvlStart>&
     c.field("shipsound", &lvlStart::shipsound);
     c.field("flamesound", &lvlStart::flamesound);
     c.field("explodesound", &lvlStart::explodesound);
+    // Each opening needs the actors it stages, in the scenes it opens.
+    for (const opening::Script& script : opening::scripts())
+        for (const Actor a : stagedActors(script))
+            c.need(opening::fieldName(a), required("an actor " + script.name + " stages").when(openedBy(script.name)));
     c.op("Btn_Play", &lvlStart::Btn_Play);
     c.sequence("LevelFailed", &lvlStart::LevelFailed);
     c.sequence("LevelFailed2", &lvlStart::LevelFailed2);

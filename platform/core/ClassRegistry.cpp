@@ -47,7 +47,9 @@ void checkNeeds(const std::vector<FieldInfo>& fields, const Component& c, std::v
 }  // namespace
 
 void unknownField(const std::string& cls, std::string_view field) {
-    std::fprintf(stderr, "class %s declares a need of \"%.*s\", which it does not register: register the field first\n",
+    std::fprintf(stderr,
+                 "class %s declares a need of \"%.*s\", which it does not register as a reference: register the "
+                 "reference field first\n",
                  cls.c_str(), static_cast<int>(field.size()), field.data());
     std::abort();
 }

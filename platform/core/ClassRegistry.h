@@ -155,7 +155,8 @@ const ClassInfo& classInfoOf() {
     return *info;
 }
 
-// A registration that declares a need of a field it does not register: a program error.
+// A registration that declares a need of a field it does not register (or that
+// is no reference): a program error.
 [[noreturn]] void unknownField(const std::string& cls, std::string_view field);
 
 template <class T>
@@ -198,7 +199,7 @@ public:
     // the same field for different reasons in different scenes.
     ClassBuilder& need(std::string_view fieldName, FieldNeed need) {
         for (FieldInfo& f : info_.fields)
-            if (f.name == fieldName) {
+            if (f.name == fieldName && (f.kind == FieldKind::Object || f.kind == FieldKind::ComponentRef)) {
                 f.needs.push_back(std::move(need));
                 return *this;
             }

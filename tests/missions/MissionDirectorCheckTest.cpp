@@ -64,7 +64,7 @@ TEST_F(MissionDirectorCheck, EachMissingPieceIsReportedOnceWithItsPlaceAndFix) {
     const std::vector<Fault> faults = {
         {"an actor the opening stages",
          [](json& s) { componentOf(objectNamed(s, "MainCamera"), "lvlStart").erase("enemy3"); },
-         where + "enemy3: no enemy3, which lvlstart002 stages (fix: set \"enemy3\" to the path of that actor)"},
+         where + "enemy3: no enemy3 (an actor lvlstart002 stages) (fix: set \"enemy3\" to the path of that object)"},
         {"an actor's clip player", [](json& s) { removeComponent(objectNamed(s, "Citizen"), "ClipPlayer"); },
          where + "citizen: citizen (Citizen) lacks a clip player, which lvlstart002 uses (fix: give Citizen a clip "
                  "player)"},
