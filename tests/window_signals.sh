@@ -10,10 +10,17 @@ for sig in TERM INT; do
   xvfb-run -a -s '-screen 0 1280x720x24' sh -c '
     "$1" play --window --scene 2 --log --prefs "$2/store.sqlite" --record "$2/session.txt" >"$2/out.txt" 2>"$2/log.txt" &
     pid=$!
-    # The game has run frames once it logs: its handlers are in place.
-    n=0; while [ ! -s "$2/log.txt" ] && kill -0 $pid 2>/dev/null && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done
-    kill -'"$sig"' $pid
-    wait $pid' sh "$herocity" "$dir"
+    # The window says when its stop handlers are in place; the scene it
+    # loads first logs lines of its own before that. No signal is sent
+    # before the window has said so (a slow start only waits longer).
+    ready="window: open; SIGTERM or SIGINT ends the session"
+    n=0; until grep -qF "$ready" "$2/log.txt" 2>/dev/null; do
+      kill -0 $pid 2>/dev/null || { wait $pid; echo "ended before it was ready: status $?" >&2; exit 70; }
+      [ $n -lt 2400 ] || { kill -KILL $pid; echo "not ready after 240 s" >&2; exit 70; }
+      sleep 0.1; n=$((n+1))
+    done
+    kill -"$3" $pid
+    wait $pid' sh "$herocity" "$dir" "$sig"
   status=$?
   if grep -q "no window" "$dir/log.txt" 2>/dev/null; then echo "no X server"; exit 77; fi
   [ $status -eq 0 ] || { echo "SIG$sig: status $status"; cat "$dir/log.txt" | tail -5; exit 1; }

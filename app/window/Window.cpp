@@ -32,6 +32,7 @@
 #include "app/window/WindowInput.h"
 #include "app/window/WindowOverlay.h"
 #include "app/window/WindowRenderer.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Audio.h"
@@ -256,6 +257,9 @@ int run(World& world, const PlayOptions& options) {
         }
         keys.emplace_back(key, frame);
     }
+    // From here on a stop signal ends the session cleanly (its handlers came
+    // first of all): said once, so that whoever sends one knows it will be heard.
+    debugLog("window: open; SIGTERM or SIGINT ends the session");
     while (!world.quitRequested() && !StopSignals::caught()) {
         SDL_Event event;
         bool closed = false;
