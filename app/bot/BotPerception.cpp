@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Scene.h"
@@ -24,9 +25,16 @@ namespace hc {
 
 namespace {
 
+bool related(const SceneObject& a, const SceneObject& b) {
+    return &a == &b || a.isDescendantOf(b) || b.isDescendantOf(a);
+}
+
+}  // namespace
+
 // The main camera's projection, taken once per look.
-struct Lens {
+struct BotPerception::Lens {
     Vec3 eye{0};
+    Vec3 forward{0, 0, 1};    // the way the camera looks, in the world
     Quat toView{1, 0, 0, 0};  // world to camera axes
     float tanHalf = 0.577f, aspect = 16.f / 9.f, nearClip = 0.3f, farClip = 1000;
     Vec2 screen{1280, 720};
@@ -59,12 +67,6 @@ struct Lens {
     }
 };
 
-bool related(const SceneObject& a, const SceneObject& b) {
-    return &a == &b || a.isDescendantOf(b) || b.isDescendantOf(a);
-}
-
-}  // namespace
-
 BotView BotPerception::look(World& world) {
     BotView view;
     view.frame = ++frames_;
@@ -73,58 +75,31 @@ BotView BotPerception::look(World& world) {
     view.screenSize = Vec2(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
     if (const AdService* ads = world.tryService<AdService>()) view.advertShowing = ads->showing() != 0;
     if (const NativeBridge* bridge = world.tryService<NativeBridge>()) view.exitDialog = bridge->exitDialogShown();
-    const std::vector<SceneObject*> objects = world.scene().allObjects();
-    lookAtScreen(objects, view);
-    lookAtStreet(world, objects, view);
+    const std::optional<Lens> lens = lensOf(view);
+    const PhysicsScene& physics = world.scene().physics();
+    // One pass: each object is drawn on the screen (it has a screen rect) or stands in the street.
+    for (const SceneObject* o : world.scene().allObjects()) {
+        if (!o->activeInHierarchy() || o->destroyed()) continue;
+        if (const ScreenRect* rect = o->get<ScreenRect>()) {
+            if (rect->enabled()) lookAtElement(*o, *rect, view);
+        } else if (lens) {
+            lookAtThing(*o, *lens, physics, view);
+        }
+    }
     listen(world, view);
     return view;
 }
 
-void BotPerception::lookAtScreen(const std::vector<SceneObject*>& objects, BotView& view) const {
-    for (const SceneObject* o : objects) {
-        if (!o->activeInHierarchy() || o->destroyed()) continue;
-        const ScreenRect* rect = o->getEnabled<ScreenRect>();
-        if (!rect) continue;
-        const Image* image = o->getEnabled<Image>();
-        const Label* label = o->getEnabled<Label>();
-        const Button* button = o->getEnabled<Button>();
-        if (!image && !label && !button) continue;  // an empty layout box draws nothing
-        SeenElement e;
-        e.name = o->name();
-        e.path = o->path();
-        const std::array<Vec2, 4> c = rect->screenCorners();
-        e.box.min = e.box.max = c[0];
-        for (const Vec2& p : c) {
-            e.box.min = glm::min(e.box.min, p);
-            e.box.max = glm::max(e.box.max, p);
-        }
-        const Vec2 bottom = c[3] - c[0];
-        e.rotation = std::atan2(bottom.y, bottom.x) * kRadToDeg;
-        if (label) e.label = label->text;
-        if (image) {
-            e.hasImage = true;
-            e.sprite = image->sprite;
-            e.color = image->color;
-            e.fill = image->fillAmount;
-        }
-        if (button) {
-            e.button = true;
-            e.pressable = button->pressable();
-        }
-        view.elements.push_back(std::move(e));
-    }
-}
-
-void BotPerception::lookAtStreet(World& world, const std::vector<SceneObject*>& objects, BotView& view) const {
+std::optional<BotPerception::Lens> BotPerception::lensOf(BotView& view) {
     const Camera* camera = Camera::viewing();
-    if (!camera) return;
+    if (!camera) return std::nullopt;
     view.hasView = true;
     const SceneObject& eyeObject = camera->object();
     view.eye = eyeObject.position();
     view.viewYaw = eyeObject.eulerAngles().y;
-    const Vec3 viewForward = eyeObject.forward();
     Lens lens;
     lens.eye = view.eye;
+    lens.forward = eyeObject.forward();
     lens.toWorld = eyeObject.rotation();
     lens.toView = glm::conjugate(lens.toWorld);
     lens.tanHalf = std::tan(0.5f * camera->fieldOfView * kDegToRad);
@@ -133,58 +108,87 @@ void BotPerception::lookAtStreet(World& world, const std::vector<SceneObject*>& 
     lens.farClip = camera->farClip;
     lens.screen = view.screenSize;
     lens.pixelAspect = view.screenSize.x / view.screenSize.y;
-    const PhysicsScene& physics = world.scene().physics();
+    return lens;
+}
 
-    for (const SceneObject* o : objects) {
-        if (!o->activeInHierarchy() || o->destroyed()) continue;
-        if (o->get<ScreenRect>()) continue;
-        if (const WorldText* t = o->getEnabled<WorldText>(); t && !t->text.empty()) {
-            const Vec3 p = lens.project(o->position());
-            if (p.z > lens.nearClip && p.x >= 0 && p.x <= view.screenSize.x && p.y >= 0 && p.y <= view.screenSize.y)
-                view.texts.push_back({t->text, Vec2(p.x, p.y), p.z});
-        }
-        if (!o->visual || o->visual->shape == VisualHint::Shape::None) continue;
-        const VisualHint& hint = *o->visual;
-        const Vec3 position = o->position();
-        const Vec3 extent = hint.size * o->lossyScale();
-        if (!lens.mayShow(position, 0.5f * glm::length(extent))) continue;
-        SeenFigure f;
-        f.id = o->serial();
-        // A bare shape under a character is that character's body: tell it by the character's name.
-        f.name = o->components().empty() && o->parent() ? o->parent()->name() : o->name();
-        f.shape = hint.shape;
-        f.extent = extent;
-        f.color = hint.color;
-        f.yaw = yawFromQuat(o->rotation());
-        f.kind = book_.classify(hint.shape, extent, hint.color);
-        const Vec3 p = lens.project(position);
-        f.screen = Vec2(p.x, p.y);
-        f.depth = p.z;
-        // Depth perception: the point on the ray through the figure's pixel at its depth.
-        if (p.z > lens.nearClip) {
-            const Vec3 direction = lens.pixelRay(f.screen);
-            const float along = glm::dot(direction, viewForward);
-            f.place = view.eye + direction * (along > 1e-4f ? p.z / along : p.z);
-        } else {
-            f.place = position;  // a building reaching past the camera: its footprint is still in view
-        }
-        // People and cars hidden behind a building are not seen. Most sight lines
-        // pass no building at all: those need no ray to the nearest hit.
-        if (f.kind != FigureKind::Building && f.kind != FigureKind::Unknown && p.z > lens.nearClip) {
-            const Vec3 towards = f.place - view.eye;
-            const float d = glm::length(towards);
-            if (d > 0.5f) {
-                const auto hides = [o](const SceneObject& blocker) {
-                    return !related(blocker, *o) && blocker.visual && blocker.visual->shape == VisualHint::Shape::Box &&
-                           (blocker.visual->size * blocker.lossyScale()).y >= 2.5f;
-                };
-                if (physics.raycastMayHit(view.eye, towards / d, d - 0.3f, hides))
-                    if (auto hit = physics.raycast(view.eye, towards / d, d - 0.3f))
-                        if (const SceneObject* blocker = hit->object.get(); blocker && hides(*blocker)) continue;
-            }
-        }
-        view.figures.push_back(std::move(f));
+void BotPerception::lookAtElement(const SceneObject& o, const ScreenRect& rect, BotView& view) {
+    const Image* image = o.getEnabled<Image>();
+    const Label* label = o.getEnabled<Label>();
+    const Button* button = o.getEnabled<Button>();
+    if (!image && !label && !button) return;  // an empty layout box draws nothing
+    SeenElement e;
+    e.name = o.name();
+    e.path = o.path();
+    const std::array<Vec2, 4> c = rect.screenCorners();
+    e.box.min = e.box.max = c[0];
+    for (const Vec2& p : c) {
+        e.box.min = glm::min(e.box.min, p);
+        e.box.max = glm::max(e.box.max, p);
     }
+    const Vec2 bottom = c[3] - c[0];
+    e.rotation = std::atan2(bottom.y, bottom.x) * kRadToDeg;
+    if (label) e.label = label->text;
+    if (image) {
+        e.hasImage = true;
+        e.sprite = image->sprite;
+        e.color = image->color;
+        e.fill = image->fillAmount;
+    }
+    if (button) {
+        e.button = true;
+        e.pressable = button->pressable();
+    }
+    view.elements.push_back(std::move(e));
+}
+
+void BotPerception::lookAtThing(const SceneObject& o, const Lens& lens, const PhysicsScene& physics,
+                                BotView& view) const {
+    if (const WorldText* t = o.getEnabled<WorldText>(); t && !t->text.empty()) {
+        const Vec3 p = lens.project(o.position());
+        if (p.z > lens.nearClip && p.x >= 0 && p.x <= view.screenSize.x && p.y >= 0 && p.y <= view.screenSize.y)
+            view.texts.push_back({t->text, Vec2(p.x, p.y), p.z});
+    }
+    if (!o.visual || o.visual->shape == VisualHint::Shape::None) return;
+    const VisualHint& hint = *o.visual;
+    const Vec3 position = o.position();
+    const Vec3 extent = hint.size * o.lossyScale();
+    if (!lens.mayShow(position, 0.5f * glm::length(extent))) return;
+    SeenFigure f;
+    f.id = o.serial();
+    // A bare shape under a character is that character's body: tell it by the character's name.
+    f.name = o.components().empty() && o.parent() ? o.parent()->name() : o.name();
+    f.shape = hint.shape;
+    f.extent = extent;
+    f.color = hint.color;
+    f.yaw = yawFromQuat(o.rotation());
+    f.kind = book_.classify(hint.shape, extent, hint.color);
+    const Vec3 p = lens.project(position);
+    f.screen = Vec2(p.x, p.y);
+    f.depth = p.z;
+    // Depth perception: the point on the ray through the figure's pixel at its depth.
+    if (p.z > lens.nearClip) {
+        const Vec3 direction = lens.pixelRay(f.screen);
+        const float along = glm::dot(direction, lens.forward);
+        f.place = view.eye + direction * (along > 1e-4f ? p.z / along : p.z);
+    } else {
+        f.place = position;  // a building reaching past the camera: its footprint is still in view
+    }
+    // People and cars hidden behind a building are not seen. Most sight lines
+    // pass no building at all: those need no ray to the nearest hit.
+    if (f.kind != FigureKind::Building && f.kind != FigureKind::Unknown && p.z > lens.nearClip) {
+        const Vec3 towards = f.place - view.eye;
+        const float d = glm::length(towards);
+        if (d > 0.5f) {
+            const auto hides = [&o](const SceneObject& blocker) {
+                return !related(blocker, o) && blocker.visual && blocker.visual->shape == VisualHint::Shape::Box &&
+                       (blocker.visual->size * blocker.lossyScale()).y >= 2.5f;
+            };
+            if (physics.raycastMayHit(view.eye, towards / d, d - 0.3f, hides))
+                if (auto hit = physics.raycast(view.eye, towards / d, d - 0.3f))
+                    if (const SceneObject* blocker = hit->object.get(); blocker && hides(*blocker)) return;
+        }
+    }
+    view.figures.push_back(std::move(f));
 }
 
 void BotPerception::listen(World& world, BotView& view) {

@@ -4,6 +4,7 @@
 // elements, visual hints through the camera, 3D texts, played sounds, the
 // advert and exit panels) and never a game component's state.
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "app/bot/BotLookBook.h"
@@ -14,6 +15,8 @@ namespace hc {
 class World;
 class Scene;
 class SceneObject;
+class ScreenRect;
+class PhysicsScene;
 
 class BotPerception {
 public:
@@ -23,8 +26,11 @@ public:
     [[nodiscard]] BotView look(World& world);
 
 private:
-    void lookAtScreen(const std::vector<SceneObject*>& objects, BotView& view) const;
-    void lookAtStreet(World& world, const std::vector<SceneObject*>& objects, BotView& view) const;
+    struct Lens;
+    // The main camera's lens (and the view's eye), or none without a camera.
+    [[nodiscard]] static std::optional<Lens> lensOf(BotView& view);
+    static void lookAtElement(const SceneObject& o, const ScreenRect& rect, BotView& view);
+    void lookAtThing(const SceneObject& thing, const Lens& lens, const PhysicsScene& physics, BotView& view) const;
     void listen(World& world, BotView& view);
 
     const BotLookBook& book_;

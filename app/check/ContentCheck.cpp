@@ -73,12 +73,29 @@ void spawnedNames(const std::vector<SceneObject*>& objects, std::vector<std::str
             }
 }
 
-// Copies every template `scene` spawns at run time (and those its copies
-// spawn in turn) into the scene, as the running game does, and runs the class
-// checks on the copies: a spawned template's faults are its own file's.
-std::vector<ContentError> spawnedChecks(Scene& scene, TemplateLibrary& templates, const MaterialLibrary& materials) {
+// The objects at and under `root`, counted up to `limit` + 1 at most.
+std::size_t objectsUpTo(const SceneObject& root, std::size_t limit) {
+    std::size_t n = 0;
+    std::vector<const SceneObject*> stack{&root};
+    while (!stack.empty() && n <= limit) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        ++n;
+        for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
+    }
+    return n;
+}
+
+// Copies every template `scene` (the content file `file`) spawns at run time,
+// and those its copies spawn in turn, into the scene, as the running game
+// does, and runs the class checks on the copies: a spawned template's faults
+// are its own file's. The copies draw on one load's object budget.
+std::vector<ContentError> spawnedChecks(Scene& scene, const std::string& file, TemplateLibrary& templates,
+                                        const MaterialLibrary& materials) {
     std::vector<std::string> pending;
-    spawnedNames(scene.allObjects(), pending);
+    std::vector<SceneObject*> placed = scene.allObjects();
+    spawnedNames(placed, pending);
+    std::size_t left = TemplateLibrary::kMaxObjects - std::min(placed.size(), TemplateLibrary::kMaxObjects);
     std::set<std::string> done;
     std::vector<ContentError> found;
     while (!pending.empty()) {
@@ -87,6 +104,18 @@ std::vector<ContentError> spawnedChecks(Scene& scene, TemplateLibrary& templates
         if (!done.insert(name).second) continue;
         const std::vector<const SceneObject*>* roots = templates.roots(name);
         if (!roots || roots->empty()) continue;  // the template's own problem, reported with the templates
+        const std::size_t size = objectsUpTo(*roots->front(), left);
+        if (size > left) {
+            ContentError e;
+            e.file = file;
+            e.message = "the scene and the templates it spawns hold more than " +
+                        std::to_string(TemplateLibrary::kMaxObjects) + " objects together, so \"" + name +
+                        "\" and the templates spawned after it were not checked";
+            e.fix = "spawn smaller templates (a scene and its spawns hold a few hundred objects)";
+            found.push_back(std::move(e));
+            break;
+        }
+        left -= size;
         // The game copies the first root alone (World::instantiate).
         const std::vector<SceneObject*> copy = subtree(ObjectCopier::copy({roots->front()}, scene, nullptr).front());
         for (ContentError& e : classChecks(copy, "templates/" + name + ".json", materials))
@@ -131,7 +160,7 @@ std::vector<std::string> ContentCheck::problems() {
         for (const ContentError& err : classChecks(scene.allObjects(), e.file, materials))
             out.push_back(err.toString());
         // A template spawned in several scenes says each of its faults once.
-        for (const ContentError& err : spawnedChecks(scene, world.templates(), materials))
+        for (const ContentError& err : spawnedChecks(scene, e.file, world.templates(), materials))
             if (spawnedFaults.insert(err.toString()).second) out.push_back(err.toString());
         scene.tearDown();
     }

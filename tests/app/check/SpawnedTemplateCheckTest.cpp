@@ -80,5 +80,30 @@ TEST_F(SpawnedTemplateCheck, ATemplateIsJudgedByTheScenesThatSpawnIt) {
     }
 }
 
+// Copies that would outgrow one load's object budget are not made: the scene
+// says which template it stopped at, and the check ends instead of running
+// out of memory.
+TEST_F(SpawnedTemplateCheck, SpawnsBeyondTheObjectBudgetAreSaidNotMade) {
+    json leaf = {{"objects", {{{"name", "TestLeaf"}, {"children", json::array()}}}}};
+    for (int i = 0; i < 999; ++i) leaf["objects"][0]["children"].push_back({{"name", "Twig"}});
+    write("templates/TestLeaf.json", leaf);  // 1000 objects
+    for (const char* half : {"TestHalfA", "TestHalfB"}) {
+        json t = {{"objects", {{{"name", half}, {"children", json::array()}}}}};
+        for (int i = 0; i < 60; ++i) t["objects"][0]["children"].push_back({{"include", "TestLeaf"}});
+        write(std::string("templates/") + half + ".json", t);  // 60 001 objects: one fits, two do not
+    }
+    json scene = {{"objects",
+                   {{{"name", "Target"},
+                     {"components",
+                      {{{"class", "DamageManager"}, {"Effect", "TestHalfA"}},
+                       {{"class", "DamageManager"}, {"Effect", "TestHalfB"}}}}}}}};
+    const std::vector<std::string> found = problems(scene);
+    ASSERT_EQ(found.size(), 1u) << testing::PrintToString(found);
+    EXPECT_EQ(found.front(),
+              "scenes/level2.json: the scene and the templates it spawns hold more than 100000 objects together, so "
+              "\"TestHalfA\" and the templates spawned after it were not checked (fix: spawn smaller templates (a "
+              "scene and its spawns hold a few hundred objects))");
+}
+
 }  // namespace
 }  // namespace hc::test
