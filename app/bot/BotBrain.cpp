@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace hc {
@@ -43,6 +44,7 @@ constexpr float kCrowdReach = 3.0f;              // m: enemies this near are abo
 constexpr float kGlideReach = 18.0f;             // m a glide from a take-off carries him, about
 constexpr double kTakeOffTakes = 0.5;            // s a take-off tap has to show the flight buttons
 constexpr double kHurtLately = 0.4;              // s the bar counts as falling after it last fell
+constexpr double kGlideTime = 60.0;              // s of the mission left below which he does not take off
 
 // The take-off button (its label is the one word).
 const SeenElement* takeOffButton(const BotView& view) {
@@ -200,6 +202,14 @@ BotIntent BotBrain::decide(const BotView& view) {
 }
 
 void BotBrain::watchHealth(const BotView& view) {
+    // The mission timer reads "seconds left:seconds allowed".
+    for (const SeenElement& e : view.elements) {
+        const std::size_t colon = e.label.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 >= e.label.size()) continue;
+        if (e.label.find_first_not_of("0123456789:-") != std::string::npos) continue;
+        timeLeft_ = std::atof(e.label.substr(0, colon).c_str());
+        break;
+    }
     for (const SeenElement& e : view.elements) {
         if (!e.hasImage || lowerCase(e.path).find("health") == std::string::npos) continue;
         if (e.fill < health_ - 1e-5f) hurtAt_ = view.clock;
@@ -249,10 +259,11 @@ bool BotBrain::breakAway(const BotView& view, Vec2 hero, BotIntent& out) {
         if (glm::distance(hero, tookOffFrom_) < 6.0f) groundedUntil_ = view.clock + 10.0;
     }
     if (health_ >= kCarefulHealth || !takeOff || flying || view.clock < groundedUntil_) return false;
+    // A glide and the walk back cost seconds a short time left cannot spare.
+    if (timeLeft_ && *timeLeft_ < kGlideTime) return false;
     // Hurt by more than one at a time: one alone is fought off where he stands.
     const bool hurting = view.clock - hurtAt_ < kHurtLately;
-    const int near = enemiesWithin(hero, kCrowdReach, view.clock - 0.5);
-    if (!(near >= 3 || (hurting && near >= 2))) return false;
+    if (!hurting || enemiesWithin(hero, kCrowdReach, view.clock - 0.5) < 2) return false;
     // Away from where the enemies stand, along a way no building blocks.
     Vec2 crowd(0);
     int counted = 0;
@@ -503,6 +514,17 @@ void BotBrain::fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotI
             // With little health he does not walk into a group: facing it, he
             // lets it come on until the beam has a clear line.
             if (health_ < kCarefulHealth && enemiesWithin(enemy.place, 6.0f, view.clock - 1.0) >= 2) {
+                // A few steps to one side may clear the line (people in the way).
+                const Vec2 across(std::cos(wanted * kDegToRad), -std::sin(wanted * kDegToRad));
+                for (const float side : {3.0f, -3.0f}) {
+                    const Vec2 spot = hero + across * side;
+                    if (streets_.free(spot, BotNavigator::kMargin) &&
+                        lineOfFireClear(view, spot, yawTowards(spot, enemy.place), enemy.place)) {
+                        out.doing = "step aside";
+                        walkTo(view, hero, spot, 1.0f, out);
+                        return;
+                    }
+                }
                 out.doing = "let them come";
                 steer(view, wanted, 0.04f, out);
                 return;

@@ -153,10 +153,11 @@ private:
     double tookOffAt_ = -10;  // clock of the last take-off tap
     bool gliding_ = false;    // in the air after a take-off of its own
     std::optional<Vec2> glideGoal_;
-    Vec2 tookOffFrom_{0};         // where the last take-off was
-    Vec2 glideCheckAt_{0};        // where the glide stood at the last check
-    double glideCheckClock_ = 0;  // and when
-    double groundedUntil_ = -10;  // a glide that carried him nowhere: no take-off before this clock
+    Vec2 tookOffFrom_{0};             // where the last take-off was
+    Vec2 glideCheckAt_{0};            // where the glide stood at the last check
+    double glideCheckClock_ = 0;      // and when
+    double groundedUntil_ = -10;      // a glide that carried him nowhere: no take-off before this clock
+    std::optional<double> timeLeft_;  // s, as the mission timer shows it
     // Stuck detection.
     Vec2 progressAt_{0};
     double progressClock_ = 0;

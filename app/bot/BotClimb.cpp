@@ -38,6 +38,18 @@ Vec2 stickFor(const BotView& view, float worldYaw, float deflection) {
     return Vec2(std::sin(rel), std::cos(rel)) * deflection;
 }
 
+// The hero's own flight: its strike is offered in place of the take-off.
+bool flying(const BotView& view) {
+    bool strike = false;
+    for (const SeenElement& e : view.elements) {
+        if (!e.button) continue;
+        const std::string label = lowerCase(e.label);
+        if (label == "fly") return false;
+        strike = strike || label == "strike";
+    }
+    return strike;
+}
+
 }  // namespace
 
 const SeenFigure* BotClimb::houseUnder(const BotView& view, const SeenFigure& hero) const {
@@ -55,6 +67,8 @@ const SeenFigure* BotClimb::houseUnder(const BotView& view, const SeenFigure& he
 bool BotClimb::wanted(const BotView& view) {
     if (view.advertShowing || view.exitDialog || view.pressable({"next", "restart", "main menu", "resume"}))
         return false;
+    // Gliding over a roof is not standing on it: the glide carries him on.
+    if (flying(view) && !view.element(kClimbStick)) return false;
     const SeenFigure* hero = view.hero();
     if (view.element(kClimbStick)) return true;
     if (hero) lastHeroHeight_ = hero->place.y;

@@ -277,18 +277,21 @@ SeenElement healthBar(float fill) {
     return bar;
 }
 
-TEST(BotBrain, WithLittleHealthHurtByTwoAtOnceItTakesOffAndGlidesAwayFromThem) {
+TEST(BotBrain, WithLittleHealthAndTimeHurtByTwoAtOnceItTakesOffAndGlidesAwayFromThem) {
     constexpr Vec2 kFly{1000, 100}, kStrike{1000, 300};
     struct Case {
         const char* what;
         float health;
-        int enemies;  // standing within a step of him, in front
+        int enemies;        // standing within a step of him, in front
+        const char* timer;  // the mission timer ("" none shown)
         bool takesOff;
     };
     const Case cases[] = {
-        {"little health, two striking him", 0.15f, 2, true},
-        {"little health, one alone: fought off where he stands", 0.15f, 1, false},
-        {"health to spare, two striking him", 0.9f, 2, false},
+        {"little health, two striking him", 0.15f, 2, "", true},
+        {"little health, two striking him, time to spare", 0.15f, 2, "150:450", true},
+        {"little health, two striking him, no time for a glide", 0.15f, 2, "30:120", false},
+        {"little health, one alone: fought off where he stands", 0.15f, 1, "", false},
+        {"health to spare, two striking him", 0.9f, 2, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,6 +305,13 @@ TEST(BotBrain, WithLittleHealthHurtByTwoAtOnceItTakesOffAndGlidesAwayFromThem) {
             BotView v = views.next();
             health -= 0.0002f;  // the blows land
             v.elements.push_back(healthBar(health));
+            if (*c.timer) {
+                SeenElement timer;
+                timer.name = "Timer";
+                timer.path = "HUD/Timer";
+                timer.label = c.timer;
+                v.elements.push_back(timer);
+            }
             v.elements.push_back(button("TakeOff", "Fly", kFly, "GUI/Controls/TakeOff"));
             v.elements.push_back(button("PunchBtn", "Punch", Vec2(900, 200), "GUI/Controls/PunchBtn"));
             v.figures.push_back(figure(1, FigureKind::Hero, {0, 0.9f, 0}));

@@ -1,13 +1,15 @@
 // The built-in player on the climbable houses of the shipped missions: from
 // the roof start of scene 15 it takes the ladder down, never an edge, for
 // every seed; and a hero who ends up on the ladder of a street mission is
-// taken up it, over the roof and off by the green strip, unharmed.
+// taken up it, over the roof and off by the green strip, unharmed; gliding
+// over a roof is not standing on it.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <sstream>
 
 #include "app/HeadlessPlay.h"
+#include "app/bot/BotClimb.h"
 #include "hero/animationsControl.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
@@ -66,6 +68,38 @@ TEST(BotClimb, LeavesAStreetHousesRoofByTheStrip) {
     EXPECT_TRUE(r.cameDown);
     EXPECT_FALSE(r.died);
     EXPECT_TRUE(r.stickBack);
+}
+
+TEST(BotClimb, TakesOverOnARoofButNotInTheHerosGlideOverOne) {
+    struct Case {
+        const char* what;
+        const char* button;  // the action button shown: the take-off on foot, the flight's strike in the air
+        bool wanted;
+    };
+    const Case cases[] = {
+        {"standing on the roof", "Fly", true},
+        {"gliding just over it", "Strike", false},
+    };
+    for (const Case& c : cases) {
+        BotView view;
+        SeenElement b;
+        b.name = "Button";
+        b.label = c.button;
+        b.box = {Vec2(900, 100), Vec2(1000, 150)};
+        b.hasImage = b.button = b.pressable = true;
+        view.elements.push_back(b);
+        SeenFigure house;
+        house.kind = FigureKind::Building;
+        house.place = {0, 4, 0};
+        house.extent = {14, 8, 14};
+        view.figures.push_back(house);
+        SeenFigure hero;
+        hero.kind = FigureKind::Hero;
+        hero.place = {2, 8.9f, 1};
+        view.figures.push_back(hero);
+        BotClimb climb;
+        EXPECT_EQ(climb.wanted(view), c.wanted) << c.what;
+    }
 }
 
 }  // namespace
