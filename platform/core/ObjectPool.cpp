@@ -7,13 +7,14 @@
 
 namespace hc {
 
-ObjectPool& ObjectPool::instance() {
+ObjectPool::ObjectPool() : slots_(1) {}
+
+ObjectPool* ObjectPool::make() {
     // Built on first use and never destroyed: a World kept in a static (a
     // fuzzer's, a tool's) may be destroyed after every other static, and its
     // scenes still release their objects here then.
     alignas(ObjectPool) static unsigned char storage[sizeof(ObjectPool)];
-    static ObjectPool* const pool = new (storage) ObjectPool();
-    return *pool;
+    return new (storage) ObjectPool();
 }
 
 ObjectRef ObjectPool::adopt(std::unique_ptr<SceneObject> object) {
@@ -52,7 +53,5 @@ void ObjectPool::release(const ObjectRef& ref) {
 ObjectRef::ObjectRef(const SceneObject* object) {
     if (object) *this = object->ref();
 }
-
-SceneObject* ObjectRef::get() const { return ObjectPool::instance().resolve(index_, generation_); }
 
 }  // namespace hc

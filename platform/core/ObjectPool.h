@@ -28,17 +28,26 @@ public:
     }
     [[nodiscard]] std::size_t liveCount() const { return live_; }
 
-    static ObjectPool& instance();
+    // Inline: every handle read goes through here.
+    static ObjectPool& instance() {
+        static ObjectPool* const pool = make();
+        return *pool;
+    }
 
 private:
-    ObjectPool() = default;
+    ObjectPool();
+    static ObjectPool* make();
     struct Slot {
         std::unique_ptr<SceneObject> object;
         std::uint32_t generation = 1;
     };
-    std::vector<Slot> slots_ = std::vector<Slot>(1);
+    std::vector<Slot> slots_;  // slot 0 is never used (index 0 is the null handle)
     std::vector<std::uint32_t> free_;
     std::size_t live_ = 0;
 };
+
+// Here rather than in ObjectRef.h, which includes this at its end: a handle
+// read is a slot look-up, inline at every caller.
+inline SceneObject* ObjectRef::get() const { return ObjectPool::instance().resolve(index_, generation_); }
 
 }  // namespace hc

@@ -79,3 +79,6 @@ struct MaterialName {
 };
 
 }  // namespace hc
+
+// ObjectRef::get, inline.
+#include "platform/core/ObjectPool.h"  // IWYU pragma: export
