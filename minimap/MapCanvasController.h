@@ -14,7 +14,7 @@ class MapMarker;
 class MarkerGroup;
 class ScreenRect;
 
-class MapCanvasController : public Component {
+class MapCanvasController final : public Component {
 public:
     // --- shared game-state flags: one value for the whole program, kept across scene loads
     // The scene's one minimap controller, found on first request.

@@ -6,7 +6,7 @@
 
 namespace hc {
 
-class NavAgent : public Component {
+class NavAgent final : public Component {
 public:
     float speed = 3.5f;             // m/s
     float acceleration = 8;         // m/s²
