@@ -385,6 +385,10 @@ std::optional<std::uint64_t> BotBrain::nearestEnemy(Vec2 hero) const {
     for (const auto& [id, s] : enemies_) {
         if (shrugsOff(id)) continue;
         if (const auto u = unreachable_.find(id); u != unreachable_.end() && u->second > lastThink_) continue;
+        const bool passedOver = std::any_of(unreachableAt_.begin(), unreachableAt_.end(), [&](const auto& u) {
+            return u.second > lastThink_ && glm::distance(u.first, s.place) < 3.0f;
+        });
+        if (passedOver) continue;
         // Fresh sightings first; an enemy remembered from seconds ago counts as farther.
         const float score = glm::distance(s.place, hero) + static_cast<float>(lastThink_ - s.seen) * 4.0f;
         if (score < bestScore) {
@@ -434,6 +438,8 @@ void BotBrain::fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotI
         approachSince_ = view.clock;
     } else if (view.clock - approachSince_ > kNoApproach) {
         unreachable_[targetId_] = view.clock + kUnreachableFor;
+        std::erase_if(unreachableAt_, [&](const auto& u) { return u.second <= view.clock; });
+        unreachableAt_.emplace_back(enemy.place, view.clock + kUnreachableFor);
         approachId_ = 0;
     }
     // One that does not fall however long it is fought (the blows do not reach it): another first.

@@ -107,6 +107,9 @@ private:
     // Getting no nearer an enemy for long (a wall or a corner between): left
     // alone for a while (clock until which it is passed over).
     std::map<std::uint64_t, double> unreachable_;
+    // And where it stood then: a figure seen there again (under a new
+    // sighting) is the same one out of reach.
+    std::vector<std::pair<Vec2, double>> unreachableAt_;
     std::uint64_t approachId_ = 0;
     float approachBest_ = 0;
     double approachSince_ = 0;

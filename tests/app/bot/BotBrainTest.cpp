@@ -266,6 +266,27 @@ TEST(BotBrain, GoesRoundACarStandingBetweenItAndAnEnemyRatherThanStrikeAtIt) {
     }
 }
 
+TEST(BotBrain, AnEnemyItGetsNoNearerIsPassedOverEvenWhenSeenAgainAsANewFigure) {
+    BotBrain brain(1);
+    Views views;
+    startPlaying(brain, views);
+    // The hero is held up (an unseen wall): the enemy far ahead stays as far.
+    const auto look = [&](std::uint64_t enemyId) {
+        BotView v = views.next();
+        v.figures.push_back(figure(1, FigureKind::Hero, {0, 0.9f, 0}));
+        v.figures.push_back(figure(enemyId, FigureKind::Enemy, {0, 0.9f, 40}));
+        return brain.think(v);
+    };
+    EXPECT_EQ(look(2).doing, "chase");
+    for (int i = 0; i < 60 * 9; ++i) (void)look(2);
+    EXPECT_NE(look(2).doing, "chase") << "given up after seconds of getting no nearer";
+    // The eyes lose it for a moment and see it again where it stood.
+    double chasedAgainAt = -1;
+    for (int i = 0; i < 60 * 5 && chasedAgainAt < 0; ++i)
+        if (look(3).doing == "chase") chasedAgainAt = i / 60.0;
+    EXPECT_LT(chasedAgainAt, 0) << "chased again " << chasedAgainAt << " s after it was seen anew";
+}
+
 // The HUD's health bar, drawn `fill` full.
 SeenElement healthBar(float fill) {
     SeenElement bar;
