@@ -385,8 +385,9 @@ std::optional<std::uint64_t> BotBrain::nearestEnemy(Vec2 hero) const {
     for (const auto& [id, s] : enemies_) {
         if (shrugsOff(id)) continue;
         if (const auto u = unreachable_.find(id); u != unreachable_.end() && u->second > lastThink_) continue;
+        const Vec2 place = s.place;  // a structured binding cannot be captured by every compiler we build with
         const bool passedOver = std::any_of(unreachableAt_.begin(), unreachableAt_.end(), [&](const auto& u) {
-            return u.second > lastThink_ && glm::distance(u.first, s.place) < 3.0f;
+            return u.second > lastThink_ && glm::distance(u.first, place) < 3.0f;
         });
         if (passedOver) continue;
         // Fresh sightings first; an enemy remembered from seconds ago counts as farther.
