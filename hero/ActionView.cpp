@@ -30,6 +30,9 @@ constexpr float kAimFollow = 6;       // per second: how fast it follows the mid
 constexpr float kNothingBelow = 200;  // m: the height taken when no ground is under the hero
 constexpr float kPivot = 1.5f;        // m: the followed point above the hero's feet
 constexpr float kInTheWay = 0.9f;     // m: a figure this near the camera's line to the pair stands in the way
+constexpr float kSquaring = 0.5f;     // s an opponent facing the hero in reach takes to start the fight view
+constexpr float kFacingHim = 30;      // degrees: an opponent whose facing is this near the way to the hero faces him
+constexpr float kLinger = 0.6f;       // s the fight view stays after the opponent left reach
 
 // The hero flies: the animator-driven one from take-off to landing, the
 // clip-animated one while he is up at the flight height.
@@ -55,9 +58,11 @@ void ActionView::onStart() {
     restPosition_ = object().localPosition();
     restRotation_ = object().localRotation();
     fight_ = flight_ = 0;
+    squaredFor_ = 0;
+    sinceFight_ = kLinger;
 }
 
-const SceneObject* ActionView::opponent(const SceneObject& hero) const {
+const SceneObject* ActionView::opponent(const SceneObject& hero, bool strikes) const {
     const float reach = fightReach * (fight_ > 0 ? kHold : 1.0f);
     const float cone = std::cos(std::min(180.0f, fightCone * (fight_ > 0 ? kHold : 1.0f)) * kDegToRad);
     Vec3 facing = level(hero.forward());
@@ -71,6 +76,14 @@ const SceneObject* ActionView::opponent(const SceneObject& hero) const {
             const float d = glm::length(level(to));
             if (d > best || std::fabs(to.y) > kSameGround) continue;
             if (d > 1e-3f && glm::dot(level(to) / d, facing) < cone) continue;
+            if (fight_ <= 0 && !strikes) {
+                // Not yet fighting: a beaten fighter starts nothing, and a figure
+                // passing by (facing along his way, not at the hero) neither.
+                const Vec3 his = level(o->forward());
+                if (o->compareTag("Done") || d < 1e-3f || glm::length(his) < 1e-3f ||
+                    glm::dot(glm::normalize(his), -level(to) / d) < std::cos(kFacingHim * kDegToRad))
+                    continue;
+            }
             best = d;
             nearest = o;
         }
@@ -134,8 +147,14 @@ void ActionView::place(const SceneObject* followed) {
     if (high > flight_ && self.position().y < followed->position().y) flight_ = high;
     flight_ = flight_ < high ? std::min(high, flight_ + step) : std::max(high, flight_ - step);
 
-    // The fight view: the line to the opponent and the middle of the pair.
-    if (const SceneObject* foe = player ? opponent(hero) : nullptr) {
+    // The fight view: the line to the opponent and the middle of the pair. A
+    // strike at him starts it at once; one squaring up to the hero after a moment.
+    const bool strikes = HeroControllerFlags::aniControl && !flying(hero);
+    const SceneObject* foe = player ? opponent(hero, strikes) : nullptr;
+    squaredFor_ = foe ? squaredFor_ + dt : 0;
+    if (foe && fight_ <= 0 && !strikes && squaredFor_ < kSquaring) foe = nullptr;
+    sinceFight_ = foe ? 0 : sinceFight_ + dt;
+    if (foe) {
         const Vec3 to = level(foe->position() - hero.position());
         const Vec3 way = glm::length(to) > 0.05f ? glm::normalize(to) : line_;
         const Vec3 middle = 0.5f * (hero.position() + foe->position()) + Vec3(0, kChest, 0);
@@ -151,7 +170,7 @@ void ActionView::place(const SceneObject* followed) {
             aim_ = glm::mix(aim_, middle, clamp01(kAimFollow * dt));
         }
         fight_ = std::min(1.0f, fight_ + step);
-    } else {
+    } else if (sinceFight_ >= kLinger || !player) {
         fight_ = std::max(0.0f, fight_ - step);
     }
     if (fight_ <= 0 && flight_ <= 0) return;

@@ -3,9 +3,13 @@
 // CameraPullIn on the drawn camera, a child of the follow camera, and decides
 // where that camera stands before the pull-in keeps it out of walls:
 // - on its place on the rig, as content set it, while the hero walks;
-// - in the fight view while an opponent (a figure tagged "Enemy" or "BEnemy",
-//   or a beaten duel fighter tagged "Done" falling) stands within arm's reach
-//   in front of the hero: beside the line between the two (on the side where
+// - in the fight view while the hero fights an opponent (a figure tagged
+//   "Enemy" or "BEnemy", or a beaten duel fighter tagged "Done" falling)
+//   within arm's reach in front of him: one he strikes at, or one squaring up
+//   to him (facing him) for a moment; a figure merely walking past in front
+//   brings no swing. The view stays on while the opponent stays a little
+//   farther in reach, and a moment longer, so a step back does not flicker it.
+//   It stands beside the line between the two (on the side where
 //   fewer other figures stand in the way), a little behind the hero and above
 //   them, looking at the middle of the pair, so the player
 //   sees the opponent's whole body, his strikes and the blows landing instead
@@ -47,8 +51,9 @@ public:
     [[nodiscard]] float flight() const { return flight_; }
 
 private:
-    // The nearest opponent in reach in front of `hero`, or null.
-    [[nodiscard]] const SceneObject* opponent(const SceneObject& hero) const;
+    // The nearest opponent in reach in front of `hero`, or null. Before the
+    // fight view is on, only one facing the hero counts unless he `strikes`.
+    [[nodiscard]] const SceneObject* opponent(const SceneObject& hero, bool strikes) const;
     // The side of the line from the hero to `foe` the fight view takes: the
     // one with fewer figures between the camera and the pair, `liked` when even.
     [[nodiscard]] float clearerSide(const SceneObject& hero, const SceneObject& foe, const Vec3& way,
@@ -59,9 +64,11 @@ private:
     Vec3 restPosition_{0};
     Quat restRotation_{1, 0, 0, 0};
     float fight_ = 0, flight_ = 0;
-    Vec3 line_{0, 0, 1};  // the way from the hero to the opponent, level and smoothed
-    Vec3 aim_{0};         // the middle of the pair, smoothed
-    float side_ = 1;      // which side of the line the camera takes (1 right, -1 left)
+    Vec3 line_{0, 0, 1};    // the way from the hero to the opponent, level and smoothed
+    Vec3 aim_{0};           // the middle of the pair, smoothed
+    float side_ = 1;        // which side of the line the camera takes (1 right, -1 left)
+    float squaredFor_ = 0;  // s an opponent has stood in reach facing the hero
+    float sinceFight_ = 0;  // s since an opponent was last fought in reach
 };
 
 }  // namespace hc

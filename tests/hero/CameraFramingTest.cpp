@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "enemies/PlayerDetector.h"
+#include "hero/ActionView.h"
 #include "hero/CameraPullIn.h"
 #include "platform/core/FlagRegistry.h"
 #include "platform/core/Scene.h"
@@ -106,6 +107,8 @@ const SceneObject* insideStaticBox(const Scene& scene, const Vec3& p, float marg
     }
     return nullptr;
 }
+
+Vec3 level(const Vec3& v) { return {v.x, 0, v.z}; }
 
 // The body of a figure or a vehicle: its character controller's capsule, else
 // its drawn shape around its box collider's centre.
@@ -342,6 +345,62 @@ TEST_P(CameraFraming, InACloseFightTheOpponentIsSeenWholeBesideTheHero) {
     world->destroy(foe);
     run(2);
     expectPlayerView("after the fight");
+}
+
+// A figure tagged "Enemy" with nothing of its own that moves it: where the
+// test puts it, facing the way it is turned.
+SceneObject& standIn(Scene& scene, const Vec3& feet, const Vec3& facing) {
+    SceneObject& o = scene.createObject("StandIn");
+    o.setTag("Enemy");
+    o.setPosition(feet);
+    o.setEulerAngles(Vec3(0, std::atan2(facing.x, facing.z) * kRadToDeg, 0));
+    scene.enter(o);
+    return o;
+}
+
+// A figure walking past in front of the hero, within reach, brings no swing;
+// one that stops in front of him facing him does, and stays framed while he
+// steps back a little.
+TEST_P(CameraFraming, OnlyARealFightSwingsTheView) {
+    toPlay();
+    toStreet();
+    const SceneObject& h = hero();
+    const ActionView* view = camera().object().get<ActionView>();
+    ASSERT_NE(view, nullptr);
+    const Vec3 ahead = glm::normalize(level(h.forward()));
+    const Vec3 side = glm::cross(Vec3(0, 1, 0), ahead);
+    struct Pass {
+        const char* what;
+        float ahead, speed;  // m in front of the hero, m/s across
+    };
+    for (const Pass& p :
+         {Pass{"walking past 1.5 m ahead", 1.5f, 1.5f}, Pass{"hurrying past 0.9 m ahead", 0.9f, 3.0f}}) {
+        SCOPED_TRACE(p.what);
+        SceneObject& passer = standIn(scene(), h.position() + ahead * p.ahead - side * 3.0f, side);
+        float most = 0;
+        for (float x = -3; x <= 3; x += p.speed / 60) {
+            passer.setPosition(h.position() + ahead * p.ahead + side * x);
+            world->frame();
+            most = std::max(most, view->fight());
+        }
+        world->destroy(&passer);
+        run(1);
+        EXPECT_EQ(most, 0.0f) << "the view swung for a figure passing by";
+    }
+    SceneObject& foe = standIn(scene(), h.position() + ahead * 1.4f, -ahead);
+    run(1.5);
+    EXPECT_EQ(view->fight(), 1.0f) << "an opponent squaring up in front of the hero brought no fight view";
+    // A step back, out of reach for a moment, and in again: the view holds.
+    float least = 1;
+    for (const float d : {2.9f, 1.4f}) {
+        foe.setPosition(h.position() + ahead * d);
+        for (int f = 0; f < 20; ++f) {
+            world->frame();
+            least = std::min(least, view->fight());
+        }
+    }
+    EXPECT_GE(least, 0.9f) << "the fight view flickered as the opponent stepped back";
+    world->destroy(&foe);
 }
 
 TEST_P(CameraFraming, AWallBehindTheHeroPullsTheCameraInFrontOfIt) {
