@@ -30,7 +30,8 @@ constexpr double kLaserEvery = 1.1;    // s: the beam lasts a second
 constexpr double kBeamHold = 1.05;     // s the hero is held still after a laser press
 constexpr double kBeamSeconds = 1.1;   // s of beam a bystander's way is followed for
 constexpr int kBeamSteps = 11;         // points of that way checked
-constexpr float kWatchedBeam = 60.0f;  // degrees the beam may point away from the view
+constexpr float kPersonReach = 1.0f;   // m: a person this near a point of the beam's line shows with it
+constexpr float kLineStep = 2.0f;      // m between the points of the line that have to be on the screen
 constexpr float kFireCorridor = 1.8f;  // m either side of the beam kept free of people
 constexpr float kBeamLength = 50.0f;
 constexpr double kBystanderMemory = 6.0;         // s a citizen out of view is still kept out of the beam
@@ -408,10 +409,9 @@ bool BotBrain::shrugsOff(std::uint64_t id) const {
 }
 
 bool BotBrain::lineOfFireClear(const BotView& view, Vec2 hero, float yaw, Vec2 target) const {
-    // Only a beam along the view is one whose whole line can be watched.
-    if (std::fabs(wrapAngle(yaw - view.viewYaw)) > kWatchedBeam) return false;
     if (!streets_.clear(hero, target, 0.1f)) return false;  // a wall between: the beam would stop there
     const Vec2 dir = direction(yaw);
+    if (!lineOnScreen(view, hero, dir)) return false;
     // Everyone seen lately, where they may have walked to since and may walk to
     // while the beam is on: along their way when it is known, else anywhere
     // within their pace.
@@ -426,6 +426,21 @@ bool BotBrain::lineOfFireClear(const BotView& view, Vec2 hero, float yaw, Vec2 t
             const float reach = kFireCorridor + b.size + doubt;
             if (along > -0.5f - reach && along < kBeamLength + reach && side < reach) return false;
         }
+    }
+    return true;
+}
+
+bool BotBrain::lineOnScreen(const BotView& view, Vec2 hero, Vec2 dir) const {
+    // Whoever stands off the screen is not known to be elsewhere: the beam goes
+    // only where the whole of its way, out to where a wall stops it, is shown,
+    // with room for a person on either side of it.
+    const Vec2 eye = ground(view.eye);
+    for (float along = kLineStep; along <= kBeamLength; along += kLineStep) {
+        const Vec2 p = hero + dir * along;
+        if (!streets_.clear(hero, p, 0.1f)) return true;
+        const float off = std::fabs(wrapAngle(yawTowards(eye, p) - view.viewYaw));
+        const float room = std::atan2(kPersonReach, std::max(glm::distance(eye, p), 3.0f)) * kRadToDeg;
+        if (off + room > view.halfWidthAngle) return false;
     }
     return true;
 }

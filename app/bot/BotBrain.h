@@ -75,6 +75,8 @@ private:
     [[nodiscard]] std::optional<std::uint64_t> nearestEnemy(Vec2 hero) const;
     [[nodiscard]] bool shrugsOff(std::uint64_t id) const;
     [[nodiscard]] bool lineOfFireClear(const BotView& view, Vec2 hero, float yaw, Vec2 target) const;
+    // Whether the beam's line from `hero` along unit `dir` is all on the screen.
+    [[nodiscard]] bool lineOnScreen(const BotView& view, Vec2 hero, Vec2 dir) const;
     void fight(const BotView& view, Vec2 hero, const Sighting& enemy, BotIntent& out);
     // The health bar's fill, and whether it has just been falling.
     void watchHealth(const BotView& view);

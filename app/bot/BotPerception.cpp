@@ -104,6 +104,7 @@ std::optional<BotPerception::Lens> BotPerception::lensOf(BotView& view) {
     lens.toView = glm::conjugate(lens.toWorld);
     lens.tanHalf = std::tan(0.5f * camera->fieldOfView * kDegToRad);
     lens.aspect = view.screenSize.x / std::max(1.0f, view.screenSize.y);
+    view.halfWidthAngle = std::atan(lens.tanHalf * lens.aspect) * kRadToDeg;
     lens.nearClip = camera->nearClip;
     lens.farClip = camera->farClip;
     lens.screen = view.screenSize;

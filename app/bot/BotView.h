@@ -72,6 +72,7 @@ struct BotView {
     bool exitDialog = false;            // the exit confirmation is up
     Vec3 eye{0};                        // where the view is taken from
     float viewYaw = 0;                  // which way the view looks, degrees about the vertical
+    float halfWidthAngle = 48;          // degrees either side of viewYaw the screen's edges show
     bool hasView = false;               // a main camera shows the street
     std::vector<SeenElement> elements;  // in drawing order (later ones on top)
     std::vector<SeenFigure> figures;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,43 @@ TEST(BotBrain, HoldsItsFireForACarThatWouldDriveIntoTheBeamWhileItIsOn) {
             car.extent = {4.4f, 1.4f, 2.0f};
             car.shape = VisualHint::Shape::Box;
             v.figures.push_back(car);
+            fired = fired || tapsAt(brain.think(v), kLaser);
+        }
+        EXPECT_EQ(fired, c.fires) << c.what;
+    }
+}
+
+TEST(BotBrain, FiresOnlyAlongALineTheScreenShowsWholeAndFreeOfPeople) {
+    // The camera 5 m behind the hero, looking `viewYaw` degrees off the way to
+    // the enemy 10 m ahead. A citizen where the screen does not reach is not
+    // among the figures: the bot cannot know that part of the line is free.
+    struct Case {
+        const char* what;
+        float viewYaw;
+        std::optional<Vec3> citizen;  // shown on the screen there
+        bool fires;
+    };
+    const Case cases[] = {
+        {"a citizen beside the line", 0, Vec3(5, 0.9f, 6), true},
+        {"a citizen in the line", 0, Vec3(0.3f, 0.9f, 5), false},
+        {"a citizen behind the enemy", 0, Vec3(-0.4f, 0.9f, 18), false},
+        {"the view turned a little: the whole line shown, nobody in it", 20, std::nullopt, true},
+        {"the view turned away: the far end of the line off the screen", 55, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        BotBrain brain(1);
+        Views views;
+        startPlaying(brain, views);
+        bool fired = false;
+        const float yaw = c.viewYaw * kDegToRad;
+        for (int i = 0; i < 180; ++i) {
+            BotView v = views.next();
+            v.viewYaw = c.viewYaw;
+            v.eye = Vec3(-5 * std::sin(yaw), 2.5f, -5 * std::cos(yaw));
+            v.elements.push_back(button("LaserBtn", "Laser", kLaser, "GUI/Controls/LaserBtn"));
+            v.figures.push_back(figure(1, FigureKind::Hero, {0, 0.9f, 0}));
+            v.figures.push_back(figure(2, FigureKind::Enemy, {0, 0.9f, 10}));
+            if (c.citizen) v.figures.push_back(figure(3, FigureKind::Citizen, *c.citizen));
             fired = fired || tapsAt(brain.think(v), kLaser);
         }
         EXPECT_EQ(fired, c.fires) << c.what;
