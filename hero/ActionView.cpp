@@ -30,9 +30,10 @@ constexpr float kAimFollow = 6;       // per second: how fast it follows the mid
 constexpr float kNothingBelow = 200;  // m: the height taken when no ground is under the hero
 constexpr float kPivot = 1.5f;        // m: the followed point above the hero's feet
 constexpr float kInTheWay = 0.9f;     // m: a figure this near the camera's line to the pair stands in the way
-constexpr float kSquaring = 0.5f;     // s an opponent facing the hero in reach takes to start the fight view
+constexpr float kSquaring = 0.15f;    // s an opponent facing the hero in reach takes to start the fight view
+constexpr float kSteady = 0.8f;       // m/s across the hero's view of him an opponent squaring up moves at most
 constexpr float kFacingHim = 30;      // degrees: an opponent whose facing is this near the way to the hero faces him
-constexpr float kLinger = 0.6f;       // s the fight view stays after the opponent left reach
+constexpr float kLinger = 0.5f;       // s the fight view stays after the opponent left reach
 
 // The hero flies: the animator-driven one from take-off to landing, the
 // clip-animated one while he is up at the flight height.
@@ -151,7 +152,14 @@ void ActionView::place(const SceneObject* followed) {
     // strike at him starts it at once; one squaring up to the hero after a moment.
     const bool strikes = HeroControllerFlags::aniControl && !flying(hero);
     const SceneObject* foe = player ? opponent(hero, strikes) : nullptr;
-    squaredFor_ = foe ? squaredFor_ + dt : 0;
+    // Squaring up: standing or closing in, not sweeping across in front of him.
+    const Vec3 near = foe ? level(foe->position() - hero.position()) : Vec3(0);
+    const bool same = foe && foe == lastNear_ && dt > 0 && glm::length(near) > 1e-3f;
+    const float across = same ? std::fabs(glm::dot(near - lastNearAt_, glm::normalize(glm::cross(kUp, near)))) / dt
+                              : 0.0f;
+    squaredFor_ = same && across < kSteady ? squaredFor_ + dt : 0;
+    lastNear_ = foe;
+    lastNearAt_ = near;
     if (foe && fight_ <= 0 && !strikes && squaredFor_ < kSquaring) foe = nullptr;
     sinceFight_ = foe ? 0 : sinceFight_ + dt;
     if (foe) {

@@ -6,7 +6,7 @@
 // - in the fight view while the hero fights an opponent (a figure tagged
 //   "Enemy" or "BEnemy", or a beaten duel fighter tagged "Done" falling)
 //   within arm's reach in front of him: one he strikes at, or one squaring up
-//   to him (facing him) for a moment; a figure merely walking past in front
+//   to him (facing him, standing or closing in) for a moment; a figure merely walking past in front
 //   brings no swing. The view stays on while the opponent stays a little
 //   farther in reach, and a moment longer, so a step back does not flicker it.
 //   It stands beside the line between the two (on the side where
@@ -64,11 +64,13 @@ private:
     Vec3 restPosition_{0};
     Quat restRotation_{1, 0, 0, 0};
     float fight_ = 0, flight_ = 0;
-    Vec3 line_{0, 0, 1};    // the way from the hero to the opponent, level and smoothed
-    Vec3 aim_{0};           // the middle of the pair, smoothed
-    float side_ = 1;        // which side of the line the camera takes (1 right, -1 left)
-    float squaredFor_ = 0;  // s an opponent has stood in reach facing the hero
-    float sinceFight_ = 0;  // s since an opponent was last fought in reach
+    Vec3 line_{0, 0, 1};                     // the way from the hero to the opponent, level and smoothed
+    Vec3 aim_{0};                            // the middle of the pair, smoothed
+    float side_ = 1;                         // which side of the line the camera takes (1 right, -1 left)
+    float squaredFor_ = 0;                   // s an opponent has stood in reach facing the hero
+    const SceneObject* lastNear_ = nullptr;  // that opponent last frame (only compared, never used)
+    Vec3 lastNearAt_{0};                     // where he stood from the hero then
+    float sinceFight_ = 0;                   // s since an opponent was last fought in reach
 };
 
 }  // namespace hc
