@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,25 @@ void startPlaying(BotBrain& brain, Views& views) {
     ASSERT_TRUE(brain.playing());
 }
 
+// Looks `frames` times at the hero with an enemy 10 m ahead and the Laser
+// button on screen, `dress` adding the rest of view number i; true once the
+// built-in player has fired.
+bool firesAtTheEnemyAhead(int frames, const std::function<void(BotView&, int)>& dress) {
+    BotBrain brain(1);
+    Views views;
+    startPlaying(brain, views);
+    bool fired = false;
+    for (int i = 0; i < frames; ++i) {
+        BotView v = views.next();
+        v.elements.push_back(button("LaserBtn", "Laser", kLaser, "GUI/Controls/LaserBtn"));
+        v.figures.push_back(figure(1, FigureKind::Hero, {0, 0.9f, 0}));
+        v.figures.push_back(figure(2, FigureKind::Enemy, {0, 0.9f, 10}));
+        dress(v, i);
+        fired = fired || tapsAt(brain.think(v), kLaser);
+    }
+    return fired;
+}
+
 TEST(BotBrain, PressesPlayOnceTheBriefIsTypedOutAndAgainIfThePressDidNotTake) {
     BotBrain brain(1);
     Views views;
@@ -101,18 +121,8 @@ TEST(BotBrain, HoldsItsFireWhileACitizenIsInTheLineAndShootsOnceTheLineIsClear) 
         {"citizen well to the side", {6, 0.9f, 5}, true},
     };
     for (const Case& c : cases) {
-        BotBrain brain(1);
-        Views views;
-        startPlaying(brain, views);
-        bool fired = false;
-        for (int i = 0; i < 180; ++i) {
-            BotView v = views.next();
-            v.elements.push_back(button("LaserBtn", "Laser", kLaser, "GUI/Controls/LaserBtn"));
-            v.figures.push_back(figure(1, FigureKind::Hero, {0, 0.9f, 0}));
-            v.figures.push_back(figure(2, FigureKind::Enemy, {0, 0.9f, 10}));
-            v.figures.push_back(figure(3, FigureKind::Citizen, c.citizen));
-            fired = fired || tapsAt(brain.think(v), kLaser);
-        }
+        const bool fired = firesAtTheEnemyAhead(
+            180, [&](BotView& v, int) { v.figures.push_back(figure(3, FigureKind::Citizen, c.citizen)); });
         EXPECT_EQ(fired, c.fires) << c.what;
     }
 }
@@ -130,22 +140,13 @@ TEST(BotBrain, HoldsItsFireForACarThatWouldDriveIntoTheBeamWhileItIsOn) {
         {"standing well to the side", -8, 0, true},
     };
     for (const Case& c : cases) {
-        BotBrain brain(1);
-        Views views;
-        startPlaying(brain, views);
-        bool fired = false;
-        for (int i = 0; i < 60; ++i) {
-            BotView v = views.next();
-            v.elements.push_back(button("LaserBtn", "Laser", kLaser, "GUI/Controls/LaserBtn"));
-            v.figures.push_back(figure(1, FigureKind::Hero, {0, 0.9f, 0}));
-            v.figures.push_back(figure(2, FigureKind::Enemy, {0, 0.9f, 10}));
+        const bool fired = firesAtTheEnemyAhead(60, [&](BotView& v, int i) {
             SeenFigure car = figure(3, FigureKind::Traffic,
                                     {c.startX + c.speed * static_cast<float>(i) / 60.0f, 0.7f, 20});
             car.extent = {4.4f, 1.4f, 2.0f};
             car.shape = VisualHint::Shape::Box;
             v.figures.push_back(car);
-            fired = fired || tapsAt(brain.think(v), kLaser);
-        }
+        });
         EXPECT_EQ(fired, c.fires) << c.what;
     }
 }
@@ -168,21 +169,12 @@ TEST(BotBrain, FiresOnlyAlongALineTheScreenShowsWholeAndFreeOfPeople) {
         {"the view turned away: the far end of the line off the screen", 55, std::nullopt, false},
     };
     for (const Case& c : cases) {
-        BotBrain brain(1);
-        Views views;
-        startPlaying(brain, views);
-        bool fired = false;
         const float yaw = c.viewYaw * kDegToRad;
-        for (int i = 0; i < 180; ++i) {
-            BotView v = views.next();
+        const bool fired = firesAtTheEnemyAhead(180, [&](BotView& v, int) {
             v.viewYaw = c.viewYaw;
             v.eye = Vec3(-5 * std::sin(yaw), 2.5f, -5 * std::cos(yaw));
-            v.elements.push_back(button("LaserBtn", "Laser", kLaser, "GUI/Controls/LaserBtn"));
-            v.figures.push_back(figure(1, FigureKind::Hero, {0, 0.9f, 0}));
-            v.figures.push_back(figure(2, FigureKind::Enemy, {0, 0.9f, 10}));
             if (c.citizen) v.figures.push_back(figure(3, FigureKind::Citizen, *c.citizen));
-            fired = fired || tapsAt(brain.think(v), kLaser);
-        }
+        });
         EXPECT_EQ(fired, c.fires) << c.what;
     }
 }
